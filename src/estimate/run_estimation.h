@@ -1,0 +1,9 @@
+#pragma once
+// The estimation driver: iterations per dimension until the loadings settle, and the report.
+#include "state/run_state.h"
+
+namespace serix {
+
+void RunEstimation(RunState& st);
+
+}  // namespace serix

@@ -1,0 +1,23 @@
+#pragma once
+// The ASCII reader: a first pass at start-up (delimiter, header line, count, date range) and a
+// second pass when the options are confirmed (the observation table).
+#include <string>
+
+#include "state/run_state.h"
+
+namespace serix {
+
+// Trims leading and trailing spaces of `text` (in place) and returns it, or the text between the
+// quotes when it begins and ends with a double quote.
+std::string StripQuotes(std::string& text);
+
+// First pass over Settings.InputPath.
+void PreRead(RunState& st);
+
+// Second pass: fills the observation table with Ascii.AsciiRecordCount records.
+void LoadAsciiRecords(RunState& st);
+
+// Second pass followed by the series steps and the whole estimation.
+void ReadAsciiFile(RunState& st);
+
+}  // namespace serix

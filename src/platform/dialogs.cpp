@@ -1,0 +1,11 @@
+#include "platform/dialogs.h"
+
+#include "platform/failure.h"
+
+namespace serix {
+
+void PumpEvents(Dialogs& ui) {
+    if (ui.ProcessEvents()) throw Cancelled{};
+}
+
+}  // namespace serix

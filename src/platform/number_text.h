@@ -1,0 +1,25 @@
+#pragma once
+// Conversion of texts to numbers, independent of the locale. Leading and trailing spaces are
+// allowed; anything else that is not part of the number makes the conversion fail.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace serix {
+
+// A decimal number (optional sign, digits, optional point and exponent) as a 32-bit float,
+// correctly rounded; nullopt when the text is not such a number.
+std::optional<float> ParseFloat(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text);
+
+// A whole number written with optional sign and digits only; nullopt otherwise (also on overflow
+// of 64 bits).
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
+
+// Decimal digits of v, with a leading "-" when negative.
+std::string IntText(long long v);
+
+std::string_view TrimSpaces(std::string_view text);
+
+}  // namespace serix

@@ -1,0 +1,38 @@
+#pragma once
+// The lines the estimation driver writes: iteration history, loadings table, dimension
+// information, the series file and the closing metric lines.
+#include <string>
+
+#include "state/run_state.h"
+
+namespace serix {
+
+// Length of the longest series name among 1..NumSeries (ObsName).
+int NameWidth(const RunState& st);
+
+// One line of the iteration history (58 characters).
+std::string IterationLine(const RunState& st, int itemCount, float reliability);
+
+// The status text shown after each iteration.
+std::string IterationStatus(const RunState& st);
+
+// The heading of the loadings table (the lines before the first row).
+void WriteLoadingsHeading(RunState& st, int nameWidth);
+
+// The table row of series j.
+std::string LoadingsRow(const RunState& st, int j, int nameWidth);
+
+// The four dimension information lines (the first is empty).
+void WriteDimensionInformation(RunState& st);
+
+// At the end of a dimension: one empty log line, then the dimension's series file lines (the file
+// is created at the end of the first dimension).
+void WritePrnLines(RunState& st);
+
+// The series file line of period p.
+std::string PrnLine(const RunState& st, int p);
+
+// After the last dimension: the weighted average metric lines.
+void WriteMetricLines(RunState& st);
+
+}  // namespace serix

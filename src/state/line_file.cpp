@@ -1,0 +1,29 @@
+#include "state/line_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/failure.h"
+
+namespace serix {
+
+void LineFile::Open(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) RaiseFileError("cannot create " + path + " (" + std::strerror(errno) + ")");
+    path_ = path;
+}
+
+void LineFile::WriteLine(const std::string& text) {
+    if (file_ == nullptr) RaiseFileError("write to a file that is not open: " + path_);
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
+                    std::fwrite("\r\n", 1, 2, file_) == 2 && std::fflush(file_) == 0;
+    if (!ok) RaiseFileError("cannot write to " + path_ + " (" + std::strerror(errno) + ")");
+}
+
+void LineFile::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+}  // namespace serix

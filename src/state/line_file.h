@@ -1,0 +1,29 @@
+#pragma once
+// A text output file written line by line, each line ending with CR LF, one byte per character.
+// Every line is flushed at once, so whatever was written before a failure stays on disk.
+#include <cstdio>
+#include <string>
+
+namespace serix {
+
+class LineFile {
+public:
+    LineFile() = default;
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+    ~LineFile() { Close(); }
+
+    // Creates or empties the file; raises the file failure when it cannot be created.
+    void Open(const std::string& path);
+    bool IsOpen() const { return file_ != nullptr; }
+    // Writes text followed by CR LF.
+    void WriteLine(const std::string& text);
+    void Close();
+    const std::string& Path() const { return path_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace serix

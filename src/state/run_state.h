@@ -1,0 +1,178 @@
+#pragma once
+// All state of one run, in a few plain structs. Procedures are free functions over RunState;
+// names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Whole numbers that are
+// 16-bit in the data model are held as int and range-checked where values enter them.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "state/line_file.h"
+#include "state/table.h"
+
+namespace serix {
+
+enum FileKindCode { kFileStata = 1, kFileWorksheet = 2, kFileAscii = 3 };
+
+// Input choice and the options of the run (start-up, options panel, run setup).
+struct RunSettings {
+    std::string InputPath;
+    int FileKind = kFileAscii;
+    std::string InputDir;
+    std::string OutputRoot;
+
+    std::string PeriodCode = "A";  // "D", "M", "Q", "A", "O"
+    int MonthsPerPeriod = 12;
+    int NumYears = 0;
+    float YearsPerPeriod = 1.0f;
+    float PeriodsPerYear = 1.0f;
+
+    std::int32_t BeginYearEntry = 0;
+    std::int32_t EndYearEntry = 0;
+    int BeginYear = 0, EndYear = 0;
+    int BeginPeriod = 0, EndPeriod = 0;
+    int BeginDay = 0, EndDay = 0;
+
+    std::int32_t BeginDate = 50000;
+    std::int32_t EndDate = -50000;
+
+    int NumPeriods = 0;
+    Vec1<float> PeriodLabel;
+    float LabelDivisor = 1.0f;
+
+    int NumDimensions = 1;
+    int CurrentDimension = 1;
+    std::string SmoothingFlag = "Y";
+    bool EccentricCalendar = false;
+};
+
+// The options panel's text boxes as the user left them. Run setup re-reads the period and day
+// boxes; an empty box leaves its setting unchanged while typing, but not when it is re-read.
+struct PanelTexts {
+    std::string BeginYear, EndYear, BeginPeriod, EndPeriod, BeginDay, EndDay;
+};
+
+// ASCII reader state (first and second pass).
+struct AsciiReaderState {
+    std::string FieldDelimiter = std::string(" ,\t");
+    bool HasHeaderLine = false;
+    std::int32_t DataLineCount = 0;
+    int AsciiRecordCount = 0;
+};
+
+// The observation table: parallel record columns, 1-based.
+struct ObservationTable {
+    Vec1<std::string> ObsName;
+    Vec1<float> ObsDate;
+    Vec1<float> ObsValue;
+    Vec1<int> ObsCases;        // 16-bit; after screening the per-series count of periods with data
+    Vec1<std::int32_t> ObsSeries;
+    Vec1<std::int64_t> ObsKey;  // exact: day or period + 100000 x series, must fit 32 bits
+    std::int32_t NumRecords = 0;
+};
+
+// Case selection (Stata and worksheet input only).
+struct QueryState {
+    bool QueryDone = false;
+    std::string QueryReport;
+};
+
+// The series-by-period matrix and its per-series figures.
+struct SeriesData {
+    int NumSeries = 0;
+    Vec1<std::string> SeriesNames;
+    Mat1<float> SeriesMatrix;  // (series, period); 0 means no reading
+    Vec1<float> SeriesMean;
+    Vec1<float> SeriesSD;
+    std::int32_t RecordsInRange = 0;
+};
+
+// Work storage of the sparse recursion: which series are read in which period, built from
+// SeriesMatrix when a dimension starts so that the iteration loop allocates nothing.
+struct ReadingIndex {
+    Vec1<int> PeriodStart;      // readings of period t are Entries[PeriodStart(t) .. PeriodStart(t+1)-1]
+    Vec1<int> PeriodSeries;     // series of each reading, ascending within a period
+    Vec1<int> SeriesStart;      // readings of series i by period: SeriesPeriods[SeriesStart(i)..]
+    Vec1<int> SeriesPeriods;    // periods of each reading, ascending within a series
+    Vec1<float> PairTotal;      // per comparison period s: running total and weight sum
+    Vec1<float> PairWeight;
+    Vec1<int> PairCount;
+    Vec1<int> Touched;          // the comparison periods met for the current t
+    bool Built = false;
+};
+
+// Estimation state (extraction, smoothing, second dimension, driver).
+struct EstimationState {
+    Mat1<float> Latent;  // (column 1..3, period)
+    int LatentColumn = 0;
+    Vec1<int> DyadsPerPeriod;
+    float AlphaF = 1.0f, AlphaB = 1.0f;
+    Vec1<int> PeriodSeriesCount;
+    Vec1<int> PeriodDyadCount;
+    bool PeriodCountsDone = false;
+
+    Vec1<float> ItemWeight;
+    Vec1<int> ItemSign;
+    Mat1<float> Loading;  // (dimension 1..2, series)
+    Vec1<float> PrevLoading;
+
+    float MetricMean = 0.0f, MetricSD = 1.0f;
+    float SavedMetricMean = 0.0f, SavedMetricSD = 0.0f;
+
+    int Iteration = 0;
+    float Convergence = 0.0f;
+    float Criterion = 0.001f;
+    float PrevConvergence = 99999.0f;
+    float StartConvergence = 99999.0f;
+    float StartCriterion = 0.001f;
+    bool Converged = false;
+
+    float EigenEstimate = 0.0f, CoverageSum = 0.0f, EigenPossible = 0.0f, PctVariance = 0.0f;
+    bool Dimension1Converged = false;
+
+    Vec1<float> ItemSeries;
+    Vec1<float> LatentSeries;
+
+    Vec1<float> CellValue;
+    Mat1<float> CellLatent;  // (dimension slot, cell)
+    float RegressionSlope = 0.0f, RegressionIntercept = 0.0f;
+
+    ReadingIndex Index;
+};
+
+// Progress chart state (drawn by the window; batch and tests draw nothing).
+struct ChartState {
+    bool ChartScaleSet = false;
+    float ChartHalfRange = 0.0f;
+    bool ChartFrameDrawn = false;
+    int PlotColour = 0;
+};
+
+// The two output files.
+struct ReportState {
+    std::string LogPath;
+    std::string PrnPath;
+    LineFile Log;
+    LineFile Prn;
+    bool PrnOpen = false;
+};
+
+struct RunState {
+    RunSettings Settings;
+    PanelTexts Panel;
+    AsciiReaderState Ascii;
+    ObservationTable Obs;
+    QueryState Query;
+    SeriesData Series;
+    EstimationState Est;
+    ChartState Chart;
+    ReportState Report;
+
+    // The window, the batch front end or a test's script; never null.
+    Dialogs* UI = &silent_;
+
+private:
+    SilentDialogs silent_;
+};
+
+}  // namespace serix

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/day_serial.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/random.h"
+#include "platform/rounding.h"
+
+namespace serix {
+namespace {
+
+TEST(DaySerial, KnownSerials) {
+    EXPECT_EQ(SerialFromDate(1899, 12, 30), 0);
+    EXPECT_EQ(SerialFromDate(1960, 1, 1), 21916);
+    EXPECT_EQ(SerialFromDate(2000, 1, 1), 36526);
+    EXPECT_EQ(SerialFromDate(1899, 12, 29), -1);
+}
+
+TEST(DaySerial, NormalisesMonthsAndDays) {
+    struct Case {
+        int y, m, d;
+        int ey, em, ed;
+    };
+    const Case cases[] = {
+        {1990, 13, 1, 1991, 1, 1},    // month 13: January of the next year
+        {1990, 3, 0, 1990, 2, 28},    // day 0: last day of the previous month
+        {1990, 1, 40, 1990, 2, 9},    // day 40 of January
+        {1990, 0, 15, 1989, 12, 15},  // month 0: December of the previous year
+        {1990, -1, 1, 1989, 11, 1},   // negative month
+        {1990, 1, -1, 1989, 12, 30},  // negative day
+        {1992, 2, 30, 1992, 3, 1},    // leap year
+        {1990, 25, 1, 1992, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const CivilDate got = DateOfSerial(SerialFromDate(c.y, c.m, c.d));
+        EXPECT_EQ(got.year, c.ey) << c.y << "/" << c.m << "/" << c.d;
+        EXPECT_EQ(got.month, c.em) << c.y << "/" << c.m << "/" << c.d;
+        EXPECT_EQ(got.day, c.ed) << c.y << "/" << c.m << "/" << c.d;
+    }
+}
+
+TEST(DaySerial, RoundTripAndIsoText) {
+    for (int s = -1000; s < 80000; s += 37) {
+        const CivilDate d = DateOfSerial(s);
+        EXPECT_EQ(SerialFromDate(d.year, d.month, d.day), s);
+    }
+    EXPECT_EQ(IsoDateText(36526), "2000-01-01");
+    EXPECT_EQ(IsoDateText(SerialFromDate(1990, 3, 15)), "1990-03-15");
+}
+
+TEST(Rounding, HalfToEvenAndRangeChecks) {
+    EXPECT_EQ(RoundHalfEven(2.5), 2.0);
+    EXPECT_EQ(RoundHalfEven(3.5), 4.0);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2.0);
+    EXPECT_EQ(RoundHalfEven(2.4999), 2.0);
+    EXPECT_EQ(ToInt16(32767.4, "x"), 32767);
+    EXPECT_EQ(ToInt16(-32768, "x"), -32768);
+    EXPECT_THROW(ToInt16(32767.5, "x"), Failure);  // 32767.5 rounds to 32768
+    EXPECT_THROW(ToInt16(-32769, "x"), Failure);
+    EXPECT_THROW(ToInt16(std::nan(""), "x"), Failure);
+    try {
+        ToInt16(40000, "the number of cases");
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find("the number of cases"), std::string::npos);
+        EXPECT_NE(f.Text().find("Overflow"), std::string::npos);
+    }
+}
+
+TEST(NumberText, ParsesPlainNumbersOnly) {
+    EXPECT_EQ(ParseFloat("55.5"), 55.5f);
+    EXPECT_EQ(ParseFloat("  -3 "), -3.0f);
+    EXPECT_EQ(ParseFloat("+4"), 4.0f);
+    EXPECT_EQ(ParseFloat(".5"), 0.5f);
+    EXPECT_EQ(ParseFloat("1e2"), 100.0f);
+    EXPECT_EQ(ParseFloat("0.1"), 0.1f);
+    for (const char* bad : {"", " ", "abc", "1,5", "inf", "nan", "12x", "1 2", "++1", "1e99"}) {
+        EXPECT_FALSE(ParseFloat(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(ParseWholeNumber("1990"), 1990);
+    EXPECT_EQ(ParseWholeNumber(" -5"), -5);
+    for (const char* bad : {"", "1.5", "1e3", "x", "12 3"}) {
+        EXPECT_FALSE(ParseWholeNumber(bad).has_value()) << bad;
+    }
+}
+
+TEST(Random, UniformDrawsInUnitInterval) {
+    for (int i = 0; i < 10000; ++i) {
+        const float u = NextUniform();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace serix

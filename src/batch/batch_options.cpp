@@ -1,0 +1,130 @@
+#include "batch/batch_options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <sstream>
+
+#ifndef SERIX_VERSION
+#define SERIX_VERSION "unknown"
+#endif
+
+namespace serix {
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::vector<std::string> SplitDateFlag(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, '-')) parts.push_back(part);
+    if (!text.empty() && text.back() == '-') parts.push_back("");
+    return parts;
+}
+
+// How many fields of --begin/--end the chosen aggregation shows in the options panel.
+std::size_t DateFieldsShown(Aggregation a) {
+    switch (a) {
+        case Aggregation::Daily: return 3;
+        case Aggregation::Monthly:
+        case Aggregation::Quarterly: return 2;
+        default: return 1;
+    }
+}
+
+}  // namespace
+
+int FileKindFromName(const std::string& path) {
+    const std::string lower = Lower(path);
+    auto endsWith = [&](const std::string& suffix) {
+        return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    if (endsWith(".dta")) return kFileStata;
+    if (endsWith(".wk1")) return kFileWorksheet;
+    return kFileAscii;
+}
+
+ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine result;
+    BatchOptions o;
+    std::string kind, aggregation = "annual", begin, end, years;
+    bool noSmoothing = false;
+
+    CLI::App app{"Estimates the latent series shared by survey items and writes the report (.log) and the "
+                 "series file (.Prn) beside the input file.",
+                 "serix-batch"};
+    app.set_version_flag("--version", std::string("serix-batch ") + SERIX_VERSION);
+    app.add_option("INPUT", o.input, "input file: Stata .dta, worksheet .wk1 or ASCII text")->required();
+    app.add_option("--kind", kind, "file type (default: .dta stata, .wk1 worksheet, anything else ascii)")
+        ->check(CLI::IsMember({"stata", "worksheet", "ascii"}));
+    app.add_option("--root", o.root, "output file name root (default: the file name before its first \".\")");
+    app.add_option("--aggregation", aggregation, "daily|monthly|quarterly|annual|years (default annual)")
+        ->check(CLI::IsMember({"daily", "monthly", "quarterly", "annual", "years"}));
+    app.add_option("--years", years, "years per period, with --aggregation years");
+    app.add_option("--begin", begin, "the panel's beginning year, period (month or quarter), day: Y[-P[-D]]");
+    app.add_option("--end", end, "the same for the end; fields not given keep the panel's defaults");
+    app.add_option("--dimensions", o.dimensions, "1|2 (default 1)")->check(CLI::IsMember({1, 2}));
+    app.add_flag("--no-smoothing", noSmoothing, "untick \"Smoothing on Raw Data Series\"");
+    app.add_flag("--eccentric", o.eccentric, "tick \"Eccentric Calendar\"");
+    app.add_option("--query", o.query, "case selection (Stata and worksheet input only)");
+    app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
+                                          "VARIABLE, DATE, VALUE, N");
+    app.add_flag("--quiet", o.quiet, "no progress lines on standard error");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        result.exitCode = app.exit(e, out, err);
+        result.output = out.str();
+        result.error = err.str();
+        if (result.exitCode != 0) result.exitCode = 2;
+        return result;
+    }
+
+    auto usage = [&](const std::string& text) {
+        result.exitCode = 2;
+        result.error = "serix-batch: " + text + "\nRun with --help for more information.\n";
+        return result;
+    };
+
+    static const std::map<std::string, Aggregation> kAggregations = {
+        {"daily", Aggregation::Daily},   {"monthly", Aggregation::Monthly}, {"quarterly", Aggregation::Quarterly},
+        {"annual", Aggregation::Annual}, {"years", Aggregation::MultiYear}};
+    o.aggregation = kAggregations.at(aggregation);
+    o.smoothing = !noSmoothing;
+    o.fileKind = kind.empty() ? FileKindFromName(o.input)
+                              : (kind == "stata" ? kFileStata : kind == "worksheet" ? kFileWorksheet : kFileAscii);
+
+    if (!years.empty()) {
+        if (o.aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
+        o.years = years;
+    } else if (o.aggregation == Aggregation::MultiYear) {
+        return usage("--aggregation years needs --years N");
+    }
+    if (!begin.empty()) o.begin = SplitDateFlag(begin);
+    if (!end.empty()) o.end = SplitDateFlag(end);
+    const std::size_t shown = DateFieldsShown(o.aggregation);
+    if (o.begin.size() > shown || o.end.size() > shown) {
+        const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
+        return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregation);
+    }
+    if ((o.query || !o.columns.empty()) && o.fileKind == kFileAscii)
+        return usage("--query and --column apply to Stata and worksheet input only");
+    for (const std::string& c : o.columns) {
+        const auto eq = c.find('=');
+        const std::string field = eq == std::string::npos ? "" : c.substr(0, eq);
+        if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
+            return usage("--column takes FIELD=NUMBER with FIELD one of VARIABLE, DATE, VALUE, N: " + c);
+    }
+    result.options = o;
+    return result;
+}
+
+}  // namespace serix

@@ -1,0 +1,39 @@
+#pragma once
+// serix-batch's command line: the choices a user makes in the window, as flags.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "setup/options_panel.h"
+
+namespace serix {
+
+struct BatchOptions {
+    std::string input;
+    int fileKind = kFileAscii;
+    std::optional<std::string> root;
+    Aggregation aggregation = Aggregation::Annual;
+    std::optional<std::string> years;
+    std::vector<std::string> begin;  // year, then period (month or quarter), then day
+    std::vector<std::string> end;
+    int dimensions = 1;
+    bool smoothing = true;
+    bool eccentric = false;
+    std::optional<std::string> query;
+    std::vector<std::string> columns;  // FIELD=NUMBER
+    bool quiet = false;
+};
+
+struct ParsedCommandLine {
+    std::optional<BatchOptions> options;  // set when a run is to be made
+    int exitCode = 0;                     // otherwise: 0 after --help or --version, 2 on a usage error
+    std::string output;                   // help or version text (standard output)
+    std::string error;                    // usage error (standard error)
+};
+
+ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv);
+
+// The file type implied by the name: .dta Stata, .wk1 worksheet (any letter case), else ASCII.
+int FileKindFromName(const std::string& path);
+
+}  // namespace serix

@@ -1,0 +1,48 @@
+#include "setup/startup.h"
+
+#include "input/ascii_reader.h"
+#include "input/input_path.h"
+#include "platform/failure.h"
+#include "prep/prepare_series.h"
+#include "prep/series_list.h"
+#include "setup/run_setup.h"
+
+namespace serix {
+
+void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
+    RunSettings& s = st.Settings;
+    s.InputPath = inputPath;
+    s.FileKind = fileKind;
+    s.BeginDate = 50000;
+    s.EndDate = -50000;
+    st.Ascii.FieldDelimiter = std::string(" ,\t");
+
+    const InputPathParts parts = SplitInputPath(inputPath);
+    s.InputDir = parts.InputDir;
+    s.OutputRoot = DefaultOutputRoot(parts.OutputRoot);
+    s.OutputRoot = st.UI->AskText("Enter Output File Name Root", kProgramName, s.OutputRoot).value_or("");
+
+    switch (fileKind) {
+        case kFileStata:
+            RaiseCheck(kProgramName, "Stata data sets cannot be read by this version: " + inputPath);
+        case kFileWorksheet:
+            RaiseCheck(kProgramName, "Worksheet files cannot be read by this version: " + inputPath);
+        case kFileAscii:
+            PreRead(st);
+            break;
+        default:
+            break;
+    }
+}
+
+void StartAnalysis(RunState& st) {
+    SetupRun(st);
+    if (st.Settings.FileKind > kFileWorksheet) {
+        ReadAsciiFile(st);
+    } else {
+        BuildSeriesList(st, st.Obs.NumRecords);
+        PrepareSeries(st, st.Obs.NumRecords);
+    }
+}
+
+}  // namespace serix

@@ -1,0 +1,17 @@
+#pragma once
+// The window's start-up and "OK" without the window: the same steps in the same order for the Qt
+// window, serix-batch and the tests.
+#include <string>
+
+#include "state/run_state.h"
+
+namespace serix {
+
+// Load: records the input file, splits its path, asks the output root (the default answer is the
+// file name before its first "."), and reads the file (ASCII input: its first pass).
+void LoadInput(RunState& st, const std::string& inputPath, int fileKind);
+
+// "OK" of the options panel: run setup, then reading (ASCII) and the whole analysis.
+void StartAnalysis(RunState& st);
+
+}  // namespace serix

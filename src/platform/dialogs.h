@@ -37,12 +37,14 @@ public:
 // Lets pending events run and ends the run with Cancelled when Cancel was pressed.
 void PumpEvents(Dialogs& ui);
 
-// Does nothing and answers no prompt; the default for a state that no front end owns.
+// Shows nothing and takes the default answer of every prompt; the default for a state that no
+// front end owns.
 class SilentDialogs : public Dialogs {
 public:
     void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
-    std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
+    std::optional<std::string> AskText(const std::string&, const std::string&,
+                                       const std::string& defaultAnswer) override {
+        return defaultAnswer;
     }
     bool ProcessEvents() override { return false; }
     void SetCaption(const std::string& text) override { caption_ = text; }

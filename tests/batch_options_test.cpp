@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "batch/batch_options.h"
+
+namespace serix {
+namespace {
+
+ParsedCommandLine Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "serix-batch");
+    return ParseBatchCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(BatchOptions, DefaultsAreTheWindowsDefaults) {
+    const ParsedCommandLine cl = Parse({"data/poll.txt"});
+    ASSERT_TRUE(cl.options.has_value()) << cl.error;
+    const BatchOptions& o = *cl.options;
+    EXPECT_EQ(o.input, "data/poll.txt");
+    EXPECT_EQ(o.fileKind, kFileAscii);
+    EXPECT_FALSE(o.root.has_value());
+    EXPECT_EQ(o.aggregation, Aggregation::Annual);
+    EXPECT_EQ(o.dimensions, 1);
+    EXPECT_TRUE(o.smoothing);
+    EXPECT_FALSE(o.eccentric);
+    EXPECT_TRUE(o.begin.empty());
+    EXPECT_TRUE(o.end.empty());
+}
+
+TEST(BatchOptions, EveryChoiceReachesTheOptions) {
+    const ParsedCommandLine cl = Parse({"--root", "out", "--aggregation", "daily", "--begin", "1990-3-15", "--end",
+                                        "1991", "--dimensions", "2", "--no-smoothing", "--eccentric", "--quiet",
+                                        "x.csv"});
+    ASSERT_TRUE(cl.options.has_value()) << cl.error;
+    const BatchOptions& o = *cl.options;
+    EXPECT_EQ(o.root, "out");
+    EXPECT_EQ(o.aggregation, Aggregation::Daily);
+    EXPECT_EQ(o.begin, (std::vector<std::string>{"1990", "3", "15"}));
+    EXPECT_EQ(o.end, (std::vector<std::string>{"1991"}));
+    EXPECT_EQ(o.dimensions, 2);
+    EXPECT_FALSE(o.smoothing);
+    EXPECT_TRUE(o.eccentric);
+    EXPECT_TRUE(o.quiet);
+
+    const ParsedCommandLine years = Parse({"--aggregation", "years", "--years", "4", "x.txt"});
+    ASSERT_TRUE(years.options.has_value()) << years.error;
+    EXPECT_EQ(years.options->aggregation, Aggregation::MultiYear);
+    EXPECT_EQ(years.options->years, "4");
+}
+
+TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
+    EXPECT_EQ(FileKindFromName("a/b.dta"), kFileStata);
+    EXPECT_EQ(FileKindFromName("B.DTA"), kFileStata);
+    EXPECT_EQ(FileKindFromName("sheet.WK1"), kFileWorksheet);
+    EXPECT_EQ(FileKindFromName("poll.txt"), kFileAscii);
+    EXPECT_EQ(FileKindFromName("dta"), kFileAscii);
+    EXPECT_TRUE(Parse({"--column", "DATE=2", "x.dta"}).options.has_value());
+    const ParsedCommandLine cl = Parse({"--kind", "ascii", "file.dta"});
+    ASSERT_TRUE(cl.options.has_value());
+    EXPECT_EQ(cl.options->fileKind, kFileAscii);
+}
+
+TEST(BatchOptions, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {},                                                  // no input
+        {"--aggregation", "weekly", "x.txt"},                // unknown aggregation
+        {"--aggregation", "years", "x.txt"},                 // years without --years
+        {"--years", "4", "x.txt"},                           // --years without years
+        {"--begin", "1990-3", "x.txt"},                      // annual shows the year only
+        {"--aggregation", "monthly", "--end", "1990-3-1", "x.txt"},
+        {"--dimensions", "3", "x.txt"},
+        {"--query", "year>1990", "x.txt"},                   // ASCII input has no case selection
+        {"--column", "WHEN=2", "x.dta"},                     // unknown field
+        {"--frobnicate", "x.txt"},
+    };
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const ParsedCommandLine cl = Parse(bad[i]);
+        EXPECT_FALSE(cl.options.has_value()) << "case " << i;
+        EXPECT_EQ(cl.exitCode, 2) << "case " << i;
+        EXPECT_FALSE(cl.error.empty()) << "case " << i;
+    }
+}
+
+TEST(BatchOptions, HelpAndVersionExitWithZero) {
+    const ParsedCommandLine help = Parse({"--help"});
+    EXPECT_FALSE(help.options.has_value());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--aggregation"), std::string::npos);
+    const ParsedCommandLine version = Parse({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("serix-batch"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace serix

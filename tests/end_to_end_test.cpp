@@ -1,0 +1,159 @@
+// serix-batch run as a user would: input files written by the test, output files compared.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/report_layout.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace serix::testing {
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+}
+
+// Two items read in 1990 and 1991. Worked out by hand: both standardize to 90 and 110; the
+// forward pass gives 100 and 100 * 110/90 = 122.222; the backward pass 122.222 * 90/110 = 100
+// and 122.222; their mean, put on the starting metric (mean 0, deviation 1), is -1 and 1. Both
+// items correlate 1 with it; with two periods each they take no part in the convergence measure,
+// which is therefore 0 from the first pass on, so the second iteration is the closing pass. The
+// eigen estimate is 1 + 1 (full coverage) of a possible 2, and the metric is the mean of the item
+// means (50, 40) and deviations (10, 10).
+TEST(EndToEnd, HandWorkedTwoItemRun) {
+    TempDir dir;
+    const std::string input = dir.Write("hand.txt",
+                                        "Item,Date,Value,N\n"
+                                        "A,1990-06-01,40,100\n"
+                                        "A,1991-06-01,60,100\n"
+                                        "B,1990-06-01,30,100\n"
+                                        "B,1991-06-01,50,100\n");
+    const CommandResult r = RunBatchExe({"--no-smoothing", "--quiet", input});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const std::string expectedLog = Lines({
+        ("Estimation Report for File: " + input).c_str(),
+        " 4  records after date scan",
+        "",
+        "Period: 1990  to 1991  2  Time Points",
+        "Number of Series:  2 ",
+        "Exponential Smoothing: Off",
+        "  ",
+        " ",
+        "Iteration History: Dimension  1 ",
+        "Iter Convergence Criterion Items Reliability AlphaF AlphaB",
+        "   1       .0000      .001     2       1.000  1.000  1.000",
+        "   ",
+        "  ",
+        " ",
+        "",
+        "Loadings and descriptive variable information",
+        "",
+        "              Dim 1     Dim 2",
+        "     VariableCases   Loading   Loading   Mean    Std Deviation",
+        "-------------------------------------------------------",
+        "  1  A    2    1.000     .000    50.000    10.000",
+        "  2  B    2    1.000     .000    40.000    10.000",
+        "",
+        "Dimension 1 Information",
+        "Eigen Estimate 2. of possible 2.",
+        "  Pct Variance Explained: 100.",
+        "",
+        " ",
+        "Weighted Average Metric: Mean:  45.00 St. Dev:  10.00",
+        "",
+        "",
+        "",
+        "",
+    });
+    EXPECT_EQ(ReadFile(dir.File("hand.log")), expectedLog);
+    EXPECT_EQ(ReadFile(dir.File("hand.Prn")), Lines({"1990\t-1.000\t2\t2", "1991\t1.000\t2\t2"}));
+    EXPECT_NE(r.out.find(dir.File("hand.log") + " and\n" + dir.File("hand.Prn")), std::string::npos);
+}
+
+struct ExampleRun {
+    const char* name;
+    std::vector<std::string> flags;
+    LayoutExpectation expect;
+};
+
+class ExampleLayout : public ::testing::TestWithParam<ExampleRun> {};
+
+TEST_P(ExampleLayout, EveryLineHasTheReportLayout) {
+    const ExampleRun& run = GetParam();
+    TempDir dir;
+    const std::string input = dir.File("approval.txt");
+    std::filesystem::copy_file(std::string(SERIX_EXAMPLES) + "/approval.txt", input);
+    std::vector<std::string> args = run.flags;
+    args.push_back("--quiet");
+    args.push_back(input);
+    const CommandResult r = RunBatchExe(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const std::string log = ReadFile(dir.File("approval.log"));
+    const LayoutFacts facts = CheckReportLayout(log, ReadFile(dir.File("approval.Prn")), run.expect);
+    for (const std::string& p : facts.problems) ADD_FAILURE() << run.name << ": " << p;
+    EXPECT_GT(facts.numSeries, 20);
+    EXPECT_GT(facts.numPeriods, 1);
+    ASSERT_EQ(static_cast<int>(facts.converged.size()), run.expect.dimensions);
+    EXPECT_EQ(facts.tableWritten, facts.converged.back()) << run.name;
+
+    // The same input and choices give the same bytes.
+    const CommandResult again = RunBatchExe(args);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(ReadFile(dir.File("approval.log")), log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExampleLayout,
+    ::testing::Values(
+        ExampleRun{"annual", {}, {"A", 1, 1}},
+        ExampleRun{"annual_two_dimensions_unsmoothed", {"--dimensions", "2", "--no-smoothing"}, {"A", 2, 1}},
+        ExampleRun{"monthly_two_dimensions", {"--aggregation", "monthly", "--dimensions", "2"}, {"M", 2, 1}},
+        ExampleRun{"quarterly_eccentric", {"--aggregation", "quarterly", "--eccentric", "--no-smoothing"}, {"Q", 1, 1}},
+        ExampleRun{"daily_two_years",
+                   {"--aggregation", "daily", "--begin", "1995-1-1", "--end", "1996-12-31"},
+                   {"D", 1, 1}},
+        ExampleRun{"five_year_blocks", {"--aggregation", "years", "--years", "5", "--dimensions", "2"}, {"O", 2, 5}}),
+    [](const ::testing::TestParamInfo<ExampleRun>& info) { return std::string(info.param.name); });
+
+TEST(EndToEnd, FailuresSayWhatAndWhereAndExitWithOne) {
+    TempDir dir;
+    const std::string bad = dir.Write("bad.txt", "Item,Date,Value,N\nA,1990-06-01,40,100\nA,1991-06-01,sixty,100\n");
+    const CommandResult r = RunBatchExe({"--quiet", bad});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("serix-batch: "), std::string::npos);
+    EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("sixty"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bad.log")));
+
+    const CommandResult missing = RunBatchExe({"--quiet", dir.File("absent.txt")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("absent.txt"), std::string::npos) << missing.err;
+
+    // Every series flat: the header is written, then the run ends saying why.
+    const std::string flat = dir.Write("flat.txt", "A,1990-06-01,40,100\nA,1991-06-01,40,100\n");
+    const CommandResult f = RunBatchExe({"--quiet", flat});
+    EXPECT_EQ(f.exitCode, 1);
+    EXPECT_NE(f.err.find("No series"), std::string::npos) << f.err;
+    EXPECT_NE(ReadFile(dir.File("flat.log")).find("Number of Series:  0 "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("flat.Prn")));
+}
+
+TEST(EndToEnd, ProgressLinesOnStandardError) {
+    TempDir dir;
+    const std::string input = dir.Write("p.txt", "A,1990-06-01,40,100\nA,1991-06-01,60,100\nB,1990-06-01,30,100\n"
+                                                 "B,1991-06-01,50,100\n");
+    const CommandResult r = RunBatchExe({"--root", "other", input});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Iteration:   1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Execution Completed"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("other.log")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("other.Prn")));
+}
+
+}  // namespace
+}  // namespace serix::testing

@@ -1,0 +1,49 @@
+#include <cmath>
+
+#include "platform/day_serial.h"
+#include "platform/number_format.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
+#include "report/report_lines.h"
+
+namespace serix {
+
+std::string PrnLine(const RunState& st, int p) {
+    const RunSettings& s = st.Settings;
+    const EstimationState& e = st.Est;
+    const float label = s.PeriodLabel(p);
+    const float year = std::floor(label);
+    const long long yearNumber = static_cast<long long>(year);
+    const std::string tail = "\t" + FormatNumber(e.Latent(3, p), "###0.000") + "\t" +
+                             FormatNumber(e.PeriodSeriesCount(p), "#####0") + "\t" +
+                             FormatNumber(e.PeriodDyadCount(p), "#####0");
+
+    if (s.PeriodCode == "M" || s.PeriodCode == "Q") {
+        // The label is year + month / 100 or year + quarter / 10, held as a float: the part
+        // after the year, scaled back in float, lies within a rounding step of the sub-period.
+        const float fraction = label - year;
+        const float scaled = fraction * s.LabelDivisor;
+        return IntText(yearNumber) + "\t" + IntText(static_cast<long long>(RoundHalfEven(scaled))) + tail;
+    }
+    if (s.PeriodCode == "O") {
+        return IntText(yearNumber) + "\t" + IntText(yearNumber + s.NumYears - 1) + tail;
+    }
+    if (s.PeriodCode == "D") {
+        const std::int32_t serial = s.BeginDate + p - 1;
+        return IntText(serial) + "\t" + IsoDateText(serial) + tail;
+    }
+    return IntText(yearNumber) + tail;
+}
+
+void WritePrnLines(RunState& st) {
+    st.Report.Log.WriteLine("");
+    // Created (or emptied) only when the first dimension ends, so a run stopped earlier leaves
+    // an existing series file as it was.
+    if (!st.Report.PrnOpen) {
+        st.Report.Prn.Open(st.Report.PrnPath);
+        st.Report.PrnOpen = true;
+    }
+    for (int p = 1; p <= st.Settings.NumPeriods; ++p) st.Report.Prn.WriteLine(PrnLine(st, p));
+}
+
+}  // namespace serix

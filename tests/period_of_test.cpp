@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/day_serial.h"
 #include "platform/failure.h"
@@ -20,15 +21,11 @@ struct PeriodCase {
     RunSettings settings;
     int year, month, day;
     int expected;
+    bool eccentric = false;
 };
 
-RunSettings Eccentric(RunSettings s) {
-    s.EccentricCalendar = true;
-    return s;
-}
-
 TEST(PeriodOf, MapsDatesUnderEveryAggregation) {
-    const PeriodCase cases[] = {
+    const std::vector<PeriodCase> cases = {
         {"M first month", MonthlySettings(1990, 1, 1991, 12), 1990, 1, 15, 1},
         {"M next year", MonthlySettings(1990, 1, 1991, 12), 1991, 2, 3, 14},
         {"M begin in March", MonthlySettings(1990, 3, 1991, 12), 1990, 3, 1, 1},
@@ -48,27 +45,29 @@ TEST(PeriodOf, MapsDatesUnderEveryAggregation) {
         {"D day before the range", DailySettings(SerialFromDate(1990, 1, 1), SerialFromDate(1990, 3, 31)), 1989, 12,
          31, 0},
         // Eccentric calendar: October to December count with January of the next year.
-        {"ecc Q November", Eccentric(QuarterlySettings(1990, 1, 1991, 4)), 1990, 11, 15, 5},
-        {"ecc Q September", Eccentric(QuarterlySettings(1990, 1, 1991, 4)), 1990, 9, 15, 3},
-        {"ecc Q October 1", Eccentric(QuarterlySettings(1990, 1, 1991, 4)), 1990, 10, 1, 5},
-        {"ecc A November", Eccentric(YearlySettings(1990, 2000)), 1990, 11, 15, 2},
-        {"ecc A September", Eccentric(YearlySettings(1990, 2000)), 1990, 9, 30, 1},
-        {"ecc M October", Eccentric(MonthlySettings(1990, 1, 1991, 12)), 1990, 10, 5, 13},
-        {"ecc M December", Eccentric(MonthlySettings(1990, 1, 1991, 12)), 1990, 12, 31, 13},
-        {"ecc M September", Eccentric(MonthlySettings(1990, 1, 1991, 12)), 1990, 9, 30, 9},
+        {"ecc Q November", QuarterlySettings(1990, 1, 1991, 4), 1990, 11, 15, 5, true},
+        {"ecc Q September", QuarterlySettings(1990, 1, 1991, 4), 1990, 9, 15, 3, true},
+        {"ecc Q October 1", QuarterlySettings(1990, 1, 1991, 4), 1990, 10, 1, 5, true},
+        {"ecc A November", YearlySettings(1990, 2000), 1990, 11, 15, 2, true},
+        {"ecc A September", YearlySettings(1990, 2000), 1990, 9, 30, 1, true},
+        {"ecc M October", MonthlySettings(1990, 1, 1991, 12), 1990, 10, 5, 13, true},
+        {"ecc M December", MonthlySettings(1990, 1, 1991, 12), 1990, 12, 31, 13, true},
+        {"ecc M September", MonthlySettings(1990, 1, 1991, 12), 1990, 9, 30, 9, true},
         // "O": the shift changes the period only where the next year starts a new block.
-        {"ecc O November 1993", Eccentric(YearlySettings(1990, 2000, 4)), 1993, 11, 1, 2},
-        {"ecc O November 1992", Eccentric(YearlySettings(1990, 2000, 4)), 1992, 11, 1, 1},
+        {"ecc O November 1993", YearlySettings(1990, 2000, 4), 1993, 11, 1, 2, true},
+        {"ecc O November 1992", YearlySettings(1990, 2000, 4), 1992, 11, 1, 1, true},
         {"ecc D unaffected",
-         Eccentric(DailySettings(SerialFromDate(1990, 1, 1), SerialFromDate(1990, 12, 31))), 1990, 11, 15, 319},
+         DailySettings(SerialFromDate(1990, 1, 1), SerialFromDate(1990, 12, 31)), 1990, 11, 15, 319, true},
         // At the end of the range the last October to December fall one past the last period.
-        {"ecc Q range end", Eccentric(QuarterlySettings(1990, 1, 1991, 4)), 1991, 12, 1, 9},
-        {"ecc M range end", Eccentric(MonthlySettings(1990, 1, 1991, 12)), 1991, 11, 1, 25},
-        {"ecc A range end", Eccentric(YearlySettings(1990, 2000)), 2000, 10, 1, 12},
+        {"ecc Q range end", QuarterlySettings(1990, 1, 1991, 4), 1991, 12, 1, 9, true},
+        {"ecc M range end", MonthlySettings(1990, 1, 1991, 12), 1991, 11, 1, 25, true},
+        {"ecc A range end", YearlySettings(1990, 2000), 2000, 10, 1, 12, true},
     };
     for (const PeriodCase& c : cases) {
+        RunSettings settings = c.settings;
+        settings.EccentricCalendar = c.eccentric;
         const float date = static_cast<float>(SerialFromDate(c.year, c.month, c.day));
-        EXPECT_EQ(PeriodOf(c.settings, date), c.expected) << c.what;
+        EXPECT_EQ(PeriodOf(settings, date), c.expected) << c.what;
     }
 }
 

@@ -166,7 +166,11 @@ TEST(BuildSeriesList, KeysBeyond32BitsAndTooManyRecordsFail) {
 
     // 21474 series still fit (2147400000 + day); the 21475th does not.
     std::vector<Record> many;
-    for (int s = 1; s <= 21475; ++s) many.push_back({"S" + std::to_string(s), 1, 1, 1});
+    for (int s = 1; s <= 21475; ++s) {
+        std::string name = "S";
+        name += std::to_string(s);
+        many.push_back({name, 1, 1, 1});
+    }
     RunState fits;
     LoadRecords(fits, many);
     EXPECT_NO_THROW(BuildSeriesList(fits, 21474));
@@ -211,9 +215,12 @@ TEST(SortObservations, MatchesTheSelectionSortOnShuffledTables) {
         const int distinctKeys = 1 + static_cast<int>(gen() % 6);  // few keys: many ties
         RunState fast;
         std::vector<Record> records;
-        for (int i = 1; i <= n; ++i)
-            records.push_back({"r" + std::to_string(i), static_cast<float>(gen() % 1000),
-                               static_cast<float>(i), static_cast<int>(gen() % 500)});
+        for (int i = 1; i <= n; ++i) {
+            std::string name = "r";
+            name += std::to_string(i);
+            records.push_back({name, static_cast<float>(gen() % 1000), static_cast<float>(i),
+                               static_cast<int>(gen() % 500)});
+        }
         LoadRecords(fast, records);
         fast.Obs.ObsSeries.Redim(n);
         fast.Obs.ObsKey.Redim(n);

@@ -1,0 +1,88 @@
+#include "prep/aggregate_series.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/failure.h"
+#include "prep/obs_key.h"
+#include "prep/period_of.h"
+#include "prep/prep_text.h"
+
+namespace serix {
+
+namespace {
+
+// PeriodOf, with the record named in its failure.
+int PeriodOfRecord(const RunState& st, int i) {
+    try {
+        return PeriodOf(st.Settings, st.Obs.ObsDate(i));
+    } catch (const Failure& f) {
+        throw Failure(f.Title(), f.Text() + " (" + SeriesText(st.Obs.ObsName(i)) + ", record " + std::to_string(i) +
+                                     ")");
+    }
+}
+
+}  // namespace
+
+void AssignPeriodKeys(RunState& st) {
+    ObservationTable& obs = st.Obs;
+    for (int i = 1; i <= st.Series.RecordsInRange; ++i) {
+        const int period = PeriodOfRecord(st, i);
+        const std::optional<std::int64_t> key = ComposeObsKey(period, obs.ObsSeries(i));
+        if (!key)
+            RaiseOverflow("the period key of record " + std::to_string(i) + " (" + SeriesText(obs.ObsName(i)) +
+                          ", " + PeriodText(st.Settings, period) + ") does not fit 32 bits");
+        obs.ObsKey(i) = *key;
+    }
+}
+
+void AggregateSeries(RunState& st) {
+    ObservationTable& obs = st.Obs;
+    SeriesData& series = st.Series;
+    const int numPeriods = st.Settings.NumPeriods;
+
+    // The records of one series and period are consecutive (ordered by series and date, and the
+    // period never decreases with the date), so each run of equal keys is one cell.
+    float w = 0.0f;
+    float cases = 0.0f;
+    int runSeries = 0;
+    int runPeriod = 0;
+    std::int64_t previous = 0;
+    auto closeRun = [&] {
+        if (runSeries == 0) return;
+        // Only negative counts can cancel out; the average of such a cell does not exist.
+        if (cases == 0.0f)
+            RaiseCheck(kProgramName, "The numbers of cases of " + SeriesText(series.SeriesNames(runSeries)) +
+                                         " in " + PeriodText(st.Settings, runPeriod) +
+                                         " add up to 0, so its readings cannot be averaged.");
+        series.SeriesMatrix(runSeries, runPeriod) = w / cases;
+        runSeries = 0;
+    };
+
+    for (int i = 1; i <= series.RecordsInRange; ++i) {
+        const int period = PeriodOfRecord(st, i);
+        // The matrix has no column for it (eccentric calendar or a month end past the range's
+        // last month); it still counts among the records in range.
+        if (period < 1 || period > numPeriods) continue;
+        const float count = static_cast<float>(obs.ObsCases(i));
+        const float weighted = count * obs.ObsValue(i);
+        if (runSeries == 0 || obs.ObsKey(i) != previous) {
+            closeRun();
+            w = weighted;
+            cases = count;
+            runSeries = obs.ObsSeries(i);
+            runPeriod = period;
+        } else {
+            w = w + weighted;
+            cases = cases + count;
+        }
+        previous = obs.ObsKey(i);
+    }
+    closeRun();
+
+    // Taken from the list of names rather than moved within ObsName: a series without a record in
+    // range would let that move overwrite names of records not yet read.
+    for (int s = 1; s <= series.NumSeries; ++s) obs.ObsName(s) = series.SeriesNames(s);
+}
+
+}  // namespace serix

@@ -1,0 +1,15 @@
+#pragma once
+// Period keys and the case-weighted averages per series and period.
+#include "state/run_state.h"
+
+namespace serix {
+
+// ObsKey(i) := PeriodOf(ObsDate(i)) + 100000 x ObsSeries(i) for the records in range.
+void AssignPeriodKeys(RunState& st);
+
+// Fills SeriesMatrix (already dimensioned NumSeries x NumPeriods) with the case-weighted mean of
+// each series' readings per period, and puts the name of series s into ObsName(s). A record whose
+// period lies outside 1..NumPeriods takes no part. Cases adding up to 0 end the run.
+void AggregateSeries(RunState& st);
+
+}  // namespace serix

@@ -1,0 +1,40 @@
+#include <vector>
+
+#include "prep/prepare_series.h"
+
+namespace serix {
+
+void DropFlatSeries(RunState& st) {
+    SeriesData& series = st.Series;
+    const int numPeriods = st.Settings.NumPeriods;
+    const int old = series.NumSeries;
+
+    std::vector<bool> dropped(static_cast<std::size_t>(old) + 1, false);
+    int droppedCount = 0;
+    for (int s = 1; s <= old; ++s) {
+        int cells = 0;
+        for (int t = 1; t <= numPeriods; ++t)
+            if (series.SeriesMatrix(s, t) != 0.0f) cells = cells + 1;
+        dropped[static_cast<std::size_t>(s)] = series.SeriesSD(s) < 0.001f || cells < 2;
+        if (dropped[static_cast<std::size_t>(s)]) droppedCount = droppedCount + 1;
+    }
+    series.NumSeries = old - droppedCount;
+
+    // From here on ObsCases is the estimation's per-series count.
+    st.Obs.ObsCases.Redim(series.NumSeries);
+
+    // Kept series move up in their order; entries past the new NumSeries are left as they were.
+    int j = 1;
+    for (int s = 1; s <= series.NumSeries; ++s) {
+        while (j <= old && dropped[static_cast<std::size_t>(j)]) j = j + 1;
+        if (j != s) {
+            for (int t = 1; t <= numPeriods; ++t) series.SeriesMatrix(s, t) = series.SeriesMatrix(j, t);
+            st.Obs.ObsName(s) = st.Obs.ObsName(j);
+            series.SeriesMean(s) = series.SeriesMean(j);
+            series.SeriesSD(s) = series.SeriesSD(j);
+        }
+        j = j + 1;
+    }
+}
+
+}  // namespace serix

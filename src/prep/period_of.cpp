@@ -1,0 +1,73 @@
+#include "prep/period_of.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/day_serial.h"
+#include "platform/failure.h"
+#include "platform/rounding.h"
+#include "prep/prep_text.h"
+
+namespace serix {
+
+namespace {
+
+// The platform calendar covers 1 January 100 to 31 December 9999.
+constexpr float kFirstCalendarSerial = -657434.0f;
+constexpr float kLastCalendarSerial = 2958465.0f;
+
+}  // namespace
+
+void EccentricShift(int& year, int& month, int& quarter) {
+    if (month >= 10) {
+        month = 1;
+        year = year + 1;
+        quarter = 1;
+    }
+}
+
+int PeriodOf(const RunSettings& settings, float date) {
+    if (!(date >= kFirstCalendarSerial && date < kLastCalendarSerial + 1.0f))
+        RaiseOverflow("the date " + DateText(date) + " is outside the calendar (years 100 to 9999)");
+
+    // The calendar date of the day the serial falls on (a fraction is a time of day).
+    const CivilDate day = DateOfSerial(static_cast<std::int32_t>(std::floor(date)));
+    int year = day.year;
+    int month = day.month;
+    int quarter = (month - 1) / 3 + 1;
+    if (settings.EccentricCalendar) EccentricShift(year, month, quarter);
+
+    const std::string& code = settings.PeriodCode;
+    float period = 0.0f;
+    if (code == "D") {
+        period = date - static_cast<float>(settings.BeginDate);
+        period = period + 1.0f;
+    } else if (code == "M" || code == "Q") {
+        // Evaluated as the written float expression; for whole numbers it equals
+        // (year - BeginYear) x PeriodsPerYear + part - BeginPeriod + 1.
+        const float part = static_cast<float>(code == "M" ? month : quarter);
+        const float head = settings.PeriodsPerYear - static_cast<float>(settings.BeginPeriod - 1);
+        float tail = static_cast<float>(year - settings.BeginYear - 1) * settings.PeriodsPerYear;
+        tail = tail + part;
+        period = head + tail;
+    } else if (code == "A" || code == "O") {
+        if (settings.YearsPerPeriod == 0.0f)
+            RaiseDivisionByZero("the years per period are 0 when mapping the date " + DateText(date) +
+                                " to its period");
+        const float blocks = static_cast<float>(year - settings.BeginYear) / settings.YearsPerPeriod;
+        period = std::trunc(blocks) + 1.0f;
+    } else {
+        RaiseCheck(kProgramName, "The aggregation code \"" + code + "\" is not one of D, M, Q, A and O.");
+    }
+
+    const double whole = RoundHalfEven(static_cast<double>(period));
+    if (!(whole >= -32768.0 && whole <= 32767.0)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(period));
+        RaiseOverflow("the period number " + std::string(buf) + " of the date " + DateText(date) +
+                      " does not fit 16 bits");
+    }
+    return static_cast<int>(whole);
+}
+
+}  // namespace serix

@@ -1,0 +1,42 @@
+#include "prep/prep_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/day_serial.h"
+
+namespace serix {
+
+namespace {
+
+// Day serials of 1 January 100 and 31 December 9999: the platform calendar's range.
+constexpr double kFirstCalendarSerial = -657434.0;
+constexpr double kLastCalendarSerial = 2958465.0;
+
+}  // namespace
+
+std::string DateText(float date) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(date));
+    std::string text = buf;
+    const double d = date;
+    if (d == std::floor(d) && d >= kFirstCalendarSerial && d <= kLastCalendarSerial)
+        text += " (" + IsoDateText(static_cast<std::int32_t>(d)) + ")";
+    return text;
+}
+
+std::string PeriodText(const RunSettings& settings, int period) {
+    std::string text = "period " + std::to_string(period);
+    if (period >= 1 && period <= settings.PeriodLabel.Size()) {
+        // Monthly labels carry the month in two decimals, quarterly ones the quarter in one.
+        const int decimals = settings.LabelDivisor == 100.0f ? 2 : settings.LabelDivisor == 10.0f ? 1 : 0;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " (%.*f)", decimals, static_cast<double>(settings.PeriodLabel(period)));
+        text += buf;
+    }
+    return text;
+}
+
+std::string SeriesText(const std::string& name) { return "series \"" + name + "\""; }
+
+}  // namespace serix

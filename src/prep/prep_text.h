@@ -1,0 +1,19 @@
+#pragma once
+// Texts that name records, dates and periods in the series steps' failure messages.
+#include <string>
+
+#include "state/run_state.h"
+
+namespace serix {
+
+// A record date as its day serial, with the calendar date when it is a whole day in the calendar:
+// "32874 (1990-01-01)".
+std::string DateText(float date);
+
+// "period 3 (1990.03)": the period number with its label when the run has one for it.
+std::string PeriodText(const RunSettings& settings, int period);
+
+// `series "Alpha"`.
+std::string SeriesText(const std::string& name);
+
+}  // namespace serix

@@ -1,0 +1,30 @@
+#include "prep/prepare_series.h"
+
+#include "prep/aggregate_series.h"
+#include "prep/record_count.h"
+#include "prep/record_range.h"
+#include "prep/standardize_series.h"
+
+namespace serix {
+
+void BuildSeriesMatrix(RunState& st, std::int32_t n) {
+    CheckRecordCount(st.Obs, n, true);
+    CheckRangeOrdersBySeries(st.Settings);
+
+    const int numSeries = st.Series.NumSeries;
+    const int numPeriods = st.Settings.NumPeriods;
+    st.Series.SeriesMatrix.Redim(numSeries, numPeriods);
+    st.Series.SeriesMean.Redim(numSeries);
+    st.Series.SeriesSD.Redim(numSeries);
+    st.Est.DyadsPerPeriod.Redim(numPeriods);
+    st.Est.Loading.Redim(2, numSeries);
+    st.Est.PrevLoading.Redim(numSeries);
+
+    FilterRecordsToRange(st, n);
+    AssignPeriodKeys(st);
+    AggregateSeries(st);
+    StandardizeSeries(st);
+    DropFlatSeries(st);
+}
+
+}  // namespace serix

@@ -1,0 +1,17 @@
+#pragma once
+// The date filter of the series matrix.
+#include <cstdint>
+
+#include "state/run_state.h"
+
+namespace serix {
+
+// Fails unless BeginDate..EndDate spans fewer than 100000 days: only then does the key
+// day + 100000 x series put every record of a series before those of the next series.
+void CheckRangeOrdersBySeries(const RunSettings& settings);
+
+// Moves the records 1..n dated BeginDate..EndDate (both included) to positions 1..k in their
+// order (every column but ObsKey) and sets RecordsInRange := k.
+void FilterRecordsToRange(RunState& st, std::int32_t n);
+
+}  // namespace serix

@@ -1,0 +1,52 @@
+#include "prep/standardize_series.h"
+
+#include <cmath>
+
+namespace serix {
+
+void StandardizeSeries(RunState& st) {
+    SeriesData& series = st.Series;
+    const int numPeriods = st.Settings.NumPeriods;
+    for (int s = 1; s <= series.NumSeries; ++s) {
+        float* cell = series.SeriesMatrix.Row(s);
+        int m = 0;
+        float sum = 0.0f;
+        for (int t = 1; t <= numPeriods; ++t) {
+            if (cell[t] == 0.0f) continue;
+            m = m + 1;
+            sum = sum + cell[t];
+        }
+        if (m < 2) {
+            series.SeriesMean(s) = 100.0f;
+            series.SeriesSD(s) = 0.0f;
+            continue;
+        }
+
+        const float mean = sum / static_cast<float>(m);
+        // Squares in double, the running total stored as a float after each addition.
+        float var = 0.0f;
+        for (int t = 1; t <= numPeriods; ++t) {
+            if (cell[t] == 0.0f) continue;
+            const float dev = cell[t] - mean;
+            var = static_cast<float>(static_cast<double>(var) + static_cast<double>(dev) * static_cast<double>(dev));
+        }
+        var = static_cast<float>(static_cast<double>(var) / static_cast<double>(m));
+        if (var < 0.0f) var = 0.0f;
+        const float sd = static_cast<float>(std::sqrt(static_cast<double>(var)));
+        series.SeriesMean(s) = mean;
+        series.SeriesSD(s) = sd;
+
+        for (int t = 1; t <= numPeriods; ++t) {
+            // Cells without a reading, negative readings and series without spread stay as they are.
+            const float test = sd * cell[t];
+            if (!(test > 0.0f)) continue;
+            float x = cell[t] - mean;
+            x = x * 10.0f;
+            x = x / sd;
+            x = x + 100.0f;
+            cell[t] = x;
+        }
+    }
+}
+
+}  // namespace serix

@@ -1,0 +1,11 @@
+#pragma once
+// Rescaling of each series to mean 100 and standard deviation 10 over its periods with data.
+#include "state/run_state.h"
+
+namespace serix {
+
+// Sets SeriesMean and SeriesSD for s = 1..NumSeries and rescales the positive cells of series with
+// a deviation; a series with fewer than two readings gets mean 100, deviation 0 and keeps its cells.
+void StandardizeSeries(RunState& st);
+
+}  // namespace serix

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/day_serial.h"
+#include "platform/failure.h"
+#include "prep/aggregate_series.h"
+#include "prep/prepare_series.h"
+#include "prep/record_range.h"
+#include "prep/series_list.h"
+#include "prep/standardize_series.h"
+#include "support/prep_settings.h"
+
+namespace serix {
+namespace {
+
+using testing::DailySettings;
+using testing::MonthlySettings;
+using testing::YearlySettings;
+
+struct Reading {
+    std::string name;
+    int year, month, day;
+    float value;
+    int cases;
+};
+
+void Load(RunState& st, const std::vector<Reading>& readings) {
+    const int n = static_cast<int>(readings.size());
+    st.Obs.ObsName.Redim(n);
+    st.Obs.ObsDate.Redim(n);
+    st.Obs.ObsValue.Redim(n);
+    st.Obs.ObsCases.Redim(n);
+    for (int i = 1; i <= n; ++i) {
+        const Reading& r = readings[static_cast<std::size_t>(i - 1)];
+        st.Obs.ObsName(i) = r.name;
+        st.Obs.ObsDate(i) = static_cast<float>(SerialFromDate(r.year, r.month, r.day));
+        st.Obs.ObsValue(i) = r.value;
+        st.Obs.ObsCases(i) = r.cases;
+    }
+    st.Obs.NumRecords = n;
+}
+
+// Series list and the whole matrix build, as a run does them.
+void Prepare(RunState& st, const RunSettings& settings, const std::vector<Reading>& readings) {
+    st.Settings = settings;
+    Load(st, readings);
+    BuildSeriesList(st, st.Obs.NumRecords);
+    BuildSeriesMatrix(st, st.Obs.NumRecords);
+}
+
+// The same up to the averages, before any rescaling.
+void Aggregate(RunState& st, const RunSettings& settings, const std::vector<Reading>& readings) {
+    st.Settings = settings;
+    Load(st, readings);
+    BuildSeriesList(st, st.Obs.NumRecords);
+    st.Series.SeriesMatrix.Redim(st.Series.NumSeries, settings.NumPeriods);
+    FilterRecordsToRange(st, st.Obs.NumRecords);
+    AssignPeriodKeys(st);
+    AggregateSeries(st);
+}
+
+std::string FailureText(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const Failure& f) {
+        return f.Text();
+    }
+    return "no failure";
+}
+
+TEST(AggregateSeries, AveragesReadingsOfAPeriodWeightedByCases) {
+    RunState st;
+    Aggregate(st, MonthlySettings(1990, 1, 1990, 12),
+              {{"A", 1990, 1, 5, 50, 100}, {"A", 1990, 1, 25, 60, 300}, {"A", 1990, 3, 1, 42, 7}});
+    // (100 x 50 + 300 x 60) / 400
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 57.5f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 0.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 3), 42.0f);
+    EXPECT_EQ(st.Obs.ObsKey(1), 100001);
+    EXPECT_EQ(st.Obs.ObsKey(3), 100003);
+}
+
+TEST(AggregateSeries, SeriesSharingAPeriodStaySeparate) {
+    RunState st;
+    Aggregate(st, YearlySettings(1990, 1991), {{"A", 1990, 3, 1, 10, 1}, {"B", 1990, 3, 1, 30, 1}, {"A", 1990, 6, 1, 20, 1}});
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 15.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(2, 1), 30.0f);
+    EXPECT_EQ(st.Obs.ObsName(1), "A");
+    EXPECT_EQ(st.Obs.ObsName(2), "B");
+}
+
+TEST(AggregateSeries, CasesThatCancelOutEndTheRunNamingSeriesAndPeriod) {
+    RunState st;
+    const std::string text = FailureText([&] {
+        Aggregate(st, MonthlySettings(1990, 1, 1990, 12),
+                  {{"Approval", 1990, 2, 3, 50, 10}, {"Approval", 1990, 2, 9, 60, -10}});
+    });
+    EXPECT_NE(text.find("\"Approval\""), std::string::npos) << text;
+    EXPECT_NE(text.find("period 2 (1990.02)"), std::string::npos) << text;
+    EXPECT_NE(text.find("add up to 0"), std::string::npos) << text;
+
+    // A running total that passes through 0 is not a failure: the cell is the full average,
+    // (10 x 50 - 10 x 60 + 20 x 70) / 20.
+    RunState passing;
+    Aggregate(passing, MonthlySettings(1990, 1, 1990, 12),
+              {{"A", 1990, 2, 3, 50, 10}, {"A", 1990, 2, 9, 60, -10}, {"A", 1990, 2, 20, 70, 20}});
+    EXPECT_EQ(passing.Series.SeriesMatrix(1, 2), 65.0f);
+}
+
+TEST(BuildSeriesMatrix, StandardizesToMean100AndDeviation10) {
+    RunState st;
+    Prepare(st, YearlySettings(1990, 1992),
+            {{"A", 1990, 6, 1, 40, 100}, {"A", 1991, 6, 1, 50, 100}, {"A", 1992, 6, 1, 60, 100}});
+    ASSERT_EQ(st.Series.NumSeries, 1);
+
+    // Worked out with the float and double steps of the rule.
+    const float mean = (40.0f + 50.0f + 60.0f) / 3.0f;
+    float sumsq = 0.0f;
+    for (float v : {40.0f, 50.0f, 60.0f}) {
+        const float dev = v - mean;
+        sumsq = static_cast<float>(double(sumsq) + double(dev) * double(dev));
+    }
+    const float sd = static_cast<float>(std::sqrt(double(static_cast<float>(double(sumsq) / 3.0))));
+    EXPECT_EQ(st.Series.SeriesMean(1), mean);
+    EXPECT_EQ(st.Series.SeriesSD(1), sd);
+    EXPECT_NEAR(st.Series.SeriesSD(1), 8.16497f, 1e-5f);
+    const float raw[] = {40.0f, 50.0f, 60.0f};
+    const float rounded[] = {87.7526f, 100.0f, 112.2474f};
+    for (int t = 1; t <= 3; ++t) {
+        float x = raw[t - 1] - mean;
+        x = x * 10.0f;
+        x = x / sd;
+        x = x + 100.0f;
+        EXPECT_EQ(st.Series.SeriesMatrix(1, t), x) << t;
+        EXPECT_NEAR(st.Series.SeriesMatrix(1, t), rounded[t - 1], 1e-4f) << t;
+    }
+}
+
+TEST(BuildSeriesMatrix, WeightedMonthThenStandardized) {
+    RunState st;
+    // January averages to 57.5, February is 42.5: mean 50, deviation 7.5.
+    Prepare(st, MonthlySettings(1990, 1, 1990, 12),
+            {{"A", 1990, 1, 5, 50, 100}, {"A", 1990, 1, 25, 60, 300}, {"A", 1990, 2, 1, 42.5f, 10}});
+    ASSERT_EQ(st.Series.NumSeries, 1);
+    EXPECT_EQ(st.Series.SeriesMean(1), 50.0f);
+    EXPECT_EQ(st.Series.SeriesSD(1), 7.5f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 110.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 90.0f);
+}
+
+TEST(BuildSeriesMatrix, NegativeReadingsCountButKeepTheirValue) {
+    RunState st;
+    Prepare(st, YearlySettings(1990, 1992),
+            {{"A", 1990, 6, 1, -5, 10}, {"A", 1991, 6, 1, 40, 10}, {"A", 1992, 6, 1, 60, 10}});
+    ASSERT_EQ(st.Series.NumSeries, 1);
+    const float mean = (-5.0f + 40.0f + 60.0f) / 3.0f;
+    float sumsq = 0.0f;
+    for (float v : {-5.0f, 40.0f, 60.0f}) {
+        const float dev = v - mean;
+        sumsq = static_cast<float>(double(sumsq) + double(dev) * double(dev));
+    }
+    const float sd = static_cast<float>(std::sqrt(double(static_cast<float>(double(sumsq) / 3.0))));
+    EXPECT_EQ(st.Series.SeriesMean(1), mean);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), -5.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 2), (40.0f - mean) * 10.0f / sd + 100.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 3), (60.0f - mean) * 10.0f / sd + 100.0f);
+}
+
+TEST(StandardizeSeries, FlatAndShortSeriesKeepTheirCells) {
+    RunState st;
+    Aggregate(st, YearlySettings(1990, 1992),
+              {{"Flat", 1990, 6, 1, 50, 10}, {"Flat", 1991, 6, 1, 50, 10}, {"Flat", 1992, 6, 1, 50, 10},
+               {"Once", 1991, 6, 1, 70, 10}});
+    st.Series.SeriesMean.Redim(2);
+    st.Series.SeriesSD.Redim(2);
+    StandardizeSeries(st);
+    EXPECT_EQ(st.Series.SeriesMean(1), 50.0f);
+    EXPECT_EQ(st.Series.SeriesSD(1), 0.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 50.0f);
+    EXPECT_EQ(st.Series.SeriesMean(2), 100.0f);
+    EXPECT_EQ(st.Series.SeriesSD(2), 0.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(2, 2), 70.0f);
+}
+
+TEST(BuildSeriesMatrix, DropsFlatAndOneReadingSeries) {
+    RunState st;
+    Prepare(st, YearlySettings(1990, 1992),
+            {{"Flat", 1990, 6, 1, 50, 10}, {"Flat", 1991, 6, 1, 50, 10}, {"Flat", 1992, 6, 1, 50, 10},
+             {"Once", 1991, 6, 1, 70, 10},
+             {"Kept", 1990, 6, 1, 40, 10}, {"Kept", 1992, 6, 1, 60, 10}});
+    ASSERT_EQ(st.Series.NumSeries, 1);
+    EXPECT_EQ(st.Obs.ObsName(1), "Kept");
+    EXPECT_EQ(st.Series.SeriesMean(1), 50.0f);
+    EXPECT_EQ(st.Series.SeriesSD(1), 10.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 90.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 0.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 3), 110.0f);
+    // Sized for the series found before the drop; ObsCases now counts per kept series.
+    EXPECT_EQ(st.Series.SeriesMatrix.Rows(), 3);
+    EXPECT_EQ(st.Series.SeriesMatrix.Cols(), 3);
+    EXPECT_EQ(st.Est.Loading.Rows(), 2);
+    EXPECT_EQ(st.Est.Loading.Cols(), 3);
+    EXPECT_EQ(st.Est.PrevLoading.Size(), 3);
+    EXPECT_EQ(st.Est.DyadsPerPeriod.Size(), 3);
+    EXPECT_EQ(st.Obs.ObsCases.Size(), 1);
+    EXPECT_EQ(st.Obs.ObsCases(1), 0);
+}
+
+TEST(BuildSeriesMatrix, RangeIncludesBothEndsAndNothingBeyond) {
+    RunState st;
+    Prepare(st, DailySettings(SerialFromDate(1990, 1, 1), SerialFromDate(1990, 1, 31)),
+            {{"A", 1989, 12, 31, 1000, 10}, {"A", 1990, 1, 1, 40, 10}, {"A", 1990, 1, 31, 60, 10},
+             {"A", 1990, 2, 1, 1000, 10}});
+    EXPECT_EQ(st.Series.RecordsInRange, 2);
+    ASSERT_EQ(st.Series.NumSeries, 1);
+    EXPECT_EQ(st.Series.SeriesMean(1), 50.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 90.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 31), 110.0f);
+}
+
+TEST(BuildSeriesMatrix, RecordsPastTheLastPeriodCountButTakeNoCell) {
+    RunSettings eccentric = MonthlySettings(1990, 1, 1990, 12);
+    eccentric.EccentricCalendar = true;
+    // A month end beyond the last month's length: 31 February is 3 March.
+    const RunSettings monthEnd = MonthlySettings(1990, 1, 1990, 2, 31);
+    struct Case {
+        const char* what;
+        RunSettings settings;
+        Reading outside;
+    };
+    const Case cases[] = {
+        {"eccentric November", eccentric, {"A", 1990, 11, 15, 1000, 10}},
+        {"2 March in a range ending 31 February", monthEnd, {"A", 1990, 3, 2, 1000, 10}},
+    };
+    for (const Case& c : cases) {
+        RunState st;
+        Prepare(st, c.settings, {{"A", 1990, 1, 10, 40, 10}, {"A", 1990, 2, 10, 60, 10}, c.outside});
+        EXPECT_EQ(st.Series.RecordsInRange, 3) << c.what;
+        ASSERT_EQ(st.Series.NumSeries, 1) << c.what;
+        EXPECT_EQ(st.Series.SeriesMean(1), 50.0f) << c.what;
+        EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 90.0f) << c.what;
+        EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 110.0f) << c.what;
+    }
+}
+
+TEST(BuildSeriesMatrix, SeriesWithoutRecordsInRangeAreDroppedAndLaterNamesStayRight) {
+    RunState st;
+    // B and C lie before the range; D has one reading in it. A naive move of names inside
+    // ObsName would write D's name over the record that holds E's.
+    Prepare(st, YearlySettings(1990, 1991),
+            {{"A", 1990, 1, 1, 40, 10}, {"A", 1991, 1, 1, 60, 10}, {"B", 1980, 1, 1, 1, 1}, {"C", 1981, 1, 1, 2, 1},
+             {"D", 1990, 5, 1, 30, 10}, {"E", 1990, 9, 1, 20, 10}, {"E", 1991, 9, 1, 80, 10}});
+    EXPECT_EQ(st.Series.RecordsInRange, 5);
+    ASSERT_EQ(st.Series.NumSeries, 2);
+    EXPECT_EQ(st.Obs.ObsName(1), "A");
+    EXPECT_EQ(st.Obs.ObsName(2), "E");
+    EXPECT_EQ(st.Series.SeriesMean(2), 50.0f);
+    EXPECT_EQ(st.Series.SeriesSD(2), 30.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(2, 1), 90.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(2, 2), 110.0f);
+
+    // Nothing in range at all: no series left.
+    RunState none;
+    Prepare(none, YearlySettings(2000, 2001), {{"A", 1990, 1, 1, 40, 10}, {"A", 1991, 1, 1, 60, 10}});
+    EXPECT_EQ(none.Series.RecordsInRange, 0);
+    EXPECT_EQ(none.Series.NumSeries, 0);
+}
+
+TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
+    RunState st;
+    st.Settings.NumPeriods = 3;
+    st.Series.NumSeries = 3;
+    st.Series.SeriesMatrix.Redim(3, 3);
+    st.Series.SeriesMean.Redim(3);
+    st.Series.SeriesSD.Redim(3);
+    st.Obs.ObsName.Redim(3);
+    st.Obs.ObsCases.Redim(3);
+    const float rows[3][3] = {{90, 0, 110}, {50, 50, 0}, {95, 105, 100}};
+    const char* names[] = {"One", "Two", "Three"};
+    const float means[] = {45, 50, 61};
+    const float sds[] = {4.5f, 0.0009f, 6.1f};  // series 2 is below the threshold
+    for (int s = 1; s <= 3; ++s) {
+        for (int t = 1; t <= 3; ++t) st.Series.SeriesMatrix(s, t) = rows[s - 1][t - 1];
+        st.Obs.ObsName(s) = names[s - 1];
+        st.Series.SeriesMean(s) = means[s - 1];
+        st.Series.SeriesSD(s) = sds[s - 1];
+        st.Obs.ObsCases(s) = 7;
+    }
+    DropFlatSeries(st);
+    ASSERT_EQ(st.Series.NumSeries, 2);
+    EXPECT_EQ(st.Obs.ObsName(1), "One");
+    EXPECT_EQ(st.Obs.ObsName(2), "Three");
+    EXPECT_EQ(st.Series.SeriesMean(2), 61.0f);
+    EXPECT_EQ(st.Series.SeriesSD(2), 6.1f);
+    for (int t = 1; t <= 3; ++t) EXPECT_EQ(st.Series.SeriesMatrix(2, t), rows[2][t - 1]) << t;
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 3), 110.0f);
+    ASSERT_EQ(st.Obs.ObsCases.Size(), 2);
+    EXPECT_EQ(st.Obs.ObsCases(1), 0);
+    EXPECT_EQ(st.Obs.ObsCases(2), 0);
+
+    // At exactly the threshold a series stays; a single nonzero cell drops it whatever its SD.
+    st.Series.SeriesSD(1) = 0.001f;
+    st.Series.SeriesMatrix(2, 1) = 0.0f;
+    st.Series.SeriesMatrix(2, 2) = 0.0f;
+    DropFlatSeries(st);
+    ASSERT_EQ(st.Series.NumSeries, 1);
+    EXPECT_EQ(st.Obs.ObsName(1), "One");
+}
+
+TEST(BuildSeriesMatrix, FailsOnTooManyRecordsAndOverlongRanges) {
+    RunState big;
+    big.Settings = YearlySettings(1990, 1991);
+    Load(big, std::vector<Reading>(32768, Reading{"A", 1990, 1, 1, 1, 1}));
+    big.Obs.ObsSeries.Redim(32768);
+    big.Obs.ObsKey.Redim(32768);
+    const std::string bigText = FailureText([&] { BuildSeriesMatrix(big, 32768); });
+    EXPECT_NE(bigText.find("Overflow"), std::string::npos) << bigText;
+    EXPECT_NE(bigText.find("32768"), std::string::npos) << bigText;
+
+    // Over 100000 days the key no longer puts a series' records before the next series'.
+    RunState longRange;
+    const std::string longText = FailureText(
+        [&] { Prepare(longRange, YearlySettings(1800, 2100), {{"A", 1900, 1, 1, 40, 1}, {"A", 1950, 1, 1, 60, 1}}); });
+    EXPECT_NE(longText.find("1800-01-01 to 2100-12-31"), std::string::npos) << longText;
+    RunState fits;
+    EXPECT_NO_THROW(Prepare(fits, YearlySettings(1900, 2100), {{"A", 1900, 1, 1, 40, 1}, {"A", 1950, 1, 1, 60, 1}}));
+    EXPECT_EQ(fits.Series.NumSeries, 1);
+}
+
+}  // namespace
+}  // namespace serix

@@ -1,0 +1,139 @@
+#include "input/ascii_reader.h"
+
+#include <algorithm>
+
+#include "input/ascii_fields.h"
+#include "input/text_lines.h"
+#include "platform/date_text.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+
+namespace serix {
+
+namespace {
+
+const char* const kFirstPassTitle = "Read error in Module PreRead";
+const char* const kSecondPassTitle = "Read error in Module ReadAsciiFile";
+
+// Records are counted in 16 bits further on.
+constexpr std::int32_t kMaxDataLines = 32767;
+
+[[noreturn]] void DelimiterError(const char* title, std::int32_t lineNumber, const std::string& line) {
+    RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + line);
+}
+
+void CheckLineLength(const char* title, const std::string& line, const std::string& where) {
+    if (line.size() > kMaxLineLength)
+        RaiseCheck(title, where + ": the line has " + IntText(static_cast<long long>(line.size())) +
+                              " characters, more than the " + IntText(kMaxLineLength) + " a line may have.");
+}
+
+std::string FileLineWhere(const std::string& path, int fileLine) {
+    return path + ", line " + IntText(fileLine);
+}
+
+}  // namespace
+
+void PreRead(RunState& st) {
+    AsciiReaderState& a = st.Ascii;
+    RunSettings& s = st.Settings;
+    const std::string& path = s.InputPath;
+    a.HasHeaderLine = false;
+    a.DataLineCount = 0;
+
+    TextLines in(path);
+    std::string line;
+    in.Next(line);  // an empty file has an empty first line, which holds no delimiter
+    CheckLineLength(kFirstPassTitle, line, FileLineWhere(path, 1));
+    const char delimiter = ChooseDelimiter(line, a.FieldDelimiter);
+    if (delimiter == '\0') DelimiterError(kFirstPassTitle, 0, line);
+    a.FieldDelimiter = std::string(1, delimiter);
+
+    const DateOrder order = SystemDateOrder();
+    bool firstLine = true;
+    do {
+        if (line.empty()) break;  // the data end at the first empty line
+        const std::int32_t dataLine = a.DataLineCount + 1;
+        const std::string where = firstLine ? FileLineWhere(path, 1) : DataLineWhere(path, dataLine, in.LineNumber());
+        CheckLineLength(kFirstPassTitle, line, where);
+
+        DataLineFields fields;
+        const int found = SplitDataLine(line, delimiter, fields);
+        if (found < 2) DelimiterError(kFirstPassTitle, dataLine, line);
+        if (firstLine && !HasDateSeparator(fields.dateText)) {
+            a.HasHeaderLine = true;
+            firstLine = false;
+            continue;
+        }
+        firstLine = false;
+        if (found < 3) DelimiterError(kFirstPassTitle, dataLine, line);
+        const DataRecordValues r =
+            ConvertDataLine(fields, order, kFirstPassTitle, DataLineWhere(path, dataLine, in.LineNumber()));
+
+        if (a.DataLineCount == kMaxDataLines)
+            RaiseCheck(kFirstPassTitle, DataLineWhere(path, dataLine, in.LineNumber()) + ": more than " +
+                                            IntText(kMaxDataLines) + " data lines; the program reads at most " +
+                                            IntText(kMaxDataLines) + " records.");
+        a.DataLineCount = dataLine;
+        if (dataLine == 1) {
+            s.BeginDate = s.EndDate = r.day;
+        } else {
+            s.BeginDate = std::min(s.BeginDate, r.day);
+            s.EndDate = std::max(s.EndDate, r.day);
+        }
+        st.UI->SetCount(" " + IntText(a.DataLineCount));
+        if (a.DataLineCount % 10 == 0) PumpEvents(*st.UI);
+    } while (in.Next(line));
+
+    if (a.DataLineCount == 0)
+        RaiseCheck(kFirstPassTitle, path + " has no data lines before its first empty line or its end.");
+    st.UI->SetCount(" " + IntText(a.DataLineCount) + " Cases");
+}
+
+void LoadAsciiRecords(RunState& st) {
+    const AsciiReaderState& a = st.Ascii;
+    const std::string& path = st.Settings.InputPath;
+    ObservationTable& obs = st.Obs;
+    const int n = a.AsciiRecordCount;
+    if (a.FieldDelimiter.size() != 1)
+        RaiseCheck(kSecondPassTitle, "the delimiter of " + path + " has not been chosen by a first pass.");
+    const char delimiter = a.FieldDelimiter[0];
+
+    obs.ObsName.Redim(n);
+    obs.ObsDate.Redim(n);
+    obs.ObsValue.Redim(n);
+    obs.ObsCases.Redim(n);
+
+    TextLines in(path);
+    std::string line;
+    bool skipHeader = a.HasHeaderLine;
+    const DateOrder order = SystemDateOrder();
+    // The file may have changed since the first pass: every line is checked again, and a file
+    // that now ends early fails instead of leaving records unread.
+    auto fewerLines = [&](int i, bool emptyLine) {
+        const std::string how = emptyLine ? " now has an empty line (line " + IntText(in.LineNumber()) + ") after "
+                                          : " now ends after ";
+        RaiseCheck(kSecondPassTitle, path + how + IntText(i - 1) + " data lines, but the first pass counted " +
+                                         IntText(n) + "; the file has changed since it was first read.");
+    };
+    for (int i = 1; i <= n; ++i) {
+        if (!in.Next(line)) fewerLines(i, false);
+        if (skipHeader) {
+            skipHeader = false;
+            if (!in.Next(line)) fewerLines(i, false);
+        }
+        if (line.empty()) fewerLines(i, true);
+        const std::string where = DataLineWhere(path, i, in.LineNumber());
+        CheckLineLength(kSecondPassTitle, line, where);
+
+        DataLineFields fields;
+        if (SplitDataLine(line, delimiter, fields) < 3) DelimiterError(kSecondPassTitle, i, line);
+        const DataRecordValues r = ConvertDataLine(fields, order, kSecondPassTitle, where);
+        obs.ObsName(i) = fields.name;
+        obs.ObsDate(i) = static_cast<float>(r.day);
+        obs.ObsValue(i) = r.value;
+        obs.ObsCases(i) = r.cases;
+    }
+}
+
+}  // namespace serix

@@ -1,0 +1,100 @@
+#include "setup/options_panel.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/day_serial.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
+
+namespace serix {
+
+namespace {
+
+// Run setup divides by the years per period, so the answer must be at least 1.
+int AskNumberOfYears(RunState& st) {
+    const std::optional<std::string> answer = st.UI->AskText("Number of Years", kProgramName, "");
+    const std::optional<std::int64_t> years = answer ? ParseWholeNumber(*answer) : std::nullopt;
+    if (!years || *years < 1) {
+        const std::string typed = answer ? "the answer was \"" + *answer + "\"" : "the box was cancelled";
+        RaiseCheck(kProgramName, "\"Number of Years\" must be a whole number of at least 1; " + typed + ".");
+    }
+    return ToInt16(static_cast<double>(*years), "\"Number of Years\" " + IntText(*years));
+}
+
+int QuarterOfMonth(int month) { return (month - 1) / 3 + 1; }
+
+}  // namespace
+
+void SelectAggregation(RunState& st, Aggregation choice) {
+    RunSettings& s = st.Settings;
+    st.UI->SetStatus("Select Extraction Options");
+    switch (choice) {
+        case Aggregation::Daily: s.PeriodCode = "D", s.MonthsPerPeriod = 1; break;
+        case Aggregation::Monthly: s.PeriodCode = "M", s.MonthsPerPeriod = 1; break;
+        case Aggregation::Quarterly: s.PeriodCode = "Q", s.MonthsPerPeriod = 3; break;
+        case Aggregation::Annual: s.PeriodCode = "A", s.MonthsPerPeriod = 12; break;
+        case Aggregation::MultiYear:
+            s.PeriodCode = "O";
+            s.NumYears = AskNumberOfYears(st);
+            s.MonthsPerPeriod = ToInt16(static_cast<double>(s.NumYears) * 12.0,
+                                        "12 months x \"Number of Years\" " + IntText(s.NumYears));
+            break;
+    }
+    s.NumDimensions = 1;  // Option1 is selected
+    s.SmoothingFlag = "Y";
+    BeginEnd(st);
+}
+
+void BeginEnd(RunState& st) {
+    RunSettings& s = st.Settings;
+    const CivilDate first = DateOfSerial(s.BeginDate);
+    const CivilDate last = DateOfSerial(s.EndDate);
+    s.BeginYear = first.year;
+    s.EndYear = last.year;
+    s.BeginPeriod = first.month;
+    s.EndPeriod = last.month;
+    if (s.PeriodCode == "Q") {
+        s.BeginPeriod = QuarterOfMonth(s.BeginPeriod);
+        s.EndPeriod = QuarterOfMonth(s.EndPeriod);
+    }
+    s.BeginDay = first.day;
+    s.EndDay = last.day;
+
+    SetPanelText(st, PanelField::BeginYear, IntText(s.BeginYear));
+    SetPanelText(st, PanelField::EndYear, IntText(s.EndYear));
+    if (s.MonthsPerPeriod < 12) {
+        SetPanelText(st, PanelField::BeginPeriod, IntText(s.BeginPeriod));
+        SetPanelText(st, PanelField::EndPeriod, IntText(s.EndPeriod));
+    }
+    if (s.PeriodCode == "D") {
+        SetPanelText(st, PanelField::BeginDay, IntText(s.BeginDay));
+        SetPanelText(st, PanelField::EndDay, IntText(s.EndDay));
+    }
+}
+
+void SetPanelText(RunState& st, PanelField field, const std::string& text) {
+    RunSettings& s = st.Settings;
+    PanelTexts& p = st.Panel;
+    std::string* box = nullptr;
+    std::int32_t* entry32 = nullptr;
+    int* entry16 = nullptr;
+    switch (field) {
+        case PanelField::BeginYear: box = &p.BeginYear, entry32 = &s.BeginYearEntry; break;
+        case PanelField::EndYear: box = &p.EndYear, entry32 = &s.EndYearEntry; break;
+        case PanelField::BeginPeriod: box = &p.BeginPeriod, entry16 = &s.BeginPeriod; break;
+        case PanelField::EndPeriod: box = &p.EndPeriod, entry16 = &s.EndPeriod; break;
+        case PanelField::BeginDay: box = &p.BeginDay, entry16 = &s.BeginDay; break;
+        case PanelField::EndDay: box = &p.EndDay, entry16 = &s.EndDay; break;
+    }
+    *box = text;
+    // While the user types, a text that is empty, not a whole number or too large leaves the
+    // setting as it was; run setup checks the texts themselves.
+    const std::optional<std::int64_t> n = ParseWholeNumber(text);
+    if (!n) return;
+    if (entry32 != nullptr && *n >= INT32_MIN && *n <= INT32_MAX) *entry32 = static_cast<std::int32_t>(*n);
+    if (entry16 != nullptr && FitsInt16(*n)) *entry16 = static_cast<int>(*n);
+}
+
+}  // namespace serix

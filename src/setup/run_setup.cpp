@@ -1,0 +1,142 @@
+#include "setup/run_setup.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/day_serial.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
+#include "setup/panel_entries.h"
+#include "setup/period_labels.h"
+
+namespace serix {
+
+namespace {
+
+struct AxisKind {
+    bool daily, monthly, quarterly, yearly;
+    std::string periodWord;  // "Month" or "Quarter"
+};
+
+AxisKind AggregationOf(const std::string& code) {
+    AxisKind a{code == "D", code == "M", code == "Q", code == "A" || code == "O", code == "Q" ? "Quarter" : "Month"};
+    if (!a.daily && !a.monthly && !a.quarterly && !a.yearly)
+        RaiseCheck(kProgramName, "The aggregation \"" + code + "\" is not one of D, M, Q, A and O.");
+    return a;
+}
+
+// The entries that make one end of the range, as the user typed them.
+std::string EntriesText(const RunSettings& s, const AxisKind& a, bool beginning) {
+    const std::string side = beginning ? "Beginning " : "Ending ";
+    std::string text = side + "Year " + IntText(beginning ? s.BeginYear : s.EndYear);
+    if (!a.yearly) text += ", " + side + a.periodWord + " " + IntText(beginning ? s.BeginPeriod : s.EndPeriod);
+    if (a.daily) text += ", " + side + "Day " + IntText(beginning ? s.BeginDay : s.EndDay);
+    return text;
+}
+
+int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+
+// The day serial of (year, month, day) with months and days out of range carried over; the
+// result must be a date of the years 1 to 9999.
+std::int32_t RangeDate(int year, int month, int day, const std::string& entries) {
+    const std::int32_t first = SerialFromDate(1, 1, 1);
+    const std::int32_t last = SerialFromDate(9999, 12, 31);
+    const int carriedYear = year + FloorDiv(month - 1, 12);
+    const std::int32_t serial = carriedYear >= 1 && carriedYear <= 9999 ? SerialFromDate(year, month, day) : first - 1;
+    if (serial < first || serial > last)
+        RaiseCheck(kProgramName, "The date made from " + entries + " lies outside the years 1 to 9999.");
+    return serial;
+}
+
+}  // namespace
+
+void SetupRun(RunState& st) {
+    RunSettings& s = st.Settings;
+    const PanelTexts& p = st.Panel;
+    const AxisKind a = AggregationOf(s.PeriodCode);
+    if (s.MonthsPerPeriod < 1)
+        RaiseCheck(kProgramName, "\"Number of Years\" must be a whole number of at least 1; the months per period are " +
+                                     IntText(s.MonthsPerPeriod) + ".");
+
+    // The entries that the range is made of; each must hold a whole number.
+    const int beginYear = ReadPanelEntry(p.BeginYear, "Beginning Year");
+    const int endYear = ReadPanelEntry(p.EndYear, "Ending Year");
+    int beginPeriod = s.BeginPeriod, endPeriod = s.EndPeriod;
+    int beginDay = s.BeginDay, endDay = s.EndDay;
+    if (!a.yearly) {
+        beginPeriod = ReadPanelEntry(p.BeginPeriod, "Beginning " + a.periodWord);
+        endPeriod = ReadPanelEntry(p.EndPeriod, "Ending " + a.periodWord);
+    }
+    if (a.daily) {
+        beginDay = ReadPanelEntry(p.BeginDay, "Beginning Day");
+        endDay = ReadPanelEntry(p.EndDay, "Ending Day");
+    }
+    s.BeginYear = beginYear;
+    s.EndYear = endYear;
+    s.BeginPeriod = beginPeriod;
+    s.EndPeriod = endPeriod;
+    s.BeginDay = beginDay;
+    s.EndDay = endDay;
+
+    // The range: annual and multi-year ranges keep the month and day of the data's first and
+    // last date; quarterly ranges are whole quarters.
+    if (a.quarterly) {
+        s.EndDay = (s.EndPeriod == 2 || s.EndPeriod == 3) ? 30 : 31;
+        s.BeginDate = RangeDate(s.BeginYear, (s.BeginPeriod - 1) * 3 + 1, 1, EntriesText(s, a, true));
+        s.EndDate = RangeDate(s.EndYear, (s.EndPeriod - 1) * 3 + 3, s.EndDay, EntriesText(s, a, false));
+    } else {
+        s.BeginDate = RangeDate(s.BeginYear, s.BeginPeriod, s.BeginDay, EntriesText(s, a, true));
+        s.EndDate = RangeDate(s.EndYear, s.EndPeriod, s.EndDay, EntriesText(s, a, false));
+    }
+    if (s.EndDate < s.BeginDate)
+        RaiseCheck(kProgramName, "The ending date " + IsoDateText(s.EndDate) + " (" + EntriesText(s, a, false) +
+                                     ") is before the beginning date " + IsoDateText(s.BeginDate) + " (" +
+                                     EntriesText(s, a, true) + ").");
+
+    if (s.NumDimensions == 0) s.NumDimensions = 1;
+    EstimationState& e = st.Est;
+    e.StartCriterion = 0.001f;
+    e.Criterion = 0.001f;
+    e.Iteration = 0;
+    e.StartConvergence = 99999.0f;
+    e.PrevConvergence = 99999.0f;
+    e.MetricMean = 0.0f;
+    e.MetricSD = 1.0f;
+    s.LabelDivisor = 1.0f;
+    s.CurrentDimension = 1;
+
+    // Periods.
+    s.YearsPerPeriod = static_cast<float>(s.MonthsPerPeriod) / 12.0f;
+    s.PeriodsPerYear = 1.0f / s.YearsPerPeriod;
+    const float quotient = static_cast<float>(s.EndYear - s.BeginYear) / s.YearsPerPeriod;
+    const long long base = static_cast<long long>(std::trunc(quotient));
+    long long periods = 0;
+    if (a.yearly) {
+        periods = base + 1;
+    } else if (a.monthly) {
+        s.LabelDivisor = 100.0f;
+        periods = static_cast<long long>(s.EndYear - s.BeginYear) * 12 + s.EndPeriod - s.BeginPeriod + 1;
+    } else if (a.quarterly) {
+        s.LabelDivisor = 10.0f;
+        periods = base + s.EndPeriod - s.BeginPeriod + 1;
+    } else {
+        periods = static_cast<long long>(s.EndDate) - s.BeginDate + 1;
+    }
+    const std::string range = IsoDateText(s.BeginDate) + " to " + IsoDateText(s.EndDate);
+    s.NumPeriods = ToInt16(static_cast<double>(periods), "the number of periods from " + range + " (" + IntText(periods) + ")");
+    if (s.NumPeriods < 1)
+        RaiseCheck(kProgramName, "The range from " + EntriesText(s, a, true) + " to " + EntriesText(s, a, false) +
+                                     " (" + range + ") makes " + IntText(s.NumPeriods) +
+                                     " periods; at least 1 is needed.");
+
+    st.Ascii.AsciiRecordCount =
+        ToInt16(static_cast<double>(st.Ascii.DataLineCount), "the number of data lines (" + IntText(st.Ascii.DataLineCount) + ")");
+
+    s.PeriodLabel.Redim(s.NumPeriods);
+    st.UI->SetStatus("Reading Data");
+    PumpEvents(*st.UI);
+    FillPeriodLabels(s);
+}
+
+}  // namespace serix

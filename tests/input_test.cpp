@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "input/input_path.h"
+
+namespace serix {
+namespace {
+
+TEST(InputPath, SplitsDirectoryAndDefaultRoot) {
+    struct Case {
+        const char* path;
+        const char* dir;
+        const char* file;
+        const char* root;
+    };
+    const Case cases[] = {
+        {R"(C:\surveys\poll.final.txt)", R"(C:\surveys\)", "poll.final.txt", "poll"},
+        {R"(\\server\share\data.dta)", R"(\\server\share\)", "data.dta", "data"},
+        {R"(C:poll.txt)", "C:", "poll.txt", "poll"},
+        {"/home/ana/surveys/poll.final.txt", "/home/ana/surveys/", "poll.final.txt", "poll"},
+        {"surveys/poll.txt", "surveys/", "poll.txt", "poll"},
+        {"/data/2020:wave/poll.txt", "/data/2020:wave/", "poll.txt", "poll"},  // ":" inside a name
+        {"/data/a\\b/poll.txt", "/data/a\\b/", "poll.txt", "poll"},          // "\" inside a name
+        {"/poll", "/", "poll", "poll"},                                       // no "." keeps the name
+        {"poll.txt", "", "poll.txt", "poll"},                                 // no separator at all
+        {"/data/.hidden", "/data/", ".hidden", ""},                           // empty root
+        {"/data/", "/data/", "", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const InputPathParts parts = SplitInputPath(c.path);
+        EXPECT_EQ(parts.InputDir, c.dir) << c.path;
+        EXPECT_EQ(parts.OutputRoot, c.file) << c.path;
+        EXPECT_EQ(DefaultOutputRoot(parts.OutputRoot), c.root) << c.path;
+    }
+}
+
+}  // namespace
+}  // namespace serix
+
+#include <vector>
+
+#include "input/ascii_reader.h"
+#include "platform/day_serial.h"
+#include "platform/failure.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+
+namespace serix {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::TempDir;
+
+TEST(StripQuotes, TrimsAndRemovesOnePairOfQuotes) {
+    struct Case {
+        const char* in;
+        const char* result;
+        const char* trimmed;  // what the caller's variable holds afterwards
+    };
+    const Case cases[] = {
+        {"  \"Approve\"  ", "Approve", "\"Approve\""},
+        {"Approve", "Approve", "Approve"},
+        {"  two words ", "two words", "two words"},
+        {"\" padded \"", " padded ", "\" padded \""},
+        {"\"\"", "", "\"\""},
+        {"\"", "\"", "\""},  // a lone quote is not a pair
+        {"  \"  ", "\"", "\""},
+        {"\"open", "\"open", "\"open"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(StripQuotes(text), c.result) << "[" << c.in << "]";
+        EXPECT_EQ(text, c.trimmed) << "[" << c.in << "]";
+    }
+}
+
+class AsciiReader : public ::testing::Test {
+protected:
+    AsciiReader() { st.UI = &ui; }
+
+    void UseFile(const std::string& bytes) { st.Settings.InputPath = dir.Write("poll.txt", bytes); }
+
+    // Both passes, as start-up and run setup call them.
+    void ReadBoth(const std::string& bytes) {
+        UseFile(bytes);
+        PreRead(st);
+        st.Ascii.AsciiRecordCount = st.Ascii.DataLineCount;
+        LoadAsciiRecords(st);
+    }
+
+    Failure FirstPassFailure(const std::string& bytes) {
+        UseFile(bytes);
+        try {
+            PreRead(st);
+        } catch (const Failure& f) {
+            return f;
+        }
+        ADD_FAILURE() << "no failure for:\n" << bytes;
+        return Failure("", "");
+    }
+
+    TempDir dir;
+    ScriptedDialogs ui;
+    RunState st;
+};
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+std::string NumberedLines(int count) {
+    std::string s;
+    for (int i = 1; i <= count; ++i) s += "Item" + std::to_string(i % 7) + ",1/" + std::to_string(i % 28 + 1) + "/1990,50,100\n";
+    return s;
+}
+
+TEST_F(AsciiReader, HeaderLineIsDetectedNotCountedAndSkipped) {
+    ReadBoth(Lines({"Item,Date,Value,N", "Approve,1/15/1990,55.5,1200", "Approve,3/2/1990,50,800",
+                    "Disapprove,2/1/1991,40.25,900"}));
+    EXPECT_EQ(st.Ascii.FieldDelimiter, ",");
+    EXPECT_TRUE(st.Ascii.HasHeaderLine);
+    EXPECT_EQ(st.Ascii.DataLineCount, 3);
+    EXPECT_EQ(st.Settings.BeginDate, SerialFromDate(1990, 1, 15));
+    EXPECT_EQ(st.Settings.EndDate, SerialFromDate(1991, 2, 1));
+
+    ASSERT_EQ(st.Obs.ObsName.Size(), 3);
+    EXPECT_EQ(st.Obs.ObsName(1), "Approve");
+    EXPECT_EQ(st.Obs.ObsName(3), "Disapprove");
+    EXPECT_EQ(st.Obs.ObsDate(1), static_cast<float>(SerialFromDate(1990, 1, 15)));
+    EXPECT_EQ(st.Obs.ObsDate(2), static_cast<float>(SerialFromDate(1990, 3, 2)));
+    EXPECT_EQ(st.Obs.ObsValue(1), 55.5f);
+    EXPECT_EQ(st.Obs.ObsValue(3), 40.25f);
+    EXPECT_EQ(st.Obs.ObsCases(1), 1200);
+    EXPECT_EQ(st.Obs.ObsCases(2), 800);
+    // The range of the first pass seeds the panel; the second pass leaves it alone.
+    EXPECT_EQ(st.Settings.EndDate, SerialFromDate(1991, 2, 1));
+}
+
+TEST_F(AsciiReader, HeaderAndOneDataLine) {
+    ReadBoth(Lines({"Item,Date,Value,N", "Approve,6/30/1995,61,1000"}));
+    EXPECT_EQ(st.Ascii.DataLineCount, 1);
+    EXPECT_EQ(st.Settings.BeginDate, SerialFromDate(1995, 6, 30));
+    EXPECT_EQ(st.Settings.EndDate, st.Settings.BeginDate);
+    EXPECT_EQ(st.Obs.ObsName(1), "Approve");
+}
+
+TEST_F(AsciiReader, FirstLineIsDataWhenItsDateFieldHoldsASeparator) {
+    ReadBoth(Lines({"Approve 1/15/1990 55 100", "Approve 2/15/1990 56 100"}));
+    EXPECT_EQ(st.Ascii.FieldDelimiter, " ");
+    EXPECT_FALSE(st.Ascii.HasHeaderLine);
+    EXPECT_EQ(st.Ascii.DataLineCount, 2);
+    EXPECT_EQ(st.Obs.ObsValue(1), 55.0f);
+    EXPECT_EQ(st.Obs.ObsValue(2), 56.0f);
+}
+
+TEST_F(AsciiReader, TabFileWhoseFirstNameHasThreeSpacesIsReadWithSpaces) {
+    // Space is tried first, so the name is cut at its first space and "approval" becomes the
+    // date field: the first line reads as a header and the next line cannot be read.
+    const Failure f = FirstPassFailure(Lines({"Job approval of president\t1/15/1990\t55\t100",
+                                              "Job approval of president\t2/15/1990\t56\t100"}));
+    EXPECT_EQ(st.Ascii.FieldDelimiter, " ");
+    EXPECT_TRUE(st.Ascii.HasHeaderLine);
+    EXPECT_EQ(f.Title(), "Read error in Module PreRead");
+    EXPECT_NE(f.Text().find(st.Settings.InputPath + ", data line 1 (line 2 of the file)"), std::string::npos) << f.Text();
+    EXPECT_NE(f.Text().find("\"approval\""), std::string::npos) << f.Text();
+}
+
+TEST_F(AsciiReader, TabFileWithoutSpacesUsesTab) {
+    ReadBoth(Lines({"Item\tDate\tValue\tN", "Approve\t1/15/1990\t55\t100"}));
+    EXPECT_EQ(st.Ascii.FieldDelimiter, "\t");
+    EXPECT_EQ(st.Obs.ObsName(1), "Approve");
+}
+
+TEST_F(AsciiReader, NumberOfCases) {
+    struct Case {
+        const char* line;
+        int cases;
+    };
+    const Case cases[] = {
+        {"Approve,1/15/1990,55.5,", 1000},  // third delimiter ends the line
+        {"Approve,1/15/1990,55.5,0", 1000},
+        {"Approve,1/15/1990,55.5,0.4", 1000},  // rounds to 0
+        {"Approve,1/15/1990,55.5,1", 1},
+        {"Approve,1/15/1990,55.5, 850 ", 850},
+        {"Approve,1/15/1990,55.5,849.5", 850},  // halves to even
+        {"Approve,1/15/1990,55.5,850.5", 850},
+        {"Approve,1/15/1990,55.5,32767", 32767},
+        {"Approve,1/15/1990,55.5,-40", -40},
+        {"Approve,1/15/1990,55.5,-32768", -32768},
+    };
+    for (const Case& c : cases) {
+        ReadBoth(Lines({c.line}) + Lines({c.line}) + Lines({c.line}));
+        ASSERT_EQ(st.Obs.ObsCases.Size(), 3) << c.line;
+        EXPECT_EQ(st.Obs.ObsCases(1), c.cases) << c.line;
+    }
+}
+
+TEST_F(AsciiReader, QuotedNameAndDateFields) {
+    // The first line has no spaces, so the spaces around the quotes below cannot make space the
+    // delimiter.
+    ReadBoth(Lines({"Item,Date,Value,N", "  \"Approve\"  , \"1/15/1990\" ,55,100"}));
+    EXPECT_EQ(st.Ascii.FieldDelimiter, ",");
+    EXPECT_EQ(st.Obs.ObsName(1), "Approve");
+    EXPECT_EQ(st.Obs.ObsDate(1), static_cast<float>(SerialFromDate(1990, 1, 15)));
+}
+
+TEST_F(AsciiReader, SpacesAroundQuotesInTheFirstLineMakeSpaceTheDelimiter) {
+    // The empty text before the first space is the name and the next empty text the date, so
+    // the first line reads as a header line and the second cannot be read.
+    const Failure f = FirstPassFailure(Lines({"  \"Approve\"  ,1/15/1990,55,100", "  \"Approve\"  ,1/16/1990,55,100"}));
+    EXPECT_EQ(st.Ascii.FieldDelimiter, " ");
+    EXPECT_TRUE(st.Ascii.HasHeaderLine);
+    EXPECT_NE(f.Text().find("data line 1 (line 2 of the file): the date field \"\" holds neither"), std::string::npos)
+        << f.Text();
+}
+
+TEST_F(AsciiReader, QuotedNameWithDelimiterInsideQuotesSplitsTheFields) {
+    const Failure f = FirstPassFailure(Lines({"Item,Date,Value,N", "\"Approve, strongly\",1/15/1990,30,100"}));
+    EXPECT_NE(f.Text().find("the date field \"strongly\""), std::string::npos) << f.Text();
+}
+
+TEST_F(AsciiReader, ReadingStopsAtTheFirstEmptyLine) {
+    std::string afterTen = NumberedLines(10) + "\n" + "Later,1/1/2001,1,1\nnot a data line\n";
+    ReadBoth(afterTen);
+    EXPECT_EQ(st.Ascii.DataLineCount, 10);
+    EXPECT_EQ(st.Settings.EndDate, SerialFromDate(1990, 1, 11));
+    EXPECT_EQ(ui.counts.back(), " 10 Cases");
+    EXPECT_EQ(ui.events, 1);
+
+    RunState plain;
+    ScriptedDialogs plainUi;
+    plain.UI = &plainUi;
+    plain.Settings.InputPath = dir.Write("plain.txt", NumberedLines(10));
+    PreRead(plain);
+    RunState blankAtEnd;
+    ScriptedDialogs blankUi;
+    blankAtEnd.UI = &blankUi;
+    blankAtEnd.Settings.InputPath = dir.Write("blank.txt", NumberedLines(10) + "\n");
+    PreRead(blankAtEnd);
+    EXPECT_EQ(blankAtEnd.Ascii.DataLineCount, plain.Ascii.DataLineCount);
+    EXPECT_EQ(blankAtEnd.Settings.BeginDate, plain.Settings.BeginDate);
+    EXPECT_EQ(blankAtEnd.Settings.EndDate, plain.Settings.EndDate);
+    EXPECT_EQ(blankUi.counts, plainUi.counts);
+}
+
+TEST_F(AsciiReader, CountIsShownPerDataLineAndEventsRunEveryTenth) {
+    UseFile("Item,Date,Value,N\n" + NumberedLines(25));
+    PreRead(st);
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 25; ++i) expected.push_back(" " + std::to_string(i));
+    expected.push_back(" 25 Cases");
+    EXPECT_EQ(ui.counts, expected);
+    EXPECT_EQ(ui.events, 2);
+}
+
+TEST_F(AsciiReader, CancelDuringTheFirstPassEndsIt) {
+    UseFile(NumberedLines(30));
+    ui.cancelAtEvent = 2;
+    EXPECT_THROW(PreRead(st), Cancelled);
+    EXPECT_EQ(st.Ascii.DataLineCount, 20);
+}
+
+TEST_F(AsciiReader, LinesEndingWithCrLf) {
+    ReadBoth("Item,Date,Value,N\r\nApprove,1/15/1990,55.5,\r\nApprove,1/16/1990,55.5,70\r\n");
+    EXPECT_TRUE(st.Ascii.HasHeaderLine);
+    EXPECT_EQ(st.Ascii.DataLineCount, 2);
+    EXPECT_EQ(st.Obs.ObsCases(1), 1000);
+    EXPECT_EQ(st.Obs.ObsCases(2), 70);
+}
+
+TEST_F(AsciiReader, DelimiterErrors) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Lines({"Item,Date,Value,N", "A,1/1/1990,1,1", "A,1/2/1990,1,1", "A,1/3/1990,1,1", "A,1/15/1990", "A,1/5/1990,1,1"}),
+         "Delimiter error reading line: 4A,1/15/1990"},
+        {Lines({"A,1/1/1990,1,1", "A,1/2/1990,1,1", "A,1/3/1990,1,1", "A,1/4/1990;1;1"}),
+         "Delimiter error reading line: 4A,1/4/1990;1;1"},
+        {Lines({"A,1/1/1990,1,1", "A;1/2/1990;1;1"}), "Delimiter error reading line: 2A;1/2/1990;1;1"},
+        {Lines({"Item;Date;Value;N", "A;1/1/1990;1;1"}), "Delimiter error reading line: 0Item;Date;Value;N"},
+        {Lines({"Item,Date Value,N"}), "Delimiter error reading line: 0Item,Date Value,N"},
+        {"", "Delimiter error reading line: 0"},
+        {"\nA,1/1/1990,1,1\n", "Delimiter error reading line: 0"},
+    };
+    for (const Case& c : cases) {
+        const Failure f = FirstPassFailure(c.bytes);
+        EXPECT_EQ(f.Title(), "Read error in Module PreRead");
+        EXPECT_EQ(f.Text(), c.text);
+    }
+}
+
+TEST_F(AsciiReader, OnlyAHeaderLineIsNoData) {
+    const Failure f = FirstPassFailure(Lines({"Item,Date,Value,N"}));
+    EXPECT_NE(f.Text().find(st.Settings.InputPath), std::string::npos);
+    EXPECT_NE(f.Text().find("no data lines"), std::string::npos);
+}
+
+TEST_F(AsciiReader, FileThatCannotBeOpenedIsNamed) {
+    st.Settings.InputPath = dir.File("missing.txt");
+    try {
+        PreRead(st);
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find(dir.File("missing.txt")), std::string::npos) << f.Text();
+    }
+    st.Ascii.FieldDelimiter = ",";
+    st.Ascii.AsciiRecordCount = 1;
+    EXPECT_THROW(LoadAsciiRecords(st), Failure);
+}
+
+// A bad data line, as the second line of a file with a header line: both passes name the file,
+// the data line, the field and its text.
+struct BadLine {
+    std::string line;
+    std::vector<std::string> named;
+};
+
+std::vector<BadLine> BadLines() {
+    return {
+        {"Approve,19900115,55,100", {"date field \"19900115\"", "neither \"-\" nor \"/\""}},
+        {"Approve,,55,100", {"date field \"\"", "neither"}},
+        {"Approve,13/45/1990,55,100", {"date field \"13/45/1990\"", "not a date"}},
+        {"Approve,2/29/1990,55,100", {"date field \"2/29/1990\"", "not a date"}},
+        {"Approve,1/15/1990,abc,100", {"value field \"abc\"", "not a number"}},
+        {"Approve,1/15/1990,,100", {"value field \"\"", "not a number"}},
+        {"Approve,1/15/1990,\"55\",100", {"value field \"\"55\"\"", "not a number"}},
+        {"Approve,1/15/1990,55,many", {"number of cases \"many\"", "not a number"}},
+        {"Approve,1/15/1990,55,100,extra", {"number of cases \"100,extra\"", "not a number"}},
+        {"Approve,1/15/1990,55,40000", {"number of cases \"40000\"", "16 bits"}},
+        {"Approve,1/15/1990,55,-32769", {"number of cases \"-32769\"", "16 bits"}},
+        {"Approve,1/15/1990,55,32767.5", {"number of cases \"32767.5\"", "16 bits"}},
+        {"Approve,1/15/1990,55," + std::string(32768 - 21, '1'), {"32768 characters", "32767"}},
+        {"Approve,1/15/1990,55," + std::string(400, '1'), {"number of cases \"1111", "...\"", "not a number"}},
+    };
+}
+
+TEST_F(AsciiReader, BadDataLinesFailInTheFirstPass) {
+    for (const BadLine& b : BadLines()) {
+        const Failure f = FirstPassFailure(Lines({"Item,Date,Value,N", "Approve,1/1/1990,50,100", b.line}));
+        EXPECT_EQ(f.Title(), "Read error in Module PreRead");
+        EXPECT_NE(f.Text().find(st.Settings.InputPath + ", data line 2 (line 3 of the file)"), std::string::npos)
+            << f.Text();
+        for (const std::string& n : b.named) EXPECT_NE(f.Text().find(n), std::string::npos) << f.Text();
+    }
+}
+
+TEST_F(AsciiReader, BadDataLinesFailInTheSecondPassWhenTheFileChanged) {
+    for (const BadLine& b : BadLines()) {
+        UseFile(Lines({"Approve,1/1/1990,50,100", "Approve,1/2/1990,50,100", "Approve,1/3/1990,50,100"}));
+        PreRead(st);
+        st.Ascii.AsciiRecordCount = st.Ascii.DataLineCount;
+        UseFile(Lines({"Approve,1/1/1990,50,100", b.line, "Approve,1/3/1990,50,100"}));
+        try {
+            LoadAsciiRecords(st);
+            ADD_FAILURE() << b.line;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.Title(), "Read error in Module ReadAsciiFile");
+            EXPECT_NE(f.Text().find(st.Settings.InputPath + ", data line 2:"), std::string::npos) << f.Text();
+            for (const std::string& n : b.named) EXPECT_NE(f.Text().find(n), std::string::npos) << f.Text();
+        }
+    }
+}
+
+TEST_F(AsciiReader, ExactlyTheLongestLineIsRead) {
+    const std::string longest = "Approve,1/15/1990,55," + std::string(32767 - 21, '0') ;
+    ASSERT_EQ(longest.size(), 32767u);
+    ReadBoth(Lines({longest}));
+    EXPECT_EQ(st.Obs.ObsCases(1), 1000);
+}
+
+TEST_F(AsciiReader, SecondPassFailsOnAFileThatNowHasFewerLines) {
+    UseFile(Lines({"Item,Date,Value,N", "A,1/1/1990,1,1", "A,1/2/1990,1,1", "A,1/3/1990,1,1"}));
+    PreRead(st);
+    st.Ascii.AsciiRecordCount = st.Ascii.DataLineCount;
+    const std::string path = st.Settings.InputPath;
+
+    UseFile(Lines({"Item,Date,Value,N", "A,1/1/1990,1,1", "A,1/2/1990,1,1"}));
+    try {
+        LoadAsciiRecords(st);
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find(path + " now ends after 2 data lines"), std::string::npos) << f.Text();
+        EXPECT_NE(f.Text().find("counted 3"), std::string::npos) << f.Text();
+    }
+    UseFile(Lines({"Item,Date,Value,N", "A,1/1/1990,1,1", "", "A,1/3/1990,1,1"}));
+    try {
+        LoadAsciiRecords(st);
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find("empty line (line 3)"), std::string::npos) << f.Text();
+    }
+    UseFile(Lines({"Item,Date,Value,N", "A,1/1/1990,1,1", "A,1/2/1990,1,1", "A,1/3/1990 1 1"}));
+    try {
+        LoadAsciiRecords(st);
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.Text(), "Delimiter error reading line: 3A,1/3/1990 1 1");
+    }
+}
+
+TEST_F(AsciiReader, MoreThan32767DataLinesFailInTheFirstPass) {
+    const Failure f = FirstPassFailure(NumberedLines(32768));
+    EXPECT_NE(f.Text().find(st.Settings.InputPath + ", data line 32768"), std::string::npos) << f.Text();
+    EXPECT_NE(f.Text().find("more than 32767 data lines"), std::string::npos) << f.Text();
+}
+
+TEST_F(AsciiReader, At32767DataLinesAllAreRead) {
+    ReadBoth(NumberedLines(32767));
+    EXPECT_EQ(st.Ascii.DataLineCount, 32767);
+    EXPECT_EQ(st.Obs.ObsName(32767), "Item" + std::to_string(32767 % 7));
+}
+
+}  // namespace
+}  // namespace serix

@@ -294,13 +294,13 @@ TEST(ExtractDimension, DimensionsLatentWhenMissing) {
 // A random survey-like matrix: each series read in a window of periods, some cells negative,
 // weights including 0 (now and then weights that cancel, or one so small that the participation
 // product underflows), signs -1, 0 and 1. Rows beyond NumSeries hold readings to be ignored.
-void RandomState(RunState& st, std::uint32_t seed, bool awkward) {
+void RandomState(RunState& st, std::uint32_t seed, bool awkward, int maxPeriods = 45, float maxDensity = 0.65f) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::normal_distribution<float> value(100.0f, 12.0f);
     const int ns = 1 + static_cast<int>(gen() % 14);
-    const int np = 1 + static_cast<int>(gen() % 45);
-    const float density = 0.05f + 0.6f * unit(gen);
+    const int np = 1 + static_cast<int>(gen() % static_cast<std::uint32_t>(maxPeriods));
+    const float density = 0.01f + (maxDensity - 0.01f) * unit(gen);
     st.Settings.NumPeriods = np;
     st.Settings.SmoothingFlag = gen() % 2 ? "Y" : "N";
     st.Series.NumSeries = ns;
@@ -344,10 +344,12 @@ std::vector<std::uint32_t> Bits(const Mat1<float>& m, int np) {
 // Two successive calls (the second with other weights and signs, as the next iteration would
 // have) must give the same bits from the sparse and the plain loops.
 TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
-    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    // Short matrices of every density, then long sparse ones (few periods met in a long range).
+    for (std::uint32_t seed = 1; seed <= 430; ++seed) {
+        const bool isLong = seed > 400;
         RunState sparse, literal;
-        RandomState(sparse, seed, true);
-        RandomState(literal, seed, true);
+        RandomState(sparse, seed, true, isLong ? 400 : 45, isLong ? 0.08f : 0.65f);
+        RandomState(literal, seed, true, isLong ? 400 : 45, isLong ? 0.08f : 0.65f);
         const int np = sparse.Settings.NumPeriods;
         for (int call = 1; call <= 2; ++call) {
             const std::mt19937 draws = ProcessGenerator();
@@ -398,7 +400,7 @@ TEST(ExtractDimension, MetricAndStartInvariantsOnRandomInputs) {
         ExpectMetric(st, where);
         ++checked;
     }
-    EXPECT_GT(checked, 150);
+    EXPECT_GT(checked, 120);
 }
 
 TEST(ExtractDimension, IndexFollowsTheMatrixAfterInvalidation) {

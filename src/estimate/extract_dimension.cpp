@@ -60,11 +60,18 @@ void SparsePass(RunState& st, int col) {
                 pairWeight[s] = pairWeight[s] + w;
             }
         }
-        std::sort(touched + 1, touched + met + 1);
+        // The pair estimates go in ascending s: a few periods met in a long range are sorted,
+        // many are found faster by walking the range.
+        const int rangeFirst = forward ? 1 : t + 1;
+        const int rangeLength = forward ? t - 1 : np - t;
+        const bool sorted = met * 16 < rangeLength;
+        if (sorted) std::sort(touched + 1, touched + met + 1);
+        const int count = sorted ? met : rangeLength;
         float value = 0.0f;
         int k = 0;
-        for (int j = 1; j <= met; ++j) {
-            const int s = touched[j];
+        for (int j = 1; j <= count; ++j) {
+            const int s = sorted ? touched[j] : rangeFirst + j - 1;
+            if (pairCount[s] == 0) continue;
             // Weights that cancel leave no defined mean ratio: the pair does not count.
             if (pairWeight[s] != 0.0f) {
                 ++k;

@@ -18,7 +18,7 @@ void BuildSurvey(RunState& st, bool smoothing) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::normal_distribution<float> noise(0.0f, 1.0f);
     st.Settings.NumPeriods = kPeriods;
-    st.Settings.SmoothingFlag.assign(1, smoothing ? 'Y' : 'N');
+    st.Settings.SmoothingFlag.assign(1, smoothing ? 'Y' : 'N');  // not operator=: GCC 12 warns falsely there
     st.Series.NumSeries = kSeries;
     st.Series.SeriesMatrix.Redim(kSeries, kPeriods);
     std::vector<float> mood(kPeriods + 1, 0.0f);

@@ -23,6 +23,7 @@ void SetRun(RunState& st, const Rows& rows, const std::vector<int>& signs, const
     st.Settings.NumPeriods = np;
     st.Settings.NumDimensions = 2;
     st.Settings.CurrentDimension = 1;
+    st.Settings.SmoothingFlag.assign(1, 'N');  // not operator=: GCC 12 warns falsely there (-Wrestrict)
     st.Series.NumSeries = ns;
     st.Series.SeriesMatrix.Redim(ns, np);
     st.Est.ItemSign.Redim(ns);
@@ -33,6 +34,7 @@ void SetRun(RunState& st, const Rows& rows, const std::vector<int>& signs, const
         for (int t = 1; t <= np; ++t) st.Series.SeriesMatrix(i, t) = rows[i - 1][t - 1];
     }
     st.Est.Latent.Redim(3, np);
+    st.Est.DyadsPerPeriod.Redim(np);
     for (int t = 1; t <= np; ++t) st.Est.Latent(3, t) = latent3[t - 1];
 }
 
@@ -165,8 +167,6 @@ TEST(BuildResiduals, ZeroResidualBecomesMissingForTheNextExtraction) {
     RunState st, reference;
     for (RunState* s : {&st, &reference}) {
         SetRun(*s, {{20, 220, 0}, {0, 110, 130}}, {1, 1}, {7, 7, 7});
-        s->Settings.SmoothingFlag = "N";
-        s->Est.DyadsPerPeriod.Redim(3);
     }
     ExtractDimension(st);  // builds the index for the first dimension
     ASSERT_TRUE(st.Est.Index.Built);

@@ -41,4 +41,5 @@ void EndPass(RunState& st) {
     }
     st.UI->PlotLatentPass(st);
 }
+
 }  // namespace serix::extraction

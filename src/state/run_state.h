@@ -90,14 +90,17 @@ struct SeriesData {
 // Work storage of the sparse recursion: which series are read in which period, built from
 // SeriesMatrix when a dimension starts so that the iteration loop allocates nothing.
 struct ReadingIndex {
-    Vec1<int> PeriodStart;      // readings of period t are Entries[PeriodStart(t) .. PeriodStart(t+1)-1]
-    Vec1<int> PeriodSeries;     // series of each reading, ascending within a period
-    Vec1<int> SeriesStart;      // readings of series i by period: SeriesPeriods[SeriesStart(i)..]
-    Vec1<int> SeriesPeriods;    // periods of each reading, ascending within a series
-    Vec1<float> PairTotal;      // per comparison period s: running total and weight sum
+    int NumSeries = 0, NumPeriods = 0;  // size of the matrix it was built from
+    Vec1<int> PeriodStart;    // 1..NumPeriods+1: readings of period t are PeriodStart(t)..PeriodStart(t+1)-1
+    Vec1<int> PeriodSeries;   // series of each reading, ascending within a period
+    Vec1<int> PeriodReading;  // where the same reading sits in SeriesPeriods
+    Vec1<int> SeriesStart;    // 1..NumSeries+1: readings of series i are SeriesStart(i)..SeriesStart(i+1)-1
+    Vec1<int> SeriesPeriods;  // period of each reading, ascending within a series
+    Vec1<float> PairTotal;    // per comparison period s: running total, weight sum and count
     Vec1<float> PairWeight;
     Vec1<int> PairCount;
-    Vec1<int> Touched;          // the comparison periods met for the current t
+    Vec1<int> Touched;        // 1..: the comparison periods met for the current t
+    Vec1<float> Smoothed;     // SmoothLatent's work row, kept so the iterations allocate nothing
     bool Built = false;
 };
 

@@ -1,0 +1,71 @@
+#include "estimate/correlations.h"
+
+#include <cmath>
+
+namespace serix {
+
+namespace {
+
+// A float accumulator plus a square formed in double, rounded once.
+float AddSquare(float sum, float x) {
+    return static_cast<float>(static_cast<double>(x) * static_cast<double>(x) + static_cast<double>(sum));
+}
+
+}  // namespace
+
+float ForwardBackwardCorrelation(const RunState& st) {
+    const Mat1<float>& latent = st.Est.Latent;
+    float n = 0.0f, xs = 0.0f, ys = 0.0f, xx = 0.0f, yy = 0.0f, xy = 0.0f;
+    for (int t = 1; t <= st.Settings.NumPeriods; ++t) {
+        const float x = latent(1, t);
+        const float y = latent(2, t);
+        n = n + 1.0f;
+        xs = xs + x;
+        xx = AddSquare(xx, x);
+        ys = ys + y;
+        yy = AddSquare(yy, y);
+        xy = xy + y * x;
+    }
+    const double a = static_cast<double>(n) * static_cast<double>(xx) - static_cast<double>(xs) * static_cast<double>(xs);
+    const double b = static_cast<double>(n) * static_cast<double>(yy) - static_cast<double>(ys) * static_cast<double>(ys);
+    // Rounding can leave b*a just below 0 for almost constant columns: as undefined as a constant one.
+    const double ba = b * a;
+    if (!(ba >= 0.0)) return 99.0f;
+    const float s = static_cast<float>(std::sqrt(ba));
+    if (!(s > 0.0f)) return 99.0f;
+    const float num = xy * n - xs * ys;
+    return num / s;
+}
+
+float MaskedCorrelation(const RunState& st, int count) {
+    const Vec1<float>& item = st.Est.ItemSeries;
+    const Vec1<float>& latent = st.Est.LatentSeries;
+    float xs = 0.0f, ys = 0.0f;
+    int n = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (item(i) != 0.0f) {
+            xs = xs + item(i);
+            ys = ys + latent(i);
+            ++n;
+        }
+    }
+    if (n == 0) return 0.0f;  // no readings: nothing to correlate
+    const float xmean = xs / static_cast<float>(n);
+    const float ymean = ys / static_cast<float>(n);
+    float xx = 0.0f, yy = 0.0f, xy = 0.0f;
+    for (int i = 1; i <= count; ++i) {
+        if (item(i) != 0.0f) {
+            const float dx = item(i) - xmean;
+            const float dy = latent(i) - ymean;
+            xx = AddSquare(xx, dx);
+            yy = AddSquare(yy, dy);
+            xy = xy + dx * dy;
+        }
+    }
+    const double den = std::sqrt(static_cast<double>(yy * xx));
+    // A flat item or a flat latent series over the item's periods carries no information.
+    if (!(den > 0.0)) return 0.0f;
+    return static_cast<float>(static_cast<double>(xy) / den);
+}
+
+}  // namespace serix

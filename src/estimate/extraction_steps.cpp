@@ -1,0 +1,45 @@
+#include "estimate/extraction_steps.h"
+
+#include <cassert>
+#include <string>
+
+#include "estimate/smooth_latent.h"
+
+namespace serix::extraction {
+
+bool BeginExtraction(RunState& st) {
+    st.UI->SetCaption("Estimate Dimension " + std::to_string(st.Settings.CurrentDimension));
+    const int np = st.Settings.NumPeriods;
+    EstimationState& est = st.Est;
+    if (est.Latent.Rows() != 3 || est.Latent.Cols() != np) est.Latent.Redim(3, np);
+    if (est.DyadsPerPeriod.Size() != np) est.DyadsPerPeriod.Redim(np);
+    assert(est.ItemWeight.Size() >= st.Series.NumSeries && est.ItemSign.Size() >= st.Series.NumSeries);
+    if (np < 1) {
+        est.LatentColumn = 3;
+        est.AlphaF = est.AlphaB = 1.0f;
+        return false;
+    }
+    return true;
+}
+
+void StartPass(RunState& st, int col) {
+    EstimationState& est = st.Est;
+    est.LatentColumn = col;
+    if (col == 1)
+        est.Latent(1, 1) = 100.0f;
+    else
+        est.Latent(2, st.Settings.NumPeriods) = est.Latent(1, st.Settings.NumPeriods);
+}
+
+void EndPass(RunState& st) {
+    EstimationState& est = st.Est;
+    if (st.Settings.SmoothingFlag == "Y") {
+        SmoothLatent(st, est.AlphaB);
+        if (est.LatentColumn == 1) est.AlphaF = est.AlphaB;
+    } else {
+        est.AlphaF = est.AlphaB = 1.0f;
+    }
+    st.UI->PlotLatentPass(st);
+}
+
+}  // namespace serix::extraction

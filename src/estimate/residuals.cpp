@@ -1,0 +1,103 @@
+#include "estimate/residuals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "estimate/extract_dimension.h"
+
+namespace serix {
+
+namespace {
+
+// The one slot of CellLatent that holds the first dimension's latent values.
+int LatentSlot(const RunState& st) { return std::max(1, st.Settings.NumDimensions - 1); }
+
+float AddSquare(float sum, float x) {
+    return static_cast<float>(static_cast<double>(x) * static_cast<double>(x) + static_cast<double>(sum));
+}
+
+}  // namespace
+
+void BuildResiduals(RunState& st) {
+    const int ns = st.Series.NumSeries;
+    const int np = st.Settings.NumPeriods;
+    Mat1<float>& sm = st.Series.SeriesMatrix;
+    EstimationState& est = st.Est;
+    const int slot = LatentSlot(st);
+
+    std::int32_t cells = 0;
+    for (int i = 1; i <= ns; ++i)
+        for (int t = 1; t <= np; ++t)
+            if (sm(i, t) != 0.0f) ++cells;
+    est.CellValue.Redim(cells);
+    est.CellLatent.Redim(slot, cells);
+
+    // Items of sign 0 or -1 are reflected about 100 so that one line serves every item.
+    std::int32_t k = 0;
+    for (int i = 1; i <= ns; ++i) {
+        for (int t = 1; t <= np; ++t) {
+            const float v = sm(i, t);
+            if (v == 0.0f) continue;
+            ++k;
+            est.CellValue(k) = est.ItemSign(i) > 0 ? v : 200.0f - v;
+            est.CellLatent(slot, k) = est.Latent(3, t);
+        }
+    }
+
+    RegressOnLatent(st, cells);
+
+    k = 0;
+    for (int i = 1; i <= ns; ++i) {
+        const float sign = static_cast<float>(est.ItemSign(i));
+        for (int t = 1; t <= np; ++t) {
+            if (sm(i, t) == 0.0f) continue;
+            ++k;
+            const float predicted = est.RegressionSlope * est.CellLatent(slot, k) + est.RegressionIntercept;
+            const float residual = est.CellValue(k) - predicted;
+            sm(i, t) = sign * residual + 100.0f;
+        }
+    }
+    // A residual that lands on exactly 0 is now a missing reading.
+    InvalidateReadingIndex(st);
+}
+
+void RegressOnLatent(RunState& st, std::int32_t count) {
+    EstimationState& est = st.Est;
+    const int slot = LatentSlot(st);
+    float n = 0.0f, xs = 0.0f, ys = 0.0f, xx = 0.0f, yy = 0.0f, xy = 0.0f;
+    for (std::int32_t k = 1; k <= count; ++k) {
+        const float x = est.CellLatent(slot, k);
+        const float y = est.CellValue(k);
+        n = n + 1.0f;
+        xs = xs + x;
+        ys = ys + y;
+        xx = AddSquare(xx, x);
+        yy = AddSquare(yy, y);
+        xy = xy + y * x;
+    }
+    if (count < 1) {  // no cells: nothing to fit or to use the fit on
+        est.RegressionSlope = 0.0f;
+        est.RegressionIntercept = 0.0f;
+        return;
+    }
+    const float xmean = xs / n;
+    const float ymean = ys / n;
+    const float ssx = xx - xs * xs / n;
+    const float ssy = yy - ys * ys / n;
+    const float ssProduct = ssx * ssy;
+    // Equal latent values or equal cell values leave no line to fit: the residuals are taken
+    // from the mean.
+    if (!(ssx > 0.0f && ssy > 0.0f && ssProduct > 0.0f)) {
+        est.RegressionSlope = 0.0f;
+        est.RegressionIntercept = ymean;
+        return;
+    }
+    const float sdx = static_cast<float>(std::sqrt(static_cast<double>(ssx / n)));
+    const float sdy = static_cast<float>(std::sqrt(static_cast<double>(ssy / n)));
+    const float spxy = xy - xs * ys / n;
+    const float r = spxy / static_cast<float>(std::sqrt(static_cast<double>(ssProduct)));
+    est.RegressionSlope = sdy * r / sdx;
+    est.RegressionIntercept = ymean - est.RegressionSlope * xmean;
+}
+
+}  // namespace serix

@@ -71,4 +71,3 @@ BENCHMARK(BM_ExtractLiteral)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace serix
 
-BENCHMARK_MAIN();

@@ -115,26 +115,34 @@ TEST(RunEstimation, CriterionDoublesWheneverTheMeasureRises) {
         RunState st;
         RecordingDialogs ui(st);
         st.UI = &ui;
-        FillState(st, dir, seed, 25, 30, 1);
+        FillState(st, dir, seed, 25, 30, 2);
         RunEstimation(st);
-        const auto& steps = ui.steps;
-        ASSERT_FALSE(steps.empty());
-        EXPECT_EQ(steps[0].criterion, 0.001f);
-        for (std::size_t k = 1; k < steps.size(); ++k) {
-            // The criterion in force at pass k was doubled after pass k-1 exactly when that pass's
-            // measure rose above the one before it (the first pass compares with 99999).
-            const float before = k >= 2 ? steps[k - 2].convergence : 99999.0f;
-            const float expected = steps[k - 1].convergence > before ? 2.0f * steps[k - 1].criterion
-                                                                     : steps[k - 1].criterion;
-            EXPECT_EQ(steps[k].criterion, expected) << "seed " << seed << " pass " << k + 1;
+        for (int dim = 1; dim <= 2; ++dim) {
+            std::vector<RecordingDialogs::Step> steps;
+            for (const auto& s : ui.steps)
+                if (s.dimension == dim) steps.push_back(s);
+            ASSERT_FALSE(steps.empty());
+            EXPECT_EQ(steps[0].criterion, 0.001f);
+            // The first pass of dimension 1 compares with the starting 99999; dimension 2 with the
+            // closing pass of dimension 1, which measures 0.
+            float before = dim == 1 ? 99999.0f : 0.0f;
+            if (dim == 2) {
+                ASSERT_TRUE(st.Est.Dimension1Converged);
+            }
+            bool has1 = false, has2 = false, has4 = false;
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                if (k > 0) {
+                    const float expected = steps[k - 1].convergence > before ? 2.0f * steps[k - 1].criterion
+                                                                             : steps[k - 1].criterion;
+                    EXPECT_EQ(steps[k].criterion, expected) << "seed " << seed << " dimension " << dim << " pass " << k + 1;
+                    before = steps[k - 1].convergence;
+                }
+                has1 |= steps[k].criterion == 0.001f;
+                has2 |= steps[k].criterion == 0.002f;
+                has4 |= steps[k].criterion == 0.004f;
+            }
+            sawThreeLevels |= has1 && has2 && has4;
         }
-        bool has1 = false, has2 = false, has4 = false;
-        for (const auto& s : steps) {
-            has1 |= s.criterion == 0.001f;
-            has2 |= s.criterion == 0.002f;
-            has4 |= s.criterion == 0.004f;
-        }
-        sawThreeLevels |= has1 && has2 && has4;
     }
     EXPECT_TRUE(sawThreeLevels) << "no run doubled the criterion twice";
 }

@@ -80,6 +80,8 @@ struct ExampleRun {
     LayoutExpectation expect;
 };
 
+void PrintTo(const ExampleRun& run, std::ostream* os) { *os << run.name; }
+
 class ExampleLayout : public ::testing::TestWithParam<ExampleRun> {};
 
 TEST_P(ExampleLayout, EveryLineHasTheReportLayout) {

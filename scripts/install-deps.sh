@@ -6,6 +6,7 @@ packages=(
   build-essential cmake
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

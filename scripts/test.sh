@@ -17,3 +17,19 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSERIX_SANITIZE=ON -DSERI
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+# The file readers under libFuzzer: a fixed number of runs from the seed corpus of valid files
+# (copied, since libFuzzer adds what it finds to its first corpus folder).
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSERIX_BUILD_FUZZ=ON -DSERIX_BUILD_TESTS=OFF -DSERIX_BUILD_UI=OFF -DSERIX_BUILD_BENCH=OFF
+cmake --build build/fuzz -j "$jobs"
+shopt -s nullglob
+for target in build/fuzz/*_fuzz; do
+  name=$(basename "$target" _fuzz)
+  corpus=build/fuzz/corpus-$name
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  cp fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
+  echo "fuzzing $name"
+  "$target" -runs="${SERIX_FUZZ_RUNS:-50000}" -max_len=8192 -timeout=10 "$corpus"
+done

@@ -16,6 +16,9 @@ public:
     // The answer given to a prompt, and the flag that gives it (named when the answer is missing).
     void Answer(const std::string& prompt, const std::string& answer) { answers_[prompt] = answer; }
     void AnsweredBy(const std::string& prompt, const std::string& flag) { flags_[prompt] = flag; }
+    // The same for every prompt that begins with prefix (prompts that list the file's columns).
+    void AnswerPrefix(const std::string& prefix, const std::string& answer) { prefixAnswers_[prefix] = answer; }
+    void AnsweredByPrefix(const std::string& prefix, const std::string& flag) { prefixFlags_[prefix] = flag; }
 
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
@@ -37,6 +40,8 @@ private:
     std::string status_;
     std::map<std::string, std::string> answers_;
     std::map<std::string, std::string> flags_;
+    std::map<std::string, std::string> prefixAnswers_;
+    std::map<std::string, std::string> prefixFlags_;
 };
 
 }  // namespace serix

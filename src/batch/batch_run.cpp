@@ -24,6 +24,11 @@ int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     if (o.root) ui.Answer("Enter Output File Name Root", *o.root);
     if (o.years) ui.Answer("Number of Years", *o.years);
     ui.AnsweredBy("Number of Years", "--years");
+    for (const std::string& c : o.columns) {
+        const std::size_t eq = c.find('=');
+        ui.AnswerPrefix("Serix did not find a column label for " + c.substr(0, eq) + ".", c.substr(eq + 1));
+    }
+    ui.AnsweredByPrefix("Serix did not find a column label for ", "--column");
 
     try {
         LoadInput(st, o.input, o.fileKind);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/record_dates.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
 
@@ -24,7 +25,7 @@ void FilterRecordsToRange(RunState& st, std::int32_t n) {
     std::int32_t k = 0;
     for (int i = 1; i <= n; ++i) {
         const double date = obs.ObsDate(i);
-        if (!(first <= date && date <= last)) continue;
+        if (!(first <= date && date <= last) || !HasReading(obs, i)) continue;
         k = k + 1;
         if (k == i) continue;
         obs.ObsName(k) = obs.ObsName(i);

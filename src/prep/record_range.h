@@ -10,7 +10,8 @@ namespace serix {
 // day + 100000 x series put every record of a series before those of the next series.
 void CheckRangeOrdersBySeries(const RunSettings& settings);
 
-// Moves the records 1..n dated BeginDate..EndDate (both included) to positions 1..k in their
+// Moves the records 1..n with a reading (date and value present) dated BeginDate..EndDate (both
+// included) to positions 1..k in their
 // order (every column but ObsKey) and sets RecordsInRange := k.
 void FilterRecordsToRange(RunState& st, std::int32_t n);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "input/record_dates.h"
 #include "platform/failure.h"
 #include "platform/rounding.h"
 #include "prep/obs_key.h"
@@ -63,8 +64,9 @@ void BuildSeriesList(RunState& st, std::int32_t n) {
 
     bool ordered = true;
     for (int i = 1; i <= n; ++i) {
-        const std::optional<std::int64_t> key =
-            ComposeObsKey(RoundHalfEven(static_cast<double>(obs.ObsDate(i))), obs.ObsSeries(i));
+        // A record without a date is ordered as day 0 of its series; the date filter drops it.
+        const double day = IsMissingReading(obs.ObsDate(i)) ? 0.0 : RoundHalfEven(static_cast<double>(obs.ObsDate(i)));
+        const std::optional<std::int64_t> key = ComposeObsKey(day, obs.ObsSeries(i));
         if (!key)
             RaiseOverflow("the ordering key of record " + std::to_string(i) + " (" + SeriesText(obs.ObsName(i)) +
                           ", number " + std::to_string(obs.ObsSeries(i)) + ", date " + DateText(obs.ObsDate(i)) +

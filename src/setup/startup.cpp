@@ -5,6 +5,8 @@
 #include "platform/failure.h"
 #include "prep/prepare_series.h"
 #include "prep/series_list.h"
+#include "query/query_subtopics.h"
+#include "setup/options_panel.h"
 #include "setup/run_setup.h"
 
 namespace serix {
@@ -33,6 +35,12 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
         default:
             break;
     }
+}
+
+void RunCaseSelection(RunState& st) {
+    st.Query.QueryDone = true;
+    QuerySubtopics(st, st.Obs.NumRecords, st.Columns.NumColumns);
+    BeginEnd(st);
 }
 
 void StartAnalysis(RunState& st) {

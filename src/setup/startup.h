@@ -11,6 +11,10 @@ namespace serix {
 // file name before its first "."), and reads the file (ASCII input: its first pass).
 void LoadInput(RunState& st, const std::string& inputPath, int fileKind);
 
+// "Query Subtopics" (Stata and worksheet input): QueryDone, the case selection, then BeginEnd so
+// that the panel's fields follow the records kept.
+void RunCaseSelection(RunState& st);
+
 // "OK" of the options panel: run setup, then reading (ASCII) and the whole analysis.
 void StartAnalysis(RunState& st);
 

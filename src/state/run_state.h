@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "state/line_file.h"
@@ -60,7 +61,9 @@ struct AsciiReaderState {
     int AsciiRecordCount = 0;
 };
 
-// The observation table: parallel record columns, 1-based.
+// The observation table: parallel record columns, 1-based. A date or value that the input file
+// marks as missing is held as a quiet NaN (IsMissingReading): such a record takes no part in the
+// analysis and does not widen the date range, but keeps its record number.
 struct ObservationTable {
     Vec1<std::string> ObsName;
     Vec1<float> ObsDate;
@@ -71,10 +74,29 @@ struct ObservationTable {
     std::int32_t NumRecords = 0;
 };
 
+// The columns of a Stata or worksheet input file. Stata numbers them 1..NumColumns, the worksheet
+// 0..NumColumns-1 (column A is 0); FirstColumn holds which, and ColumnName(c) takes either.
+struct InputColumns {
+    int NumColumns = 0;
+    int FirstColumn = 1;
+    std::vector<std::string> ColumnNames;  // ColumnNames[c - FirstColumn] is column c
+
+    bool HasColumn(int c) const { return c >= FirstColumn && c < FirstColumn + NumColumns; }
+    const std::string& ColumnName(int c) const {
+        return ColumnNames.at(static_cast<std::size_t>(c - FirstColumn));
+    }
+};
+
 // Case selection (Stata and worksheet input only).
 struct QueryState {
     bool QueryDone = false;
     std::string QueryReport;
+
+    // The file columns that the conditions name, one slot each (1..QueryColumns.Size()), and
+    // their values as read again from the file: QueryValues(record, slot), rows by record number
+    // as first read. 0 where no cell or variable fills an entry; NaN for a missing value.
+    Vec1<int> QueryColumns;
+    Mat1<float> QueryValues;
 };
 
 // The series-by-period matrix and its per-series figures.
@@ -165,6 +187,7 @@ struct RunState {
     PanelTexts Panel;
     AsciiReaderState Ascii;
     ObservationTable Obs;
+    InputColumns Columns;
     QueryState Query;
     SeriesData Series;
     EstimationState Est;

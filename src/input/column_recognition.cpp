@@ -1,0 +1,69 @@
+#include "input/column_recognition.h"
+
+#include <cctype>
+
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
+
+namespace serix {
+
+namespace {
+
+const char* const kFieldLabel[5] = {"", "VARIABLE", "DATE", "VALUE", "N"};
+
+bool IsKnownName(int field, const std::string& lower) {
+    switch (field) {
+        case kFieldName: return lower == "variable" || lower == "varname";
+        case kFieldDate: return lower == "date";
+        case kFieldValue: return lower == "value" || lower == "index" || lower == "dlpct" || lower == "pctleft";
+        case kFieldCases: return lower == "n" || lower == "ncases";
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int& ColumnMatch::Column(int field) {
+    switch (field) {
+        case kFieldName: return NameColumn;
+        case kFieldDate: return DateColumn;
+        case kFieldValue: return ValueColumn;
+        default: return CasesColumn;
+    }
+}
+
+void MatchColumnName(ColumnMatch& match, const std::string& name, int column) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int field = kFieldName; field <= kFieldCases; ++field) {
+        if (!IsKnownName(field, lower)) continue;
+        match.Column(field) = column;
+        match.ColumnAssigned[field] = true;
+    }
+}
+
+std::string MissingColumnPrompt(int field, const std::vector<ListedColumn>& list) {
+    std::string text = std::string("Serix did not find a column label for ") + kFieldLabel[field] +
+                       ". Enter a number from this list or cancel to abort:\r\n";
+    for (const ListedColumn& c : list) text += "\r\n" + IntText(c.Number) + "  " + c.Name;
+    return text;
+}
+
+void AskMissingColumns(ColumnMatch& match, Dialogs& ui, const std::vector<ListedColumn>& list, int answerOffset) {
+    for (int field = kFieldName; field <= kFieldCases; ++field) {
+        if (match.ColumnAssigned[field]) continue;
+        const std::optional<std::string> answer = ui.AskText(MissingColumnPrompt(field, list), kColumnPromptTitle, "");
+        if (!answer || answer->empty()) throw Cancelled{};
+        const std::optional<double> x = ParseDouble(*answer);
+        if (!x)
+            RaiseTypeMismatch(std::string("the answer \"") + *answer + "\" to the prompt for the " + kFieldLabel[field] +
+                              " column is not a number");
+        match.Column(field) = ToInt16(*x - answerOffset,
+                                      std::string("the answer \"") + *answer + "\" to the prompt for the " +
+                                          kFieldLabel[field] + " column");
+        match.ColumnAssigned[field] = true;
+    }
+}
+
+}  // namespace serix

@@ -1,0 +1,28 @@
+#pragma once
+// Missing readings and the date range of the observation table, shared by every reader and by
+// the case selection.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "state/run_state.h"
+
+namespace serix {
+
+// The value a reader stores for a date or value that its file marks as missing.
+inline constexpr float kMissingReading = std::numeric_limits<float>::quiet_NaN();
+
+inline bool IsMissingReading(float x) { return std::isnan(x); }
+
+// A record that can take part in the analysis: both its date and its value are present.
+inline bool HasReading(const ObservationTable& obs, int r) {
+    return !IsMissingReading(obs.ObsDate(r)) && !IsMissingReading(obs.ObsValue(r));
+}
+
+// BeginDate and EndDate := the smallest and largest ObsDate of records 1..n, each taken to the
+// nearest whole number (half to even), over the records with a reading. Returns how many records
+// have one; with none, BeginDate and EndDate are left as they were. A date beyond 32 bits raises
+// the overflow failure naming the record.
+std::int32_t RecordDateRange(RunState& st, std::int32_t n);
+
+}  // namespace serix

@@ -1,0 +1,17 @@
+#pragma once
+// The case selection's second read of the input file: the values of the columns that its
+// conditions name, for every record.
+#include <string>
+
+#include "state/run_state.h"
+
+namespace serix {
+
+// Read the file at path with the same layout rules as its reader and fill st.Query.QueryValues,
+// sized NumRecords x columnCount and zeroed first, with the values of the file columns
+// st.Query.QueryColumns(1..columnCount): row = observation (Stata) or sheet row (worksheet)
+// number, slot = position in QueryColumns. Strings and label cells leave 0; missing values NaN.
+void LoadStataQueryColumns(RunState& st, const std::string& path, int columnCount);
+void LoadWorksheetQueryColumns(RunState& st, const std::string& path, int columnCount);
+
+}  // namespace serix

@@ -29,9 +29,11 @@ int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err) {
         ui.AnswerPrefix("Serix did not find a column label for " + c.substr(0, eq) + ".", c.substr(eq + 1));
     }
     ui.AnsweredByPrefix("Serix did not find a column label for ", "--column");
+    if (o.query) ui.AnswerPrefix("Column Names:", *o.query);
 
     try {
         LoadInput(st, o.input, o.fileKind);
+        if (o.query) RunCaseSelection(st);
         SelectAggregation(st, o.aggregation);
         ApplyDateFlag(st, o.begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
         ApplyDateFlag(st, o.end, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);

@@ -1,12 +1,40 @@
 #include "query/query_subtopics.h"
 
+#include <algorithm>
+
+#include "input/record_dates.h"
 #include "platform/failure.h"
+#include "platform/number_text.h"
+#include "prep/record_count.h"
+#include "query/case_selection.h"
+#include "query/load_query_columns.h"
+#include "query/query_prompt.h"
+#include "query/select_records.h"
 
 namespace serix {
 
-// Interim: replaced by the case selection.
-void QuerySubtopics(RunState&, std::int32_t, int) {
-    RaiseCheck(kProgramName, "Case selection is not available in this version.");
+void ApplySelection(RunState& st, const CaseSelection& selection, std::int32_t recordCount) {
+    const Vec1<int> selected = EvaluateSelection(selection, st.Query.QueryValues, recordCount);
+    const std::int32_t kept = CompactRecords(st.Obs, selected, recordCount);
+    if (kept == 0) RaiseCheck(kProgramName, "No cases remaining after selection, execution aborting");
+    const std::string keptText = IntText(kept) + " records after query";
+    st.UI->SetCaption(keptText);
+    st.Query.QueryReport += "\r\n" + keptText;
+    RecordDateRange(st, kept);
+}
+
+void QuerySubtopics(RunState& st, std::int32_t recordCount, int columnCount) {
+    // The record loops count in 16 bits.
+    CheckRecordCount(st.Obs, recordCount, false);
+    InputColumns columns = st.Columns;
+    columns.NumColumns = std::min(columnCount, static_cast<int>(columns.ColumnNames.size()));
+
+    const std::string answer = st.UI->AskText(QueryPrompt(columns), kProgramName, "").value_or("");
+    std::optional<CaseSelection> selection = ParseSelection(st, answer, columns);
+    if (!selection) return;
+    AssignQueryColumns(st.Query, *selection);
+    LoadQueryColumns(st, recordCount, st.Query.QueryColumns.Size());
+    ApplySelection(st, *selection, recordCount);
 }
 
 }  // namespace serix

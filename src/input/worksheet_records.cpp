@@ -61,9 +61,10 @@ std::uint64_t LowByteFirst(std::string_view bytes) {
     return v;
 }
 
-int ReadInt16(WorksheetReading& r, const char* what) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(LowByteFirst(Take(r, 2, what))));
-}
+// Two bytes, low byte first, as a signed number.
+int Int16Of(std::string_view bytes) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(LowByteFirst(bytes))); }
+
+int ReadInt16(WorksheetReading& r, const char* what) { return Int16Of(Take(r, 2, what)); }
 
 double ReadFloat64(WorksheetReading& r, const char* what) {
     const std::uint64_t bits = LowByteFirst(Take(r, 8, what));
@@ -83,8 +84,8 @@ void ReadRecordHeader(WorksheetReading& r) {
         Damaged(r, "the file ends " + IntText(static_cast<long long>(left)) +
                        " bytes into the record's four-byte type and length");
     }
-    const auto type = static_cast<std::int16_t>(static_cast<std::uint16_t>(LowByteFirst(r.Bytes.substr(r.Offset, 2))));
-    const auto length = static_cast<std::int16_t>(static_cast<std::uint16_t>(LowByteFirst(r.Bytes.substr(r.Offset + 2, 2))));
+    const int type = Int16Of(r.Bytes.substr(r.Offset, 2));
+    const int length = Int16Of(r.Bytes.substr(r.Offset + 2, 2));
     r.RecordType = type;
     r.Offset += kRecordHeaderBytes;
     r.BodyEnd = r.Offset;

@@ -46,9 +46,9 @@ StataLayout ParseStataLayout(ByteCursor& in) {
     }
     const int release = static_cast<int>(in.Unsigned(1, "the release number"));
     if (!IsKnownStataRelease(release) || release >= 117)
-        in.Fail(0, "release " + IntText(release) +
-                       " is not a Stata release this program reads (102 to 115 and 117 to 119); the file may not "
-                       "be a Stata data set.");
+        in.Fail(0, "the first byte, " + IntText(release) +
+                       ", is no release this program reads (102 to 115, or 117 to 119 in a file that begins with "
+                       "<stata_dta>); the file may not be a Stata data set.");
     layout.release = release;
     layout.widths = StataWidthsFor(release);
     ParseBinaryHeaderLayout(in, layout);

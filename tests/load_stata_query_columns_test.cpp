@@ -35,7 +35,8 @@ StataData Survey(int release, bool highByteFirst) {
 }
 
 TEST(LoadStataQueryColumns, ValuesByObservationInEverySlot) {
-    for (auto [release, high] : {std::pair{110, false}, {113, true}, {115, false}, {117, true}, {118, false}, {119, true}}) {
+    for (auto [release, high] :
+         {std::pair{110, false}, {113, true}, {115, false}, {117, true}, {118, false}, {119, true}}) {
         SCOPED_TRACE(release);
         TempDir dir;
         RunState st;
@@ -79,8 +80,9 @@ TEST(LoadStataQueryColumns, AFileChangedSinceTheFirstReadIsNotUsed) {
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.Title(), "Read error in Module LoadStataQueryColumns");
-        EXPECT_NE(f.Text().find(path + ", byte 0: the file has changed since it was first read: it now has 2 observations"),
-                  std::string::npos)
+        EXPECT_NE(
+            f.Text().find(path + ", byte 0: the file has changed since it was first read: it now has 2 observations"),
+            std::string::npos)
             << f.Text();
     }
 }

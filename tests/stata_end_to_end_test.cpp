@@ -31,7 +31,8 @@ std::vector<std::vector<StataCell>> ExampleRows(const std::string& text) {
             if (comma == std::string::npos) break;
             p = comma + 1;
         }
-        const int year = std::stoi(f[1].substr(0, 4)), month = std::stoi(f[1].substr(5, 2)), day = std::stoi(f[1].substr(8, 2));
+        const int year = std::stoi(f[1].substr(0, 4)), month = std::stoi(f[1].substr(5, 2)),
+                  day = std::stoi(f[1].substr(8, 2));
         rows.push_back({f[0], static_cast<double>(SerialFromDate(year, month, day) - 21916),
                         static_cast<double>(*ParseFloat(f[2])), static_cast<double>(*ParseWholeNumber(f[3]))});
     }
@@ -42,7 +43,9 @@ StataData ExampleData(int release, bool highByteFirst, const char* casesName) {
     StataData d;
     d.release = release;
     d.highByteFirst = highByteFirst;
-    d.variables = {{"varname", StataKind::Str, 16}, {"date", StataKind::Long}, {"value", StataKind::Float},
+    d.variables = {{"varname", StataKind::Str, 16},
+                   {"date", StataKind::Long},
+                   {"value", StataKind::Float},
                    {casesName, StataKind::Int}};
     d.rows = ExampleRows(ReadFile(std::string(SERIX_EXAMPLES) + "/approval.txt"));
     return d;
@@ -101,7 +104,8 @@ TEST(StataEndToEnd, ADamagedFileEndsTheRunWithItsMessage) {
     const std::string input = dir.Write("cut.dta", bytes.substr(0, bytes.size() - 5));
     const CommandResult r = RunBatchExe({"--quiet", input});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("serix-batch: Read error in Module ReadStataFile: " + input + ", byte "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("serix-batch: Read error in Module ReadStataFile: " + input + ", byte "), std::string::npos)
+        << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("cut.log")));
 }
 

@@ -28,13 +28,15 @@ struct Release {
 };
 
 const Release kReleases[] = {
-    {102, false}, {104, true}, {105, false}, {105, true}, {108, false}, {108, true}, {110, false}, {111, false}, {113, false}, {113, true},
-    {114, false}, {115, false}, {117, false}, {117, true}, {118, false}, {118, true}, {119, false}, {119, true},
+    {102, false}, {104, true},  {105, false}, {105, true}, {108, false}, {108, true},
+    {110, false}, {111, false}, {113, false}, {113, true}, {114, false}, {115, false},
+    {117, false}, {117, true},  {118, false}, {118, true}, {119, false}, {119, true},
 };
 
 std::string Describe(const Release& r) { return std::to_string(r.release) + (r.highByteFirst ? " MSF" : " LSF"); }
 
-StataData Data(int release, bool highByteFirst, std::vector<StataVariable> vars, std::vector<std::vector<StataCell>> rows) {
+StataData Data(int release, bool highByteFirst, std::vector<StataVariable> vars,
+               std::vector<std::vector<StataCell>> rows) {
     StataData d;
     d.release = release;
     d.highByteFirst = highByteFirst;
@@ -86,7 +88,8 @@ TEST(ReadStataFile, EveryReleaseAndByteOrderGivesTheSameRecords) {
         std::vector<StataVariable> vars = UsualColumns();
         vars.insert(vars.begin() + 1, {"topic", StataKind::Double});  // read past
         const Read read(Data(rel.release, rel.highByteFirst, vars,
-                             {{"ABC", 1.5, 14610.0, 55.5, 0.0}, {"XY", -2.0, 14700.0, -3.25, 250.0},
+                             {{"ABC", 1.5, 14610.0, 55.5, 0.0},
+                              {"XY", -2.0, 14700.0, -3.25, 250.0},
                               {"ABC", 0.0, 14600.0, 61.0, -7.0}}));
         const ObservationTable& obs = read.st.Obs;
         ASSERT_EQ(obs.NumRecords, 3);
@@ -126,8 +129,8 @@ TEST(ReadStataFile, DatesOfEveryNumericType) {
         double stored;
         float date;
     } cases[] = {
-        {StataKind::Int, 14610, 36526.0f},   {StataKind::Long, 14610, 36526.0f}, {StataKind::Float, 14610, 36526.0f},
-        {StataKind::Double, 14610, 36526.0f}, {StataKind::Int, -21916, 0.0f},    {StataKind::Float, 14610.5, 36526.5f},
+        {StataKind::Int, 14610, 36526.0f},    {StataKind::Long, 14610, 36526.0f}, {StataKind::Float, 14610, 36526.0f},
+        {StataKind::Double, 14610, 36526.0f}, {StataKind::Int, -21916, 0.0f},     {StataKind::Float, 14610.5, 36526.5f},
         {StataKind::Byte, 100, 0.0f},  // a byte feeds no date
     };
     for (int release : {110, 118}) {
@@ -144,8 +147,12 @@ TEST(ReadStataFile, DatesOfEveryNumericType) {
 TEST(ReadStataFile, CasesAreRoundedHalfToEvenAfterTheZeroTest) {
     for (StataKind kind : {StataKind::Float, StataKind::Double}) {
         const Read read(Data(115, false, UsualColumns(kind),
-                             {{"A", 1.0, 1.0, 0.4}, {"A", 1.0, 1.0, 2.5}, {"A", 1.0, 1.0, 3.5}, {"A", 1.0, 1.0, 0.0},
-                              {"A", 1.0, 1.0, -0.0}, {"A", 1.0, 1.0, 32767.4}}));
+                             {{"A", 1.0, 1.0, 0.4},
+                              {"A", 1.0, 1.0, 2.5},
+                              {"A", 1.0, 1.0, 3.5},
+                              {"A", 1.0, 1.0, 0.0},
+                              {"A", 1.0, 1.0, -0.0},
+                              {"A", 1.0, 1.0, 32767.4}}));
         const Vec1<int>& cases = read.st.Obs.ObsCases;
         EXPECT_EQ(cases(1), 0);
         EXPECT_EQ(cases(2), 2);
@@ -190,9 +197,9 @@ TEST(ReadStataFile, LongStringNames) {
         std::vector<StataVariable> vars = UsualColumns();
         vars[0].kind = StataKind::StrL;
         const std::string longName(3000, 'q');
-        const Read read(Data(rel.release, rel.highByteFirst, vars,
-                             {{"Presidential approval", 14610.0, 1.0, 1.0}, {"", 14610.0, 1.0, 1.0},
-                              {longName, 14610.0, 1.0, 1.0}}));
+        const Read read(Data(
+            rel.release, rel.highByteFirst, vars,
+            {{"Presidential approval", 14610.0, 1.0, 1.0}, {"", 14610.0, 1.0, 1.0}, {longName, 14610.0, 1.0, 1.0}}));
         EXPECT_EQ(read.st.Obs.ObsName(1), "Presidential approval");
         EXPECT_EQ(read.st.Obs.ObsName(2), "");
         EXPECT_EQ(read.st.Obs.ObsName(3), longName);
@@ -250,7 +257,8 @@ TEST(ReadStataFile, CancelledColumnPromptEndsTheRun) {
 }
 
 TEST(ReadStataFile, OneVariableForDateAndValueFeedsOnlyTheDate) {
-    std::vector<StataVariable> vars = {{"varname", StataKind::Str, 3}, {"date", StataKind::Long}, {"n", StataKind::Int}};
+    std::vector<StataVariable> vars = {
+        {"varname", StataKind::Str, 3}, {"date", StataKind::Long}, {"n", StataKind::Int}};
     const Read read(Data(114, false, vars, {{"A", 14610.0, 5.0}}), {"2"});
     EXPECT_EQ(read.st.Obs.ObsDate(1), 36526.0f);
     EXPECT_EQ(read.st.Obs.ObsValue(1), 0.0f);
@@ -265,8 +273,10 @@ TEST(ReadStataFile, MissingValuesTakeNoPartButKeepTheirRecordNumber) {
         for (StataKind kind : kinds) {
             SCOPED_TRACE(std::to_string(release) + " kind " + std::to_string(static_cast<int>(kind)));
             const char letter = release >= 113 ? 'z' : '.';
-            std::vector<StataVariable> vars = {{"varname", StataKind::Str, 3}, {"date", kind == StataKind::Byte ? StataKind::Long : kind},
-                                               {"value", kind}, {"n", kind}};
+            std::vector<StataVariable> vars = {{"varname", StataKind::Str, 3},
+                                               {"date", kind == StataKind::Byte ? StataKind::Long : kind},
+                                               {"value", kind},
+                                               {"n", kind}};
             const Read read(Data(release, release == 117, vars,
                                  {{"A", 10.0, 1.0, 2.0},
                                   {"B", StataMissing{}, 3.0, 4.0},
@@ -294,9 +304,10 @@ TEST(ReadStataFile, MissingCodesBeginWhereTheReleaseSays) {
         double firstCode;
     } cases[] = {{StataKind::Byte, 101}, {StataKind::Int, 32741}, {StataKind::Long, 2147483621.0}};
     for (const Case& c : cases) {
-        std::vector<StataVariable> vars = {{"varname", StataKind::Str, 3}, {"date", StataKind::Int}, {"value", c.kind},
-                                           {"n", StataKind::Int}};
-        const std::vector<std::vector<StataCell>> rows = {{"A", 1.0, c.firstCode, 1.0}, {"A", 2.0, c.firstCode - 1, 1.0}};
+        std::vector<StataVariable> vars = {
+            {"varname", StataKind::Str, 3}, {"date", StataKind::Int}, {"value", c.kind}, {"n", StataKind::Int}};
+        const std::vector<std::vector<StataCell>> rows = {{"A", 1.0, c.firstCode, 1.0},
+                                                          {"A", 2.0, c.firstCode - 1, 1.0}};
         const Read before(Data(112, false, vars, rows));
         EXPECT_EQ(before.st.Obs.ObsValue(1), static_cast<float>(c.firstCode));
         const Read from(Data(113, false, vars, rows));
@@ -314,7 +325,8 @@ std::string Patched(std::string bytes, std::size_t at, std::initializer_list<int
 }
 
 TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
-    const std::string old = StataBytes(Data(110, false, UsualColumns(), {{"ABC", 14610.0, 55.5, 0.0}, {"D", 1.0, 2.0, 3.0}}));
+    const std::string old =
+        StataBytes(Data(110, false, UsualColumns(), {{"ABC", 14610.0, 55.5, 0.0}, {"D", 1.0, 2.0, 3.0}}));
     const std::string tagged = StataBytes(Data(118, false, UsualColumns(), {{"ABC", 14610.0, 55.5, 0.0}}));
     std::vector<StataVariable> strl = UsualColumns();
     strl[0].kind = StataKind::StrL;
@@ -341,30 +353,38 @@ TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
         {"tagged row cut", tagged.substr(0, At(tagged, "<data>") + 10), {"observation 1 of 1"}},
         {"tag damaged", Patched(tagged, At(tagged, "<data>") - 3, {'x'}), {"expected \"</characteristics><data>\""}},
         {"strls cut", withStrls.substr(0, withStrls.size() - 50), {"a long string"}},
-        {"strl reference unknown", Patched(withStrls, At(withStrls, "GSO") + 3, {9}),
+        {"strl reference unknown",
+         Patched(withStrls, At(withStrls, "GSO") + 3, {9}),
          {"observation 1, variable 1 (varname) refers to the long string (1, 1)"}},
-        {"name without byte 0", noByteZero, {"byte " + std::to_string(4 + 2 + 4 + 81 + 18 + 4 + 27) + ":",
-                                             "name of variable 4 has no byte 0"}},
+        {"name without byte 0",
+         noByteZero,
+         {"byte " + std::to_string(4 + 2 + 4 + 81 + 18 + 4 + 27) + ":", "name of variable 4 has no byte 0"}},
         {"negative nobs", Patched(old, 6, {0xff, 0xff, 0xff, 0xff}), {"byte 6:", "observations, -1, is not a count"}},
         {"negative nvar", Patched(old, 4, {0xff, 0xff}), {"byte 4:", "variables, -1, is not a count"}},
         {"too many observations", Patched(old, 6, {0x40, 0x9c, 0, 0}), {"40000 observations", "at most 32767"}},
-        {"huge tagged nobs", Patched(tagged, At(tagged, "<N>"), {0, 0, 0, 0, 0, 0, 0, 0x80}),
+        {"huge tagged nobs",
+         Patched(tagged, At(tagged, "<N>"), {0, 0, 0, 0, 0, 0, 0, 0x80}),
          {"9223372036854775808 observations"}},
         {"too many variables", Patched(withStrls, At(withStrls, "<K>"), {0, 0, 0x9c, 0x40}), {"40000 variables"}},
         {"type code", Patched(tagged, At(tagged, "<variable_types>"), {0, 0x90}), {"type code 36864"}},
         {"no observations", StataBytes(Data(113, false, UsualColumns(), {})), {"holds no records"}},
-        {"every record missing", StataBytes(Data(117, false, UsualColumns(), {{"A", StataMissing{}, 1.0, 1.0},
-                                                                               {"A", 1.0, StataMissing{'b'}, 1.0}})),
+        {"every record missing",
+         StataBytes(
+             Data(117, false, UsualColumns(), {{"A", StataMissing{}, 1.0, 1.0}, {"A", 1.0, StataMissing{'b'}, 1.0}})),
          {"none of its 2 records has both a date and a value"}},
-        {"cases beyond 16 bits", StataBytes(Data(113, false, UsualColumns(StataKind::Long), {{"A", 1.0, 1.0, 40000.0}})),
+        {"cases beyond 16 bits",
+         StataBytes(Data(113, false, UsualColumns(StataKind::Long), {{"A", 1.0, 1.0, 40000.0}})),
          {"observation 1, variable 4 (n): the number of cases", "does not fit 16 bits"}},
         {"long date beyond 32 bits",
-         StataBytes(Data(113, false, UsualColumns(), {{"A", 2147461732.0, 1.0, 1.0}})), {"the date 2147461732 plus 21916"}},
-        {"double beyond float", [] {
+         StataBytes(Data(113, false, UsualColumns(), {{"A", 2147461732.0, 1.0, 1.0}})),
+         {"the date 2147461732 plus 21916"}},
+        {"double beyond float",
+         [] {
              std::vector<StataVariable> v = UsualColumns();
              v[2].kind = StataKind::Double;
              return StataBytes(Data(118, false, v, {{"A", 1.0, 1e300, 1.0}}));
-         }(), {"variable 3 (value): the value", "does not fit a 32-bit float"}},
+         }(),
+         {"variable 3 (value): the value", "does not fit a 32-bit float"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

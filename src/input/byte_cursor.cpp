@@ -39,8 +39,8 @@ void ByteCursor::Need(std::uint64_t n, const char* what) const {
 
 void ByteCursor::Seek(std::uint64_t offset, const char* what) {
     if (offset > Size())
-        Fail(pos_, std::string("the file ends (after ") + IntText(static_cast<long long>(Size())) +
-                       " bytes) before " + what + ", at byte " + std::to_string(offset) + ".");
+        Fail(pos_, std::string("the file ends (after ") + IntText(static_cast<long long>(Size())) + " bytes) before " +
+                       what + ", at byte " + std::to_string(offset) + ".");
     pos_ = offset;
 }
 

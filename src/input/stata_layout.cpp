@@ -6,12 +6,13 @@
 
 namespace serix {
 
-bool IsKnownStataRelease(int release) { return (release >= 102 && release <= 115) || (release >= 117 && release <= 119); }
+bool IsKnownStataRelease(int release) {
+    return (release >= 102 && release <= 115) || (release >= 117 && release <= 119);
+}
 
 StataWidths StataWidthsFor(int r) {
     StataWidths w;
     if (r >= 117) {
-        w.tagged = true;
         w.manyMissing = true;
         w.variableCount = r == 119 ? 4 : 2;
         w.observationCount = r == 117 ? 4 : 8;
@@ -21,6 +22,7 @@ StataWidths StataWidthsFor(int r) {
         w.format = r == 117 ? 49 : 57;
         w.variableLabel = r == 117 ? 81 : 321;
         w.longStringObservation = r == 117 ? 4 : 8;
+        w.longStringVariableBits = r == 117 ? 32 : r == 118 ? 16 : 24;
         return w;
     }
     // Names, value-label names and expansion-field lengths widen at 110, labels at 108: that is
@@ -55,14 +57,14 @@ StataLayout ParseStataLayout(ByteCursor& in) {
     return layout;
 }
 
-void SetStataCounts(ByteCursor& in, StataLayout& layout, std::uint64_t nvar, std::uint64_t nvarAt,
-                    std::uint64_t nobs, std::uint64_t nobsAt) {
+void SetStataCounts(ByteCursor& in, StataLayout& layout, std::uint64_t nvar, std::uint64_t nvarAt, std::uint64_t nobs,
+                    std::uint64_t nobsAt) {
     if (nvar > static_cast<std::uint64_t>(kMaxStataVariables))
         in.Fail(nvarAt, "the data set has " + std::to_string(nvar) + " variables; at most " +
-                                  IntText(kMaxStataVariables) + " can be read.");
+                            IntText(kMaxStataVariables) + " can be read.");
     if (nobs > static_cast<std::uint64_t>(kMaxStataObservations))
         in.Fail(nobsAt, "the data set has " + std::to_string(nobs) + " observations; a run handles at most " +
-                                  IntText(kMaxStataObservations) + " records.");
+                            IntText(kMaxStataObservations) + " records.");
     layout.nvar = static_cast<int>(nvar);
     layout.nobs = static_cast<std::int32_t>(nobs);
 }
@@ -71,7 +73,8 @@ void ParseBinaryHeaderLayout(ByteCursor& in, StataLayout& layout) {
     const StataWidths& w = layout.widths;
     const auto order = in.Unsigned(1, "the byte order");
     if (order != 1 && order != 2)
-        in.Fail(1, "the byte order is " + std::to_string(order) + "; a data set has 1 (high byte first) or 2 (low byte first).");
+        in.Fail(1, "the byte order is " + std::to_string(order) +
+                       "; a data set has 1 (high byte first) or 2 (low byte first).");
     in.SetHighByteFirst(order == 1);
     in.Skip(2, "the file type");
     const std::int64_t nvar = in.Signed(2, "the number of variables");
@@ -85,7 +88,7 @@ void ParseBinaryHeaderLayout(ByteCursor& in, StataLayout& layout) {
     in.Skip(static_cast<std::uint64_t>(w.timeStamp), "the time stamp");
     in.Need(n, "the type list");
     for (int i = 1; i <= layout.nvar; ++i)
-        layout.types.push_back(BinaryHeaderType(static_cast<int>(in.Unsigned(1, "the type list")), layout.release));
+        layout.types.push_back(BinaryHeaderType(static_cast<int>(in.Unsigned(1, "the type list")), w.characterTypes));
     in.Need(n * static_cast<std::uint64_t>(w.name), "the variable names");
     for (int i = 1; i <= layout.nvar; ++i) {
         const std::uint64_t at = in.Offset();
@@ -144,7 +147,8 @@ std::string ReadStataText(ByteCursor& in, const StataLayout& layout, std::int32_
         const auto field = in.Take(static_cast<std::uint64_t>(t.width), "a data row");
         return CutStataText({reinterpret_cast<const char*>(field.data()), field.size()});
     }
-    const auto [v, o] = SplitLongStringReference(in.Unsigned(8, "a long-string reference"), layout.release);
+    const auto [v, o] =
+        SplitLongStringReference(in.Unsigned(8, "a long-string reference"), layout.widths.longStringVariableBits);
     if (v == 0 && o == 0) return std::string();
     const auto found = layout.longStrings.find({v, o});
     if (found == layout.longStrings.end())

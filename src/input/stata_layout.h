@@ -18,21 +18,21 @@ inline constexpr std::int64_t kMaxStataVariables = 32767;
 
 // Every release-dependent width, fixed once the release is known.
 struct StataWidths {
-    bool tagged = false;            // 117 and later
-    bool characterTypes = false;    // type list as characters "b".."d" (up to 110)
-    bool expansionFields = false;   // 105 and later, binary header only
-    bool manyMissing = false;       // 27 missing codes (113 and later)
-    int dataLabel = 0;              // binary header: fixed field
-    int timeStamp = 0;              // binary header: fixed field (0: none)
-    int expansionLength = 0;        // bytes of an expansion field's length
-    int variableCount = 0;          // tagged: bytes of nvar (<K>)
-    int observationCount = 0;       // tagged: bytes of nobs (<N>)
-    int labelLength = 0;            // tagged: bytes of the data label's length
-    int name = 0;                   // variable names and value-label names
+    bool characterTypes = false;   // type list as characters "b".."d" (up to 110)
+    bool expansionFields = false;  // 105 and later, binary header only
+    bool manyMissing = false;      // 27 missing codes (113 and later)
+    int dataLabel = 0;             // binary header: fixed field
+    int timeStamp = 0;             // binary header: fixed field (0: none)
+    int expansionLength = 0;       // bytes of an expansion field's length
+    int variableCount = 0;         // tagged: bytes of nvar (<K>)
+    int observationCount = 0;      // tagged: bytes of nobs (<N>)
+    int labelLength = 0;           // tagged: bytes of the data label's length
+    int name = 0;                  // variable names and value-label names
     int sortEntry = 0;
     int format = 0;
     int variableLabel = 0;
-    int longStringObservation = 0;  // tagged: bytes of o in a <strls> entry
+    int longStringObservation = 0;   // tagged: bytes of o in a <strls> entry
+    int longStringVariableBits = 0;  // tagged: low bits of a strL reference that hold v
 };
 
 // True for the releases this program reads: 102 to 115, 117 to 119.
@@ -48,8 +48,8 @@ struct StataLayout {
     std::vector<std::string> names;       // the same
     std::vector<std::uint64_t> position;  // the same: offset of the variable's value in a row
     std::uint64_t rowWidth = 0;
-    std::uint64_t dataOffset = 0;         // byte offset of observation 1
-    StataLongStrings longStrings;         // tagged releases
+    std::uint64_t dataOffset = 0;  // byte offset of observation 1
+    StataLongStrings longStrings;  // tagged releases
 
     const StataType& Type(int i) const { return types[static_cast<std::size_t>(i - 1)]; }
 };
@@ -63,8 +63,8 @@ StataLayout ParseStataLayout(ByteCursor& in);
 void ParseBinaryHeaderLayout(ByteCursor& in, StataLayout& layout);
 void ParseTaggedLayout(ByteCursor& in, StataLayout& layout);
 // Shared by both: the checked counts, and the row positions once the types are known.
-void SetStataCounts(ByteCursor& in, StataLayout& layout, std::uint64_t nvar, std::uint64_t nvarAt,
-                    std::uint64_t nobs, std::uint64_t nobsAt);
+void SetStataCounts(ByteCursor& in, StataLayout& layout, std::uint64_t nvar, std::uint64_t nvarAt, std::uint64_t nobs,
+                    std::uint64_t nobsAt);
 void PlaceStataRows(ByteCursor& in, StataLayout& layout);
 
 // Value of variable i (1..nvar) in observation r (1..nobs).

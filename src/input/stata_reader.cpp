@@ -1,6 +1,7 @@
 #include "input/stata_reader.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 #include "input/column_recognition.h"
@@ -32,8 +33,15 @@ struct ValueWhere {
     }
 };
 
+// The shortest text that reads back as x.
+std::string NumberText(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
 float NarrowToFloat(double x, const ValueWhere& where, const char* field) {
-    if (!(std::fabs(x) <= FLT_MAX)) RaiseOverflow(where(field) + " " + std::to_string(x) + " does not fit a 32-bit float");
+    if (!(std::fabs(x) <= FLT_MAX)) RaiseOverflow(where(field) + " " + NumberText(x) + " does not fit a 32-bit float");
     return static_cast<float>(x);
 }
 
@@ -72,7 +80,8 @@ int StataCases(const StataNumber& x, const ValueWhere& where) {
     }
     if (cases == 0.0) return 1000;
     const double whole = RoundHalfEven(cases);
-    if (!(whole >= -32768.0 && whole <= 32767.0)) RaiseOverflow(where("number of cases") + " " + std::to_string(cases) + " does not fit 16 bits");
+    if (!(whole >= -32768.0 && whole <= 32767.0))
+        RaiseOverflow(where("number of cases") + " " + NumberText(cases) + " does not fit 16 bits");
     return static_cast<int>(whole);
 }
 
@@ -113,13 +122,15 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
 
     // A string variable feeds only the name; a numeric one the first of date, value and cases
     // that it is assigned to.
-    const int nameColumn = Feeds(layout, match.NameColumn) && !layout.Type(match.NameColumn).IsNumeric() ? match.NameColumn : 0;
+    const int nameColumn =
+        Feeds(layout, match.NameColumn) && !layout.Type(match.NameColumn).IsNumeric() ? match.NameColumn : 0;
     auto numeric = [&](int c) { return Feeds(layout, c) && layout.Type(c).IsNumeric() ? c : 0; };
     const int dateColumn = numeric(match.DateColumn);
     const bool byteDate = dateColumn != 0 && layout.Type(dateColumn).kind == StataKind::Byte;
     const int valueColumn = match.ValueColumn != match.DateColumn ? numeric(match.ValueColumn) : 0;
-    const int casesColumn =
-        match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn ? numeric(match.CasesColumn) : 0;
+    const int casesColumn = match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn
+                                ? numeric(match.CasesColumn)
+                                : 0;
 
     for (std::int32_t r = 1; r <= n; ++r) {
         if (nameColumn) obs.ObsName(r) = ReadStataText(in, layout, r, nameColumn);

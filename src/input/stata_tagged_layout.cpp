@@ -1,7 +1,6 @@
 // Releases 117 to 119: tagged sections in a fixed order. They are read front to back and every
 // tag is checked; the map's offsets are not needed for that.
 #include "input/stata_layout.h"
-
 #include "platform/number_text.h"
 
 namespace serix {
@@ -35,7 +34,8 @@ void ReadRelease(ByteCursor& in, StataLayout& layout) {
     const std::uint64_t orderAt = in.Offset();
     const std::string order = Printable(in.Take(3, "the byte order"));
     if (order != "MSF" && order != "LSF")
-        in.Fail(orderAt, "the byte order is \"" + order + "\"; a data set has MSF (high byte first) or LSF (low byte first).");
+        in.Fail(orderAt,
+                "the byte order is \"" + order + "\"; a data set has MSF (high byte first) or LSF (low byte first).");
     in.SetHighByteFirst(order == "MSF");
     in.Expect("</byteorder>");
 }
@@ -68,7 +68,9 @@ void ParseTaggedLayout(ByteCursor& in, StataLayout& layout) {
         const std::uint64_t at = in.Offset();
         const auto code = static_cast<int>(in.Unsigned(2, "the variable types"));
         const std::optional<StataType> t = TaggedType(code);
-        if (!t) in.Fail(at, "variable " + IntText(i) + " has the type code " + IntText(code) + ", which the format does not define.");
+        if (!t)
+            in.Fail(at, "variable " + IntText(i) + " has the type code " + IntText(code) +
+                            ", which the format does not define.");
         layout.types.push_back(*t);
     }
     in.Expect("</variable_types><varnames>");

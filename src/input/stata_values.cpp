@@ -14,8 +14,8 @@ StataType StringOf(int width) { return {StataKind::Str, width}; }
 
 }  // namespace
 
-StataType BinaryHeaderType(int entry, int release) {
-    if (release <= 110) {
+StataType BinaryHeaderType(int entry, bool characterTypes) {
+    if (characterTypes) {
         switch (entry) {
             case 'b': return kNumericTypes[0];
             case 'i': return kNumericTypes[1];
@@ -66,8 +66,7 @@ StataNumber ReadStataNumber(ByteCursor& in, StataType t, bool manyMissing, const
             v.missing = bits >= 0x7fe0000000000000 || std::isnan(v.real);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return v;
 }
@@ -78,9 +77,7 @@ std::string CutStataText(std::string_view field) {
     return std::string(field.substr(0, end));
 }
 
-std::pair<std::uint64_t, std::uint64_t> SplitLongStringReference(std::uint64_t bits, int release) {
-    // The variable takes the low bits of the 8-byte number (its first bytes when low byte first).
-    const int variableBits = release == 117 ? 32 : release == 118 ? 16 : 24;
+std::pair<std::uint64_t, std::uint64_t> SplitLongStringReference(std::uint64_t bits, int variableBits) {
     const std::uint64_t mask = (std::uint64_t{1} << variableBits) - 1;
     return {bits & mask, bits >> variableBits};
 }

@@ -21,10 +21,10 @@ struct StataType {
     bool IsNumeric() const { return kind != StataKind::Str && kind != StataKind::StrL; }
 };
 
-// The one-byte type entry of releases 102 to 115: characters "b", "i", "l", "f", "d" up to
-// release 110, codes 251 to 255 from 111; every other entry is a string of as many bytes as the
-// encoding says.
-StataType BinaryHeaderType(int entry, int release);
+// The one-byte type entry of releases 102 to 115: characters "b", "i", "l", "f", "d" (up to
+// release 110) or codes 251 to 255 (from 111); every other entry is a string, of entry - 127
+// bytes (0 below 128) in the character encoding and of entry bytes in the other.
+StataType BinaryHeaderType(int entry, bool characterTypes);
 
 // The two-byte type code of releases 117 to 119; nothing for a code the format does not define.
 std::optional<StataType> TaggedType(int code);
@@ -49,7 +49,8 @@ using StataLongStrings = std::map<std::pair<std::uint64_t, std::uint64_t>, std::
 // A text field cut at its first byte 0; without one, before its first byte 1; else whole.
 std::string CutStataText(std::string_view field);
 
-// A reference (v, o) of a strL value as the release lays it out in its 8 bytes.
-std::pair<std::uint64_t, std::uint64_t> SplitLongStringReference(std::uint64_t bits, int release);
+// The (v, o) of a strL value's 8-byte reference, read as one number in the file's byte order:
+// v is its low `variableBits` bits (the first bytes when low byte first), o the rest.
+std::pair<std::uint64_t, std::uint64_t> SplitLongStringReference(std::uint64_t bits, int variableBits);
 
 }  // namespace serix

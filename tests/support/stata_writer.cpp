@@ -192,7 +192,7 @@ std::string TaggedRelease(const StataData& d) {
     for (const StataVariable& v : d.variables) {
         const int codes[] = {65530, 65529, 65528, 65527, 65526};
         const int k = static_cast<int>(v.kind);
-        out.Number(v.kind == StataKind::Str ? static_cast<std::uint64_t>(v.width)
+        out.Number(v.kind == StataKind::Str    ? static_cast<std::uint64_t>(v.width)
                    : v.kind == StataKind::StrL ? 32768u
                                                : static_cast<std::uint64_t>(codes[k]),
                    2);

@@ -20,7 +20,7 @@ enum class StataKind { Byte, Int, Long, Float, Double, Str, StrL };
 struct StataVariable {
     std::string name;  // at most the release's name width; a name that fills it has no byte 0
     StataKind kind = StataKind::Double;
-    int width = 0;     // Str only: bytes per value
+    int width = 0;  // Str only: bytes per value
 };
 
 // A missing value: '.' or 'a' to 'z'. Releases before 113 have only '.'.

@@ -393,14 +393,20 @@ TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
     }
 }
 
-TEST(ReadStataFile, AMissingFileIsAFileError) {
+TEST(ReadStataFile, AFileThatCannotBeReadIsAFileError) {
     TempDir dir;
-    RunState st;
-    try {
-        ReadStataFile(st, dir.File("none.dta"));
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_NE(f.Text().find("cannot open " + dir.File("none.dta")), std::string::npos);
+    struct Case {
+        std::string path, says;
+    } cases[] = {{dir.File("none.dta"), "cannot open " + dir.File("none.dta")},
+                 {dir.Dir(), "cannot read " + dir.Dir()}};
+    for (const Case& c : cases) {
+        RunState st;
+        try {
+            ReadStataFile(st, c.path);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_NE(f.Text().find(c.says), std::string::npos) << f.Text();
+        }
     }
 }
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -19,7 +18,15 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
         RaiseFileError("cannot open " + path + " for reading" +
                        (err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string()));
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read through the stream (not its buffer) so that a failing read, a directory for one, sets
+    // badbit instead of throwing.
+    std::vector<unsigned char> bytes;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (in.bad()) break;
+    }
     if (in.bad()) RaiseFileError("cannot read " + path);
     return bytes;
 }

@@ -64,13 +64,10 @@ struct Read {
     }
 };
 
-// The message of the failure that reading d raises.
-std::string FailureOf(const std::string& bytes, std::deque<std::optional<std::string>> answers = {}) {
+// The message of the failure that reading these bytes as a file raises (no prompt is answered).
+std::string FailureOf(const std::string& bytes) {
     TempDir dir;
-    ScriptedDialogs ui;
-    ui.answers = std::move(answers);
     RunState st;
-    st.UI = &ui;
     const std::string path = dir.Write("bad.dta", bytes);
     try {
         ReadStataFile(st, path);

@@ -2,6 +2,7 @@
 
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
+#include "input/stata_reader.h"
 #include "input/worksheet_reader.h"
 #include "platform/failure.h"
 #include "prep/prepare_series.h"
@@ -27,7 +28,8 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
 
     switch (fileKind) {
         case kFileStata:
-            RaiseCheck(kProgramName, "Stata data sets cannot be read by this version: " + inputPath);
+            ReadStataFile(st, inputPath);
+            break;
         case kFileWorksheet:
             ReadWorksheetFile(st, inputPath);
             break;

@@ -1,12 +1,10 @@
 #include "input/worksheet_records.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "input/byte_cursor.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 
@@ -220,17 +218,8 @@ std::string WorksheetWhere(const WorksheetReading& r) {
 }
 
 std::string ReadWorksheetBytes(const std::string& path) {
-    errno = 0;
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in.is_open()) {
-        const int err = errno;
-        RaiseFileError("cannot open " + path + " for reading" +
-                       (err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string()));
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) RaiseFileError("cannot read " + path);
-    return std::move(bytes).str();
+    const std::vector<unsigned char> bytes = ReadWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace serix

@@ -2,6 +2,8 @@
 
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
+#include "input/stata_reader.h"
+#include "input/worksheet_reader.h"
 #include "platform/failure.h"
 #include "prep/prepare_series.h"
 #include "prep/series_list.h"
@@ -26,9 +28,11 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
 
     switch (fileKind) {
         case kFileStata:
-            RaiseCheck(kProgramName, "Stata data sets cannot be read by this version: " + inputPath);
+            ReadStataFile(st, inputPath);
+            break;
         case kFileWorksheet:
-            RaiseCheck(kProgramName, "Worksheet files cannot be read by this version: " + inputPath);
+            ReadWorksheetFile(st, inputPath);
+            break;
         case kFileAscii:
             PreRead(st);
             break;

@@ -1,0 +1,150 @@
+#include "input/stata_reader.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+#include "input/column_recognition.h"
+#include "input/record_dates.h"
+#include "input/stata_layout.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
+
+namespace serix {
+
+namespace {
+
+const char* const kReaderTitle = "Read error in Module ReadStataFile";
+
+// Stata counts days from 1 January 1960, day 21916 of the program's day serials.
+constexpr std::int32_t kStataDayOffset = 21916;
+
+// Where a value came from, built only when a message needs it.
+struct ValueWhere {
+    const std::string& path;
+    const StataLayout& layout;
+    std::int32_t r;
+    int i;
+
+    std::string operator()(const char* field) const {
+        return path + ", observation " + IntText(r) + ", variable " + IntText(i) + " (" +
+               layout.names[static_cast<std::size_t>(i - 1)] + "): the " + field;
+    }
+};
+
+// The shortest text that reads back as x.
+std::string NumberText(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+float NarrowToFloat(double x, const ValueWhere& where, const char* field) {
+    if (!(std::fabs(x) <= FLT_MAX)) RaiseOverflow(where(field) + " " + NumberText(x) + " does not fit a 32-bit float");
+    return static_cast<float>(x);
+}
+
+// ObsDate from a numeric variable other than a byte (which feeds no date).
+float StataDate(const StataNumber& x, const ValueWhere& where) {
+    if (x.missing) return kMissingReading;
+    switch (x.kind) {
+        case StataKind::Int: return static_cast<float>(x.whole + kStataDayOffset);
+        case StataKind::Long:
+            if (x.whole > INT32_MAX - kStataDayOffset)
+                RaiseOverflow(where("date") + " " + IntText(x.whole) + " plus " + IntText(kStataDayOffset) +
+                              " does not fit 32 bits");
+            return static_cast<float>(x.whole + kStataDayOffset);
+        case StataKind::Float: return x.single + static_cast<float>(kStataDayOffset);
+        default: return NarrowToFloat(x.real + kStataDayOffset, where, "date");
+    }
+}
+
+float StataValue(const StataNumber& x, const ValueWhere& where) {
+    if (x.missing) return kMissingReading;
+    switch (x.kind) {
+        case StataKind::Float: return x.single;
+        case StataKind::Double: return NarrowToFloat(x.real, where, "value");
+        default: return static_cast<float>(x.whole);
+    }
+}
+
+// A missing count counts as 0, which stands for 1000 cases like a stored 0.
+int StataCases(const StataNumber& x, const ValueWhere& where) {
+    if (x.missing) return 1000;
+    double cases = 0.0;
+    switch (x.kind) {
+        case StataKind::Float: cases = x.single; break;
+        case StataKind::Double: cases = x.real; break;
+        default: cases = x.whole; break;
+    }
+    if (cases == 0.0) return 1000;
+    const double whole = RoundHalfEven(cases);
+    if (!(whole >= -32768.0 && whole <= 32767.0))
+        RaiseOverflow(where("number of cases") + " " + NumberText(cases) + " does not fit 16 bits");
+    return static_cast<int>(whole);
+}
+
+bool Feeds(const StataLayout& layout, int column) { return column >= 1 && column <= layout.nvar; }
+
+}  // namespace
+
+void ReadStataFile(RunState& st, const std::string& path) {
+    const std::vector<unsigned char> bytes = ReadWholeFile(path);
+    ReadStataBytes(st, bytes, path);
+}
+
+void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const std::string& path) {
+    ByteCursor in(bytes, path, kReaderTitle);
+    const StataLayout layout = ParseStataLayout(in);
+
+    InputColumns& columns = st.Columns;
+    columns.NumColumns = layout.nvar;
+    columns.FirstColumn = 1;
+    columns.ColumnNames = layout.names;
+    if (layout.nobs == 0) RaiseCheck(kReaderTitle, path + " holds no records: the data set has no observations.");
+
+    ColumnMatch match;
+    std::vector<ListedColumn> list;
+    for (int i = 1; i <= layout.nvar; ++i) {
+        MatchColumnName(match, columns.ColumnName(i), i);
+        list.push_back({i, columns.ColumnName(i)});
+    }
+    AskMissingColumns(match, *st.UI, list, 0);
+
+    ObservationTable& obs = st.Obs;
+    const std::int32_t n = layout.nobs;
+    obs.NumRecords = n;
+    obs.ObsName.Redim(n);
+    obs.ObsDate.Redim(n);
+    obs.ObsValue.Redim(n);
+    obs.ObsCases.Redim(n);
+
+    // A string variable feeds only the name; a numeric one the first of date, value and cases
+    // that it is assigned to.
+    const int nameColumn =
+        Feeds(layout, match.NameColumn) && !layout.Type(match.NameColumn).IsNumeric() ? match.NameColumn : 0;
+    auto numeric = [&](int c) { return Feeds(layout, c) && layout.Type(c).IsNumeric() ? c : 0; };
+    const int dateColumn = numeric(match.DateColumn);
+    const bool byteDate = dateColumn != 0 && layout.Type(dateColumn).kind == StataKind::Byte;
+    const int valueColumn = match.ValueColumn != match.DateColumn ? numeric(match.ValueColumn) : 0;
+    const int casesColumn = match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn
+                                ? numeric(match.CasesColumn)
+                                : 0;
+
+    for (std::int32_t r = 1; r <= n; ++r) {
+        if (nameColumn) obs.ObsName(r) = ReadStataText(in, layout, r, nameColumn);
+        if (dateColumn && !byteDate)
+            obs.ObsDate(r) = StataDate(ReadStataValue(in, layout, r, dateColumn), {path, layout, r, dateColumn});
+        if (valueColumn)
+            obs.ObsValue(r) = StataValue(ReadStataValue(in, layout, r, valueColumn), {path, layout, r, valueColumn});
+        if (casesColumn)
+            obs.ObsCases(r) = StataCases(ReadStataValue(in, layout, r, casesColumn), {path, layout, r, casesColumn});
+    }
+
+    if (RecordDateRange(st, n) == 0)
+        RaiseCheck(kReaderTitle, path + ": none of its " + IntText(n) +
+                                     " records has both a date and a value; every one of them is missing one.");
+}
+
+}  // namespace serix

@@ -1,17 +1,34 @@
 #include "query/load_query_columns.h"
 
+#include <string>
+
 #include "platform/failure.h"
+#include "query/query_columns.h"
 
 namespace serix {
 
-// Interim: the readers' second pass is not part of this version yet.
 void LoadQueryColumns(RunState& st, std::int32_t recordCount, int columnCount) {
+    QueryState& q = st.Query;
     if (columnCount == 0) {
-        st.Query.QueryValues.Redim(recordCount, 0);
+        q.QueryValues.Redim(recordCount, 0);
         return;
     }
-    RaiseCheck(kProgramName, "Reading the selection's columns again is not available in this version: " +
-                                 st.Settings.InputPath);
+    switch (st.Settings.FileKind) {
+        case kFileStata:
+            LoadStataQueryColumns(st, st.Settings.InputPath, columnCount);
+            break;
+        case kFileWorksheet:
+            LoadWorksheetQueryColumns(st, st.Settings.InputPath, columnCount);
+            break;
+        default:
+            RaiseCheck(kProgramName, "The case selection needs a Stata data set or a worksheet, not " +
+                                         st.Settings.InputPath);
+    }
+    // The evaluation reads every record's entry of every slot.
+    if (q.QueryValues.Rows() < recordCount || q.QueryValues.Cols() < columnCount)
+        throw Failure(kProgramName, "Subscript out of range: the columns read again from " + st.Settings.InputPath +
+                                        " hold " + std::to_string(q.QueryValues.Rows()) + " records, not " +
+                                        std::to_string(recordCount));
 }
 
 }  // namespace serix

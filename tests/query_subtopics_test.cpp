@@ -255,6 +255,15 @@ TEST(Selection, NoRecordKeptEndsTheRun) {
     EXPECT_EQ(f.Text(), "No cases remaining after selection, execution aborting");
 }
 
+TEST(Selection, RecordsKeptWithoutAReadingEndTheRun) {
+    SelectionRun run;
+    run.Table({"topic"}, 1, {{1}, {2}, {1}});
+    run.st.Obs.ObsDate(1) = kNaN;
+    run.st.Obs.ObsValue(3) = kNaN;
+    const Failure f = testing::FailureOf([&] { run.Select("topic=1"); });
+    EXPECT_EQ(f.Text(), "None of the 2 records kept by the selection {TOPIC=1} has both a date and a value.");
+}
+
 // "Condition not found" ends the selection alone: the run goes on with every record, and the
 // report keeps what the comparisons read before it gave it.
 TEST(Selection, ConditionNotFoundLeavesTheRecords) {

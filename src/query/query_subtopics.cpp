@@ -20,7 +20,10 @@ void ApplySelection(RunState& st, const CaseSelection& selection, std::int32_t r
     const std::string keptText = IntText(kept) + " records after query";
     st.UI->SetCaption(keptText);
     st.Query.QueryReport += "\r\n" + keptText;
-    RecordDateRange(st, kept);
+    // As after reading the file: without a usable record the date range would be the old one.
+    if (RecordDateRange(st, kept) == 0)
+        RaiseCheck(kProgramName, "None of the " + IntText(kept) + " records kept by the selection {" +
+                                     selection.Condition + "} has both a date and a value.");
 }
 
 void QuerySubtopics(RunState& st, std::int32_t recordCount, int columnCount) {

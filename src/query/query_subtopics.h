@@ -15,7 +15,7 @@ void QuerySubtopics(RunState& st, std::int32_t recordCount, int columnCount);
 // The part after the file has been read again: tests the records 1..recordCount against
 // st.Query.QueryValues, compacts the table, and ends the run when nothing is kept; otherwise
 // sets the caption "<kept> records after query", adds that line to QueryReport and recomputes
-// BeginDate and EndDate over the records kept.
+// BeginDate and EndDate over the records kept (ending the run when none of them has a reading).
 void ApplySelection(RunState& st, const CaseSelection& selection, std::int32_t recordCount);
 
 }  // namespace serix

@@ -1,8 +1,7 @@
 #include "input/column_recognition.h"
 
-#include <cctype>
-
 #include "platform/failure.h"
+#include "platform/letter_case.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
 
@@ -34,8 +33,7 @@ int& ColumnMatch::Column(int field) {
 }
 
 void MatchColumnName(ColumnMatch& match, const std::string& name, int column) {
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = LowerCase(name);
     for (int field = kFieldName; field <= kFieldCases; ++field) {
         if (!IsKnownName(field, lower)) continue;
         match.Column(field) = column;

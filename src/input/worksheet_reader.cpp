@@ -1,12 +1,12 @@
 #include "input/worksheet_reader.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "input/column_recognition.h"
 #include "input/record_dates.h"
 #include "input/worksheet_records.h"
 #include "platform/failure.h"
+#include "platform/letter_case.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
 
@@ -16,12 +16,6 @@ namespace {
 
 // An explicit 0 cases stands for the default sample size.
 constexpr int kDefaultCases = 1000;
-
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 std::string NumberText(double v) {
     char text[32];
@@ -43,7 +37,7 @@ public:
     }
     void LabelCell(WorksheetReading& r, std::string_view text) override {
         if (r.CellRow != 0) return;
-        std::string lower = LowerCase(text);
+        std::string lower = LowerCase(std::string(text));
         MatchColumnName(match_, lower, r.CellColumn);
         st_.Columns.ColumnNames[static_cast<std::size_t>(r.CellColumn)] = std::move(lower);
     }

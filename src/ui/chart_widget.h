@@ -1,0 +1,47 @@
+#pragma once
+// The progress chart's drawing surface: a backing image that the primitives are painted into (in
+// twips) and that the widget repaints from. The widget lies under the window's controls and
+// covers its whole client area, as drawing on the window itself would.
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include "estimate/progress_chart.h"
+
+namespace serix {
+
+class ChartWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartWidget(QWidget* parent);
+
+    // The drawing primitives of ChartCanvas, in twips.
+    void Clear();
+    void SetRetained(bool on) { retained_ = on; }
+    bool Retained() const { return retained_; }
+    void Line(int x1, int y1, int x2, int y2, int colour, ChartLineStyle style);
+    void Rectangle(int x1, int y1, int x2, int y2, int colour);
+    void Circle(int x, int y, int radius);
+
+    // Repaints what was drawn since the last call. Drawing only marks the image; the window calls
+    // this at display rate, since repainting once per plotted point would cost more than the
+    // estimation itself.
+    void Flush();
+
+    const QImage& Image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Touch(double x1, double y1, double x2, double y2);
+
+    QImage image_;
+    QRect dirty_;
+    // Retained drawing is recorded but the image always keeps what is drawn: the frame, drawn
+    // while it is off, would otherwise vanish at the next repaint.
+    bool retained_ = true;
+};
+
+}  // namespace serix

@@ -20,13 +20,8 @@ QPen ChartPen(const QColor& colour, Qt::PenStyle style) {
     return pen;
 }
 
-class TwipsPainter : public QPainter {
-public:
-    explicit TwipsPainter(QImage& image) : QPainter(&image) { scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel); }
-};
-
-// A circle of 3 twips would be a fifth of a pixel; it is drawn at least this large.
-constexpr double kMinCirclePixels = 1.5;
+// A circle of 3 twips would be a fifth of a pixel; it is drawn at least 1.5 pixels wide.
+double CirclePixels(int radiusTwips) { return std::max(radiusTwips / kTwipsPerPixel, 1.5); }
 
 }  // namespace
 
@@ -37,7 +32,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
 
 void ChartWidget::resizeEvent(QResizeEvent*) {
     const qreal ratio = devicePixelRatioF();
-    QImage fresh(size() * ratio, QImage::Format_RGB32);
+    QImage fresh(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     fresh.setDevicePixelRatio(ratio);
     fresh.fill(palette().color(QPalette::Window));
     if (!image_.isNull()) {
@@ -48,47 +43,69 @@ void ChartWidget::resizeEvent(QResizeEvent*) {
 }
 
 void ChartWidget::Clear() {
+    pending_.clear();
     image_.fill(palette().color(QPalette::Window));
     dirty_ = rect();
 }
 
-void ChartWidget::Touch(double x1, double y1, double x2, double y2) {
-    const QRect r = QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)) / kTwipsPerPixel,
-                           QPointF(std::max(x1, x2), std::max(y1, y2)) / kTwipsPerPixel)
-                        .toAlignedRect()
-                        .adjusted(-2, -2, 2, 2);
-    dirty_ = dirty_.united(r);
-}
-
 void ChartWidget::Line(int x1, int y1, int x2, int y2, int colour, ChartLineStyle style) {
-    TwipsPainter p(image_);
-    p.setPen(ChartPen(PaletteColour(colour), style == ChartLineStyle::Dashed ? Qt::DashLine : Qt::SolidLine));
-    p.drawLine(x1, y1, x2, y2);
-    Touch(x1, y1, x2, y2);
+    Add({Primitive::Line, x1, y1, x2, y2, colour, style});
 }
 
 void ChartWidget::Rectangle(int x1, int y1, int x2, int y2, int colour) {
-    TwipsPainter p(image_);
-    p.setPen(ChartPen(PaletteColour(colour), Qt::SolidLine));
-    p.drawRect(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized());
-    Touch(x1, y1, x2, y2);
+    Add({Primitive::Rectangle, x1, y1, x2, y2, colour, ChartLineStyle::Solid});
 }
 
 void ChartWidget::Circle(int x, int y, int radius) {
-    TwipsPainter p(image_);
-    p.setPen(ChartPen(palette().color(QPalette::WindowText), Qt::SolidLine));
-    const double r = std::max(static_cast<double>(radius), kMinCirclePixels * kTwipsPerPixel);
-    p.drawEllipse(QPointF(x, y), r, r);
-    Touch(x - r, y - r, x + r, y + r);
+    Add({Primitive::Circle, x, y, radius, 0, 0, ChartLineStyle::Solid});
+}
+
+void ChartWidget::Add(const Primitive& p) {
+    pending_.push_back(p);
+    QRectF twips = QRectF(QPointF(p.x1, p.y1), QPointF(p.x2, p.y2)).normalized();
+    if (p.kind == Primitive::Circle) {
+        const double r = CirclePixels(p.x2) * kTwipsPerPixel;
+        twips = QRectF(p.x1 - r, p.y1 - r, 2 * r, 2 * r);
+    }
+    const QRectF pixels(twips.topLeft() / kTwipsPerPixel, twips.bottomRight() / kTwipsPerPixel);
+    dirty_ = dirty_.united(pixels.toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void ChartWidget::PaintPending() {
+    if (pending_.empty()) return;
+    QPainter painter(&image_);
+    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    for (const Primitive& p : pending_) {
+        switch (p.kind) {
+            case Primitive::Line:
+                painter.setPen(ChartPen(PaletteColour(p.colour),
+                                        p.style == ChartLineStyle::Dashed ? Qt::DashLine : Qt::SolidLine));
+                painter.drawLine(p.x1, p.y1, p.x2, p.y2);
+                break;
+            case Primitive::Rectangle:
+                painter.setPen(ChartPen(PaletteColour(p.colour), Qt::SolidLine));
+                painter.drawRect(QRect(QPoint(p.x1, p.y1), QPoint(p.x2, p.y2)).normalized());
+                break;
+            case Primitive::Circle: {
+                painter.setPen(ChartPen(palette().color(QPalette::WindowText), Qt::SolidLine));
+                const double r = CirclePixels(p.x2) * kTwipsPerPixel;
+                painter.drawEllipse(QPointF(p.x1, p.y1), r, r);
+                break;
+            }
+        }
+    }
+    pending_.clear();
 }
 
 void ChartWidget::Flush() {
+    PaintPending();
     if (dirty_.isEmpty()) return;
     update(dirty_.intersected(rect()));
     dirty_ = QRect();
 }
 
 void ChartWidget::paintEvent(QPaintEvent* event) {
+    PaintPending();
     QPainter p(this);
     p.drawImage(event->rect(), image_, QRectF(event->rect().topLeft() * image_.devicePixelRatio(),
                                              event->rect().size() * image_.devicePixelRatio()));

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <vector>
 
 #include "estimate/progress_chart.h"
 
@@ -23,21 +24,32 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2, int colour);
     void Circle(int x, int y, int radius);
 
-    // Repaints what was drawn since the last call. Drawing only marks the image; the window calls
-    // this at display rate, since repainting once per plotted point would cost more than the
-    // estimation itself.
+    // Paints what was drawn since the last call into the image and repaints it on the screen.
+    // Drawing only queues the primitives; the window calls this at display rate, since painting
+    // and repainting once per plotted point would cost more than the estimation itself.
     void Flush();
 
-    const QImage& Image() const { return image_; }
+    const QImage& Image() {
+        PaintPending();
+        return image_;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Touch(double x1, double y1, double x2, double y2);
+    struct Primitive {
+        enum Kind { Line, Rectangle, Circle } kind;
+        int x1, y1, x2, y2;  // a circle: centre and radius in x2
+        int colour;
+        ChartLineStyle style;
+    };
+    void Add(const Primitive& p);
+    void PaintPending();
 
     QImage image_;
+    std::vector<Primitive> pending_;
     QRect dirty_;
     // Retained drawing is recorded but the image always keeps what is drawn: the frame, drawn
     // while it is off, would otherwise vanish at the next repaint.

@@ -1,6 +1,9 @@
 // The window driven through its widgets with scripted dialogs: start-up, the options panel, the
 // run, the completion, Cancel, and the failures of each step.
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -68,8 +71,9 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     Click("chkEccentric");
     EXPECT_FALSE(s.EccentricCalendar);
 
+    // Enter in a text box presses the default button, "OK".
     FreshProcessGenerator();
-    Click("cmdOptionsOK");
+    QTest::keyClick(Get<QLineEdit>("txtEndPeriod"), Qt::Key_Return);
     EXPECT_TRUE(quits.empty());
     EXPECT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
     EXPECT_TRUE(Text("lblStatus").endsWith(" Execution Completed"));
@@ -109,6 +113,9 @@ TEST_F(WindowTest, FinishedWindowShowsTheFrameAndTheCurves) {
     FreshProcessGenerator();
     Click("cmdOptionsOK");
     ASSERT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    // The closing button is the default button now, and no longer the cancel button.
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(quits.empty());
 
     const QImage image = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The frame runs from 144 to 7775 twips across and 144 to 5615 down.
@@ -133,6 +140,11 @@ TEST_F(WindowTest, FinishedWindowShowsTheFrameAndTheCurves) {
     // The count beside the chart.
     EXPECT_EQ(Get<QWidget>("lblCount")->x(), (2 * 144 + 7920) / 15);
     if (qEnvironmentVariableIsSet("SERIX_SCREENSHOT")) image.save(qEnvironmentVariable("SERIX_SCREENSHOT"));
+
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].text.rfind("Output files are:", 0), 0u);
+    EXPECT_EQ(quits, std::vector<int>({0}));
 }
 
 // Cancel while the chart is being drawn ends the program at the next point: no message, and the

@@ -30,8 +30,11 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ChartWidget::resizeEvent(QResizeEvent*) {
+void ChartWidget::resizeEvent(QResizeEvent*) { FitImage(); }
+
+void ChartWidget::FitImage() {
     const qreal ratio = devicePixelRatioF();
+    if (!image_.isNull() && image_.size() == size() * ratio) return;
     QImage fresh(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     fresh.setDevicePixelRatio(ratio);
     fresh.fill(palette().color(QPalette::Window));
@@ -44,6 +47,7 @@ void ChartWidget::resizeEvent(QResizeEvent*) {
 
 void ChartWidget::Clear() {
     pending_.clear();
+    FitImage();
     image_.fill(palette().color(QPalette::Window));
     dirty_ = rect();
 }
@@ -73,6 +77,7 @@ void ChartWidget::Add(const Primitive& p) {
 
 void ChartWidget::PaintPending() {
     if (pending_.empty()) return;
+    FitImage();
     QPainter painter(&image_);
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     for (const Primitive& p : pending_) {

@@ -18,8 +18,9 @@ public:
 
     // The drawing primitives of ChartCanvas, in twips.
     void Clear();
-    void SetRetained(bool on) { retained_ = on; }
-    bool Retained() const { return retained_; }
+    // The image always keeps what is drawn, so retained drawing is never off here: the frame,
+    // drawn while it is off, would otherwise vanish at the next repaint.
+    void SetRetained(bool) {}
     void Line(int x1, int y1, int x2, int y2, int colour, ChartLineStyle style);
     void Rectangle(int x1, int y1, int x2, int y2, int colour);
     void Circle(int x, int y, int radius);
@@ -28,11 +29,6 @@ public:
     // Drawing only queues the primitives; the window calls this at display rate, since painting
     // and repainting once per plotted point would cost more than the estimation itself.
     void Flush();
-
-    const QImage& Image() {
-        PaintPending();
-        return image_;
-    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,13 +43,12 @@ private:
     };
     void Add(const Primitive& p);
     void PaintPending();
+    // Sizes the image to the widget, keeping what it holds; also before the widget is first shown.
+    void FitImage();
 
     QImage image_;
     std::vector<Primitive> pending_;
     QRect dirty_;
-    // Retained drawing is recorded but the image always keeps what is drawn: the frame, drawn
-    // while it is off, would otherwise vanish at the next repaint.
-    bool retained_ = true;
 };
 
 }  // namespace serix

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <exception>
+#include <optional>
 
 #include "platform/failure.h"
 #include "setup/options_panel.h"
@@ -58,28 +59,25 @@ void Form1::ConnectEvents() {
 }
 
 bool Form1::RunStep(const std::function<void()>& step) {
-    const bool outer = !running_;
     running_ = true;
-    int failed = -1;
+    std::optional<int> endedWith;  // the exit code when the step ended the program
     try {
         step();
     } catch (const Failure& f) {
-        running_ = !outer;
         dialogs_->ShowMessage(f.Title(), f.Text(), MessageIcon::Critical);
-        failed = 1;
+        endedWith = 1;
     } catch (const Cancelled&) {
-        failed = 0;
+        endedWith = 0;
     } catch (const std::exception& e) {
         // Not one of the program's own checks: still say what happened before ending.
-        running_ = !outer;
         dialogs_->ShowMessage(kProgramName, std::string("The run ended with an unexpected error: ") + e.what(),
                               MessageIcon::Critical);
-        failed = 1;
+        endedWith = 1;
     }
-    if (outer) running_ = false;
+    running_ = false;
     FlushDisplay();
-    if (failed < 0) return true;
-    EndProgram(failed);
+    if (!endedWith) return true;
+    EndProgram(*endedWith);
     return false;
 }
 
@@ -96,7 +94,7 @@ void Form1::EndProgram(int exitCode) {
 bool Form1::Load() {
     HidePanel();
     cmdCancel->setEnabled(false);
-    lblStatus->setText(kFirstStatus);
+    SetStatusText(kFirstStatus);
 
     const std::optional<FileChoice> file = modals_.OpenFile(nullptr, kInputFileTypes);
     // Without an input file there is nothing to do: the program ends quietly.
@@ -169,7 +167,7 @@ void Form1::cmdAggOK_Click() {
 void Form1::cmdOptionsOK_Click() {
     HidePanel();
     cmdQuery->hide();
-    if (RunStep([&] { StartAnalysis(*st_); })) FlushDisplay();
+    RunStep([&] { StartAnalysis(*st_); });
 }
 
 void Form1::cmdQuery_Click() {

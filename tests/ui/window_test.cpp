@@ -197,6 +197,33 @@ TEST_F(WindowTest, CancelBeforeTheRunEndsWithoutWriting) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// Closing the window through its title bar is Cancel, before and during the run.
+TEST_F(WindowTest, ClosingTheWindowIsCancel) {
+    for (const bool duringRun : {false, true}) {
+        SCOPED_TRACE(duringRun ? "during the run" : "before the run");
+        modals = ScriptedModals();
+        quits.clear();
+        TempDir dir;
+        ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));
+        Click("cmdAggOK");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (form->State().Chart.ChartFrameDrawn) form->close();
+        });
+        if (duringRun) {
+            poll.start(0);
+            Click("cmdOptionsOK");
+        } else {
+            form->close();
+        }
+        EXPECT_EQ(quits, std::vector<int>({0}));
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(modals.messages.empty());
+        EXPECT_EQ(std::filesystem::exists(dir.File("poll.log")), duringRun);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("poll.Prn")));
+    }
+}
+
 TEST_F(WindowTest, CancelledFileDialogEndsQuietly) {
     modals.file.reset();
     form = std::make_unique<Form1>(modals, [this](int code) { quits.push_back(code); });

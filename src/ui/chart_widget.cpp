@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/qt_text.h"
 
@@ -20,7 +21,7 @@ QPen ChartPen(const QColor& colour, Qt::PenStyle style) {
     return pen;
 }
 
-// A circle of 3 twips would be a fifth of a pixel; it is drawn at least 1.5 pixels wide.
+// A circle of 3 twips would be a fifth of a pixel; its radius is at least 1.5 pixels.
 double CirclePixels(int radiusTwips) { return std::max(radiusTwips / kTwipsPerPixel, 1.5); }
 
 }  // namespace
@@ -82,11 +83,21 @@ void ChartWidget::PaintPending() {
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     for (const Primitive& p : pending_) {
         switch (p.kind) {
-            case Primitive::Line:
-                painter.setPen(ChartPen(PaletteColour(p.colour),
-                                        p.style == ChartLineStyle::Dashed ? Qt::DashLine : Qt::SolidLine));
+            case Primitive::Line: {
+                QPen pen = ChartPen(PaletteColour(p.colour),
+                                    p.style == ChartLineStyle::Dashed ? Qt::DashLine : Qt::SolidLine);
+                if (p.style == ChartLineStyle::Dashed) {
+                    // A curve's segments are often a pixel or two long: the dashes run on from
+                    // one segment to the next, or the curve would look solid.
+                    if (QPoint(p.x1, p.y1) != dashEnd_) dashRun_ = 0;
+                    pen.setDashOffset(dashRun_);
+                    dashRun_ += std::hypot(p.x2 - p.x1, p.y2 - p.y1) / kTwipsPerPixel;
+                    dashEnd_ = QPoint(p.x2, p.y2);
+                }
+                painter.setPen(pen);
                 painter.drawLine(p.x1, p.y1, p.x2, p.y2);
                 break;
+            }
             case Primitive::Rectangle:
                 painter.setPen(ChartPen(PaletteColour(p.colour), Qt::SolidLine));
                 painter.drawRect(QRect(QPoint(p.x1, p.y1), QPoint(p.x2, p.y2)).normalized());

@@ -3,6 +3,7 @@
 // twips) and that the widget repaints from. The widget lies under the window's controls and
 // covers its whole client area, as drawing on the window itself would.
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 #include <vector>
@@ -49,6 +50,8 @@ private:
     QImage image_;
     std::vector<Primitive> pending_;
     QRect dirty_;
+    double dashRun_ = 0;  // pixels of the dashed curve drawn up to dashEnd_
+    QPoint dashEnd_{-1, -1};
 };
 
 }  // namespace serix

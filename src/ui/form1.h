@@ -34,10 +34,8 @@ public:
     // program ended during it (the dialog was cancelled or the input failed).
     bool Load();
 
-    bool Ended() const { return ended_; }
     int ExitCode() const { return exitCode_; }
     RunState& State() { return *st_; }
-    ModalDialogs& Modals() { return modals_; }
 
     // What the Dialogs of the window need.
     void SetStatusText(const std::string& text);

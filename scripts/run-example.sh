@@ -13,7 +13,11 @@ echo
 echo "Report:      examples/approval.log"
 echo "Series file: examples/approval.Prn"
 
-# Where a display exists, the window is built too and can be started on any input file.
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && cmake --build build/release --target serix >/dev/null 2>&1; then
-  echo "The window: build/release/serix"
+# Where a display exists, the window follows: it asks for an input file (the example is
+# examples/approval.txt) and runs the same analysis with its progress chart.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)" --target serix
+  echo
+  echo "Starting the window: build/release/serix"
+  build/release/serix
 fi

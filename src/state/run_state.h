@@ -165,12 +165,22 @@ struct EstimationState {
     ReadingIndex Index;
 };
 
-// Progress chart state (drawn by the window; batch and tests draw nothing).
+// Progress chart state (drawn by the window; batch and tests draw nothing). Positions are twips
+// in the window's drawing area, y growing downwards; the 16-bit ones are held as int.
 struct ChartState {
     bool ChartScaleSet = false;
     float ChartHalfRange = 0.0f;
     bool ChartFrameDrawn = false;
     int PlotColour = 0;
+
+    int ChartWidth = 0, ChartHeight = 0, ChartMargin = 0;
+    int ChartRight = 0, ChartBottom = 0;
+    float ChartScaleY = 0.0f;  // twips per latent unit, negative: larger values are drawn higher
+    float ChartStepX = 0.0f;   // twips per period
+    int ChartMidY = 0;         // y of the value 100
+    int TickInterval = 1;
+    int LastTickYear = 0;      // counted from 1900
+    int CurrentX = 0, CurrentY = 0, PrevX = 0, PrevY = 0;
 };
 
 // The two output files.

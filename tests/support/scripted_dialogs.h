@@ -21,6 +21,14 @@ struct AskedText {
     std::string defaultAnswer;
 };
 
+// The next scripted input-box answer; Cancel when the script has run out.
+inline std::optional<std::string> NextAnswer(std::deque<std::optional<std::string>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
 class ScriptedDialogs : public Dialogs {
 public:
     std::deque<std::optional<std::string>> answers;  // next AskText answers; empty: Cancel
@@ -39,10 +47,7 @@ public:
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
                                        const std::string& defaultAnswer) override {
         asked.push_back({prompt, title, defaultAnswer});
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
+        return NextAnswer(answers);
     }
     bool ProcessEvents() override { return ++events == cancelAtEvent; }
     void SetCaption(const std::string& text) override { captions.push_back(text); }

@@ -1,0 +1,78 @@
+// The window's run of an analysis against the same analysis without a window (as serix-batch
+// runs it): the bundled example (monthly, two dimensions) and the 30,000-record survey file.
+// Run headless (QT_QPA_PLATFORM=offscreen) or on a display.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <filesystem>
+#include <string>
+
+#include "setup/options_panel.h"
+#include "setup/startup.h"
+#include "state/run_state.h"
+#include "support/survey_file.h"
+#include "ui/form1.h"
+#include "ui/scripted_modals.h"
+
+namespace {
+
+std::filesystem::path BenchDir() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "serix-window-bench";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string ExampleFile() {
+    const std::filesystem::path copy = BenchDir() / "approval.txt";
+    std::filesystem::copy_file(SERIX_EXAMPLES "/approval.txt", copy, std::filesystem::copy_options::overwrite_existing);
+    return copy.string();
+}
+
+const std::string& Input(int which) {
+    static const std::string example = ExampleFile();
+    static const std::string survey = serix::bench::WriteSurveyFile(BenchDir());
+    return which == 0 ? example : survey;
+}
+
+void WithoutWindow(benchmark::State& state) {
+    const std::string& input = Input(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        serix::RunState st;
+        serix::LoadInput(st, input, serix::kFileAscii);
+        serix::SelectAggregation(st, serix::Aggregation::Monthly);
+        st.Settings.NumDimensions = 2;
+        serix::StartAnalysis(st);
+        benchmark::DoNotOptimize(st.Est.Latent(3, 1));
+    }
+}
+
+void InTheWindow(benchmark::State& state) {
+    const std::string& input = Input(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        serix::testing::ScriptedModals modals;
+        modals.file = serix::FileChoice{input, serix::kFileAscii};
+        modals.answers.push_back(std::string("window"));
+        serix::Form1 form(modals, [](int) {});
+        form.Load();
+        form.show();
+        for (const char* button : {"optMonthly", "cmdAggOK", "Option2", "cmdOptionsOK"})
+            form.findChild<QAbstractButton*>(button)->click();
+        benchmark::DoNotOptimize(form.State().Est.Latent(3, 1));
+    }
+}
+
+// Argument 0: the bundled example; 1: the survey file.
+BENCHMARK(WithoutWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InTheWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchDir());
+    return 0;
+}

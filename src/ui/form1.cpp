@@ -1,0 +1,171 @@
+#include "ui/form1.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <type_traits>
+
+#include "ui/chart_widget.h"
+#include "ui/qt_dialogs.h"
+#include "ui/qt_text.h"
+
+namespace serix {
+
+namespace {
+
+// The window's client area and place, in twips.
+constexpr int kFormLeft = 300, kFormTop = 825, kFormWidth = 9960, kFormHeight = 6780;
+// The design's captions are 8-point text.
+constexpr int kFontPoints = 8;
+
+// The design's captions were measured in a narrower font than this platform's: a caption wider
+// than its design width keeps its place and grows to the right instead of being cut.
+template <class Control>
+Control* Place(QWidget* form, const char* name, const QString& caption, int left, int top, int width, int height) {
+    auto* c = new Control(caption, form);
+    c->setObjectName(name);
+    int w = TwipsToPixels(width);
+    if constexpr (!std::is_same_v<Control, QPushButton> && !std::is_same_v<Control, QLineEdit>)
+        w = std::max(w, c->sizeHint().width());
+    c->setGeometry(TwipsToPixels(left), TwipsToPixels(top), w, TwipsToPixels(height));
+    if constexpr (std::is_same_v<Control, QLabel>) c->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return c;
+}
+
+QLineEdit* PlaceText(QWidget* form, const char* name, const QString& text, int left, int top, int width, int height) {
+    auto* box = Place<QLineEdit>(form, name, text, left, top, width, height);
+    box->setVisible(false);  // the panel's boxes appear after "Select"
+    return box;
+}
+
+}  // namespace
+
+Form1::Form1(ModalDialogs& modals, QuitHook quit)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      modals_(modals),
+      quit_(std::move(quit)),
+      st_(std::make_unique<RunState>()),
+      dialogs_(std::make_unique<QtDialogs>(*this, modals)) {
+    st_->UI = dialogs_.get();
+    setObjectName("Form1");
+    setWindowTitle("Serix");
+    setFixedSize(TwipsToPixels(kFormWidth), TwipsToPixels(kFormHeight));
+    move(TwipsToPixels(kFormLeft), TwipsToPixels(kFormTop));
+    QFont f = font();
+    f.setPointSize(kFontPoints);
+    setFont(f);
+    CreateControls();
+    ConnectEvents();
+}
+
+Form1::~Form1() = default;
+
+void Form1::CreateControls() {
+    // The chart is drawn on the window itself, under every control.
+    chart_ = new ChartWidget(this);
+    chart_->setObjectName("chart");
+    chart_->setGeometry(rect());
+
+    cmdQuery = Place<QPushButton>(this, "cmdQuery", "Query Subtopics", 3600, 4080, 2295, 495);
+    cmdOptionsOK = Place<QPushButton>(this, "cmdOptionsOK", "OK", 3600, 3240, 2295, 495);
+    cmdOptionsOK->setDefault(true);
+    defaultButton_ = cmdOptionsOK;
+    chkSmoothing = Place<QCheckBox>(this, "chkSmoothing", "Smoothing on Raw Data Series", 3480, 2520, 2535, 400);
+    chkSmoothing->setChecked(true);
+    txtBeginYear = PlaceText(this, "txtBeginYear", "Text1", 120, 1080, 800, 375);
+    txtBeginPeriod = PlaceText(this, "txtBeginPeriod", "Text2", 1200, 1080, 400, 405);
+    txtEndYear = PlaceText(this, "txtEndYear", "Text3", 120, 2160, 800, 375);
+    txtEndPeriod = PlaceText(this, "txtEndPeriod", "Text4", 1200, 2160, 400, 405);
+    txtBeginDay = PlaceText(this, "txtBeginDay", "Text5", 1920, 1080, 400, 405);
+    txtEndDay = PlaceText(this, "txtEndDay", "Text6", 1920, 2160, 400, 405);
+    Option1 = Place<QRadioButton>(this, "Option1", "1", 3720, 960, 975, 250);
+    Option2 = Place<QRadioButton>(this, "Option2", "2", 3720, 1440, 975, 250);
+    Option1->setChecked(true);
+    chkEccentric = Place<QCheckBox>(this, "chkEccentric", "Eccentric Calendar", 3480, 2040, 1695, 400);
+    chkEccentric->setToolTip("Modifies 4th quarter dates to move them to following year, Q1");
+    cmdAggOK = Place<QPushButton>(this, "cmdAggOK", "Select", 7560, 3360, 2295, 495);
+    optDaily = Place<QRadioButton>(this, "optDaily", "Daily", 7920, 120, 1500, 495);
+    optMonthly = Place<QRadioButton>(this, "optMonthly", "Monthly", 7920, 720, 1500, 495);
+    optQuarterly = Place<QRadioButton>(this, "optQuarterly", "Quarterly", 7920, 1380, 1500, 495);
+    optAnnual = Place<QRadioButton>(this, "optAnnual", "Annual", 7920, 2160, 1500, 495);
+    optMultiYear = Place<QRadioButton>(this, "optMultiYear", "Multiple Years", 7920, 2640, 1500, 495);
+    cmdCancel = Place<QPushButton>(this, "cmdCancel", "Cancel", 8040, 4680, 1455, 375);
+    cancelButton_ = cmdCancel;
+    Label2 = Place<QLabel>(this, "Label2", "Beginning Year", 120, 600, 975, 375);
+    Label3 = Place<QLabel>(this, "Label3", "Ending Year", 120, 1920, 975, 255);
+    lblBeginPeriod = Place<QLabel>(this, "lblBeginPeriod", "Month", 1155, 840, 615, 255);
+    lblEndPeriod = Place<QLabel>(this, "lblEndPeriod", "Month", 1155, 1920, 735, 255);
+    lblBeginDay = Place<QLabel>(this, "lblBeginDay", "Day", 1920, 840, 855, 375);
+    lblEndDay = Place<QLabel>(this, "lblEndDay", "Day", 1920, 1920, 735, 255);
+    Label6 = Place<QLabel>(this, "Label6", "Dimensions to Extract", 3720, 600, 2055, 255);
+    lblCount = Place<QLabel>(this, "lblCount", QString(), 3960, 120, 1095, 255);
+    lblStatus = Place<QLabel>(this, "lblStatus", QString(), 120, 120, 2175, 195);
+    lblStatus->setAlignment(Qt::AlignCenter);
+
+    // The aggregation choice and the number of dimensions are separate choices.
+    auto* aggregation = new QButtonGroup(this);
+    for (QRadioButton* b : {optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear}) aggregation->addButton(b);
+    auto* dimensions = new QButtonGroup(this);
+    dimensions->addButton(Option1);
+    dimensions->addButton(Option2);
+}
+
+void Form1::HidePanel() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, lblBeginDay, lblBeginPeriod, Label3, lblEndPeriod,
+                                                      lblEndDay, txtBeginYear, txtEndYear, txtBeginPeriod,
+                                                      txtEndPeriod, txtBeginDay, txtEndDay, Label6, Option1, Option2,
+                                                      chkEccentric, chkSmoothing, cmdOptionsOK})
+        w->hide();
+}
+
+void Form1::SetStatusText(const std::string& text) {
+    lblStatus->setText(ToQt(text));
+    // The label is sized to its text; its left edge stays.
+    const QSize fit = lblStatus->sizeHint();
+    lblStatus->resize(std::max(fit.width(), lblStatus->width()), std::max(fit.height(), lblStatus->height()));
+}
+
+std::string Form1::StatusText() const { return FromQt(lblStatus->text()); }
+
+void Form1::SetCountText(const std::string& text) {
+    pendingCount_ = text;
+    countPending_ = true;
+}
+
+void Form1::FlushDisplay() {
+    if (countPending_) {
+        lblCount->setText(ToQt(pendingCount_));
+        countPending_ = false;
+    }
+    chart_->Flush();
+}
+
+void Form1::RunFinished() {
+    lblStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblStatus->setLineWidth(1);
+    cmdCancel->setText("OK");
+    cmdCancel->setDefault(true);
+    defaultButton_ = cmdCancel;
+    cancelButton_ = nullptr;
+    FlushDisplay();
+}
+
+void Form1::Clear() { chart_->Clear(); }
+void Form1::SetRetained(bool on) { chart_->SetRetained(on); }
+void Form1::Line(int x1, int y1, int x2, int y2, int colour, ChartLineStyle style) {
+    chart_->Line(x1, y1, x2, y2, colour, style);
+}
+void Form1::Rectangle(int x1, int y1, int x2, int y2, int colour) { chart_->Rectangle(x1, y1, x2, y2, colour); }
+void Form1::Circle(int x, int y, int radius) { chart_->Circle(x, y, radius); }
+void Form1::MoveCountLabel(int left) { lblCount->move(TwipsToPixels(left), lblCount->y()); }
+void Form1::MoveStatusLabel(int left, int top, int width) {
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblStatus->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), lblStatus->height());
+}
+void Form1::EnableCancel() { cmdCancel->setEnabled(true); }
+
+}  // namespace serix

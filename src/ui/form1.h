@@ -1,0 +1,107 @@
+#pragma once
+// The one window, Form1: its controls at their design positions, the start-up (Load), the
+// options panel and the run, and the end of the program. Controls carry their names as object
+// names (cmdAggOK, txtBeginYear, ...).
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "estimate/progress_chart.h"
+#include "state/run_state.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace serix {
+
+class ChartWidget;
+class ModalDialogs;
+class QtDialogs;
+
+class Form1 : public QWidget, private ChartCanvas {
+    Q_OBJECT
+public:
+    // How "the program ends": the program leaves its event loop; a test records the call.
+    using QuitHook = std::function<void(int exitCode)>;
+
+    Form1(ModalDialogs& modals, QuitHook quit);
+    ~Form1() override;
+
+    // The Load event: the file-open dialog, the output root and the input file. False when the
+    // program ended during it (the dialog was cancelled or the input failed).
+    bool Load();
+
+    int ExitCode() const { return exitCode_; }
+    RunState& State() { return *st_; }
+
+    // What the Dialogs of the window need.
+    void SetStatusText(const std::string& text);
+    std::string StatusText() const;
+    void SetCountText(const std::string& text);
+    bool CancelRequested() const { return cancelRequested_; }
+    ChartCanvas& Canvas() { return *this; }
+    // Shows what was drawn and written since the last call.
+    void FlushDisplay();
+    // The run has written its report: cmdCancel becomes the closing "OK" button.
+    void RunFinished();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectEvents();
+    void HidePanel();
+    void ShowPanelTexts();
+    // Runs one step of the program: a failure is shown in a message box and ends the program, as
+    // Cancel does; false when the program ended.
+    bool RunStep(const std::function<void()>& step);
+    void EndProgram(int exitCode);
+
+    // Event handlers.
+    void cmdAggOK_Click();
+    void cmdOptionsOK_Click();
+    void cmdCancel_Click();
+    void cmdQuery_Click();
+
+    // ChartCanvas: the chart widget draws, the labels and the button are the window's.
+    void Clear() override;
+    void SetRetained(bool on) override;
+    void Line(int x1, int y1, int x2, int y2, int colour, ChartLineStyle style) override;
+    void Rectangle(int x1, int y1, int x2, int y2, int colour) override;
+    void Circle(int x, int y, int radius) override;
+    void MoveCountLabel(int left) override;
+    void MoveStatusLabel(int left, int top, int width) override;
+    void EnableCancel() override;
+
+    ModalDialogs& modals_;
+    QuitHook quit_;
+    std::unique_ptr<RunState> st_;
+    std::unique_ptr<QtDialogs> dialogs_;
+
+    std::string pendingCount_;  // lblCount's next text, shown at display rate
+    bool countPending_ = false;
+    bool running_ = false;
+    bool cancelRequested_ = false;
+    bool ended_ = false;
+    int exitCode_ = 0;
+    QPushButton* defaultButton_ = nullptr;  // pressed by Enter
+    QPushButton* cancelButton_ = nullptr;   // pressed by Esc
+
+    ChartWidget* chart_ = nullptr;
+    QPushButton *cmdQuery = nullptr, *cmdOptionsOK = nullptr, *cmdAggOK = nullptr, *cmdCancel = nullptr;
+    QCheckBox *chkSmoothing = nullptr, *chkEccentric = nullptr;
+    QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
+              *txtBeginDay = nullptr, *txtEndDay = nullptr;
+    QRadioButton *Option1 = nullptr, *Option2 = nullptr;
+    QRadioButton *optDaily = nullptr, *optMonthly = nullptr, *optQuarterly = nullptr, *optAnnual = nullptr,
+                 *optMultiYear = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr, *lblBeginPeriod = nullptr, *lblEndPeriod = nullptr,
+           *lblBeginDay = nullptr, *lblEndDay = nullptr, *Label6 = nullptr, *lblCount = nullptr, *lblStatus = nullptr;
+};
+
+}  // namespace serix

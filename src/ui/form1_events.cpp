@@ -1,0 +1,213 @@
+// Form1's events: Load, "Select", the panel's Change and Click events, "OK", "Query Subtopics"
+// and Cancel, each over the core's steps.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <exception>
+#include <optional>
+
+#include "platform/failure.h"
+#include "setup/options_panel.h"
+#include "setup/startup.h"
+#include "ui/form1.h"
+#include "ui/modal_dialogs.h"
+#include "ui/qt_dialogs.h"
+#include "ui/qt_text.h"
+
+namespace serix {
+
+namespace {
+
+// The file types of the file-open dialog; the chosen one's 1-based index is the FileKind.
+const std::vector<FileType> kInputFileTypes = {
+    {"Stata Dta File *.dta", "*.dta"},
+    {"Worksheet *.wk1", "*.WK1"},
+    {"Ascii File *.txt", "*.TXT"},
+};
+
+const char* const kFirstStatus = "Select Aggregation";
+
+}  // namespace
+
+void Form1::ConnectEvents() {
+    const std::pair<QLineEdit*, PanelField> boxes[] = {
+        {txtBeginYear, PanelField::BeginYear},     {txtEndYear, PanelField::EndYear},
+        {txtBeginPeriod, PanelField::BeginPeriod}, {txtEndPeriod, PanelField::EndPeriod},
+        {txtBeginDay, PanelField::BeginDay},       {txtEndDay, PanelField::EndDay},
+    };
+    // textChanged also follows texts that the program sets, as the panel's fields need.
+    for (const auto& [box, field] : boxes)
+        connect(box, &QLineEdit::textChanged, this,
+                [this, f = field](const QString& text) { SetPanelText(*st_, f, FromQt(text)); });
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) st_->Settings.NumDimensions = 1;
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) st_->Settings.NumDimensions = 2;
+    });
+    connect(chkEccentric, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.EccentricCalendar = on; });
+    connect(chkSmoothing, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.SmoothingFlag = on ? "Y" : "N"; });
+    connect(cmdAggOK, &QPushButton::clicked, this, &Form1::cmdAggOK_Click);
+    connect(cmdOptionsOK, &QPushButton::clicked, this, &Form1::cmdOptionsOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &Form1::cmdCancel_Click);
+    connect(cmdQuery, &QPushButton::clicked, this, &Form1::cmdQuery_Click);
+}
+
+bool Form1::RunStep(const std::function<void()>& step) {
+    running_ = true;
+    std::optional<int> endedWith;  // the exit code when the step ended the program
+    try {
+        step();
+    } catch (const Failure& f) {
+        dialogs_->ShowMessage(f.Title(), f.Text(), MessageIcon::Critical);
+        endedWith = 1;
+    } catch (const Cancelled&) {
+        endedWith = 0;
+    } catch (const std::exception& e) {
+        // Not one of the program's own checks: still say what happened before ending.
+        dialogs_->ShowMessage(kProgramName, std::string("The run ended with an unexpected error: ") + e.what(),
+                              MessageIcon::Critical);
+        endedWith = 1;
+    }
+    running_ = false;
+    FlushDisplay();
+    if (!endedWith) return true;
+    EndProgram(*endedWith);
+    return false;
+}
+
+void Form1::EndProgram(int exitCode) {
+    if (ended_) return;
+    ended_ = true;
+    exitCode_ = exitCode;
+    st_->Report.Log.Close();
+    st_->Report.Prn.Close();
+    hide();
+    quit_(exitCode);
+}
+
+bool Form1::Load() {
+    HidePanel();
+    cmdCancel->setEnabled(false);
+    SetStatusText(kFirstStatus);
+
+    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, kInputFileTypes);
+    // Without an input file there is nothing to do: the program ends quietly.
+    if (!file || file->path.empty()) {
+        EndProgram(0);
+        return false;
+    }
+    if (!RunStep([&] { LoadInput(*st_, file->path, file->fileType); })) return false;
+
+    const int kind = st_->Settings.FileKind;
+    cmdQuery->setVisible(kind == kFileStata || kind == kFileWorksheet);
+    if (kind == kFileAscii) {
+        lblCount->setAutoFillBackground(true);
+        QPalette p = lblCount->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::Button));
+        lblCount->setPalette(p);
+    }
+    optAnnual->setChecked(true);
+    return true;
+}
+
+void Form1::ShowPanelTexts() {
+    const RunSettings& s = st_->Settings;
+    const PanelTexts& p = st_->Panel;
+    txtBeginYear->setText(ToQt(p.BeginYear));
+    txtEndYear->setText(ToQt(p.EndYear));
+    if (s.MonthsPerPeriod < 12) {
+        txtBeginPeriod->setText(ToQt(p.BeginPeriod));
+        txtEndPeriod->setText(ToQt(p.EndPeriod));
+    }
+    if (s.PeriodCode == "D") {
+        txtBeginDay->setText(ToQt(p.BeginDay));
+        txtEndDay->setText(ToQt(p.EndDay));
+    }
+}
+
+void Form1::cmdAggOK_Click() {
+    for (QWidget* w : std::initializer_list<QWidget*>{optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear,
+                                                      cmdAggOK})
+        w->hide();
+    cmdCancel->setEnabled(true);
+
+    Aggregation choice = Aggregation::Annual;
+    if (optDaily->isChecked()) choice = Aggregation::Daily;
+    if (optMonthly->isChecked()) choice = Aggregation::Monthly;
+    if (optQuarterly->isChecked()) choice = Aggregation::Quarterly;
+    if (optMultiYear->isChecked()) choice = Aggregation::MultiYear;
+    if (choice == Aggregation::Quarterly) {
+        lblBeginPeriod->setText("Quarter");
+        lblEndPeriod->setText("Quarter");
+    }
+    if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;
+
+    const RunSettings& s = st_->Settings;
+    const bool daily = s.PeriodCode == "D";
+    const bool periods = s.MonthsPerPeriod < 12;
+    for (QWidget* w : {static_cast<QWidget*>(txtBeginPeriod), static_cast<QWidget*>(txtEndPeriod),
+                       static_cast<QWidget*>(lblBeginPeriod), static_cast<QWidget*>(lblEndPeriod)})
+        w->setVisible(periods);
+    for (QWidget* w : {static_cast<QWidget*>(txtBeginDay), static_cast<QWidget*>(txtEndDay),
+                       static_cast<QWidget*>(lblBeginDay), static_cast<QWidget*>(lblEndDay)})
+        w->setVisible(daily);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, txtBeginYear, txtEndYear, Label6, Option1,
+                                                      Option2, chkEccentric, chkSmoothing, cmdOptionsOK})
+        w->show();
+    Option1->setChecked(true);
+    ShowPanelTexts();
+}
+
+void Form1::cmdOptionsOK_Click() {
+    HidePanel();
+    cmdQuery->hide();
+    RunStep([&] { StartAnalysis(*st_); });
+}
+
+void Form1::cmdQuery_Click() {
+    if (RunStep([&] { RunCaseSelection(*st_); })) ShowPanelTexts();
+}
+
+void Form1::cmdCancel_Click() {
+    // During a run the click is seen at the run's next events turn, which ends it.
+    if (running_) {
+        cancelRequested_ = true;
+        return;
+    }
+    if (cmdCancel->text() == "OK") {
+        const ReportState& r = st_->Report;
+        dialogs_->ShowMessage(kProgramName, "Output files are:\r\n\r\n" + r.LogPath + " and\r\n" + r.PrnPath,
+                              MessageIcon::None);
+    }
+    EndProgram(0);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    QPushButton* target = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) target = defaultButton_;
+    if (event->key() == Qt::Key_Escape) target = cancelButton_;
+    if (target != nullptr && target->isVisible() && target->isEnabled()) {
+        target->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Closing the window is Cancel: a run ends at its next events turn.
+    if (running_) {
+        cancelRequested_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    EndProgram(0);
+}
+
+}  // namespace serix

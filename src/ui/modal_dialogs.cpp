@@ -1,0 +1,60 @@
+#include "ui/modal_dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "ui/qt_text.h"
+
+namespace serix {
+
+namespace {
+
+// "Ascii File *.txt (*.TXT *.txt)": file names on this platform are case-sensitive, so the
+// pattern matches both cases of the extension.
+QString QtFilter(const FileType& type) {
+    const QString pattern = ToQt(type.pattern);
+    QStringList patterns{pattern};
+    if (pattern.toLower() != pattern) patterns << pattern.toLower();
+    if (pattern.toUpper() != pattern) patterns << pattern.toUpper();
+    return ToQt(type.description) + " (" + patterns.join(' ') + ")";
+}
+
+QMessageBox::Icon QtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Critical: return QMessageBox::Critical;
+        case MessageIcon::Exclamation: return QMessageBox::Warning;
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::vector<FileType>& types) {
+    QStringList filters;
+    for (const FileType& t : types) filters << QtFilter(t);
+    QString selected = filters.value(0);
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filters.join(";;"), &selected);
+    if (path.isEmpty()) return std::nullopt;
+    return FileChoice{FromQt(path), static_cast<int>(filters.indexOf(selected)) + 1};
+}
+
+std::optional<std::string> QtModalDialogs::InputBox(QWidget* parent, const std::string& prompt,
+                                                    const std::string& title, const std::string& defaultAnswer) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, ToQt(title), ToQtLines(prompt), QLineEdit::Normal, ToQt(defaultAnswer), &ok);
+    if (!ok) return std::nullopt;
+    return FromQt(answer);
+}
+
+void QtModalDialogs::MessageBox(QWidget* parent, const std::string& title, const std::string& text,
+                                MessageIcon icon) {
+    QMessageBox box(QtIcon(icon), ToQt(title), ToQtLines(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace serix

@@ -1,0 +1,44 @@
+#pragma once
+// The window's modal dialogs behind one seam: the file-open dialog, the input box and the message
+// box. The program uses the Qt dialogs; a test scripts the answers and records what was shown.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace serix {
+
+struct FileType {
+    std::string description;  // "Ascii File *.txt"
+    std::string pattern;      // "*.TXT"
+};
+
+struct FileChoice {
+    std::string path;
+    int fileType = 0;  // 1-based index of the chosen file type
+};
+
+class ModalDialogs {
+public:
+    virtual ~ModalDialogs() = default;
+    // The file-open dialog; std::nullopt when it was cancelled.
+    virtual std::optional<FileChoice> OpenFile(QWidget* parent, const std::vector<FileType>& types) = 0;
+    // An input box; std::nullopt when it was cancelled.
+    virtual std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
+                                                const std::string& defaultAnswer) = 0;
+    // A message box with an OK button.
+    virtual void MessageBox(QWidget* parent, const std::string& title, const std::string& text, MessageIcon icon) = 0;
+};
+
+class QtModalDialogs : public ModalDialogs {
+public:
+    std::optional<FileChoice> OpenFile(QWidget* parent, const std::vector<FileType>& types) override;
+    std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
+                                        const std::string& defaultAnswer) override;
+    void MessageBox(QWidget* parent, const std::string& title, const std::string& text, MessageIcon icon) override;
+};
+
+}  // namespace serix

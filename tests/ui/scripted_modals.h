@@ -1,0 +1,36 @@
+#pragma once
+// The window's modal dialogs for tests: the next file choice, input-box answers and a record of
+// every box shown, so that a test can drive the real window with QTest.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/scripted_dialogs.h"
+#include "ui/modal_dialogs.h"
+
+namespace serix::testing {
+
+class ScriptedModals : public ModalDialogs {
+public:
+    std::optional<FileChoice> file;                  // the file dialog's answer; empty: Cancel
+    std::deque<std::optional<std::string>> answers;  // next input-box answers; empty: Cancel
+    std::vector<std::vector<FileType>> fileDialogs;
+    std::vector<AskedText> asked;
+    std::vector<ShownMessage> messages;
+
+    std::optional<FileChoice> OpenFile(QWidget*, const std::vector<FileType>& types) override {
+        fileDialogs.push_back(types);
+        return file;
+    }
+    std::optional<std::string> InputBox(QWidget*, const std::string& prompt, const std::string& title,
+                                        const std::string& defaultAnswer) override {
+        asked.push_back({prompt, title, defaultAnswer});
+        return NextAnswer(answers);
+    }
+    void MessageBox(QWidget*, const std::string& title, const std::string& text, MessageIcon icon) override {
+        messages.push_back({title, text, icon});
+    }
+};
+
+}  // namespace serix::testing

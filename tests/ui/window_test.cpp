@@ -1,0 +1,286 @@
+// The window driven through its widgets with scripted dialogs: start-up, the options panel, the
+// run, the completion, Cancel, and the failures of each step.
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+#include "ui/window_support.h"
+
+namespace serix::testing {
+namespace {
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    ASSERT_TRUE(Load(input));
+
+    ASSERT_EQ(modals.fileDialogs.size(), 1u);
+    std::vector<std::string> types;
+    for (const FileType& t : modals.fileDialogs[0]) types.push_back(t.description);
+    EXPECT_EQ(types, std::vector<std::string>({"Stata Dta File *.dta", "Worksheet *.wk1", "Ascii File *.txt"}));
+    ASSERT_EQ(modals.asked.size(), 1u);
+    EXPECT_EQ(modals.asked[0].prompt, "Enter Output File Name Root");
+    EXPECT_EQ(modals.asked[0].title, "Serix");
+    EXPECT_EQ(modals.asked[0].defaultAnswer, "poll");
+    const std::string cases = " " + std::to_string(Lines(PollFile()) - 1) + " Cases";
+    EXPECT_EQ(Text("lblCount").toStdString(), cases);
+    EXPECT_EQ(form->windowTitle(), "Serix");
+    EXPECT_FALSE(Shown("cmdQuery"));
+    EXPECT_FALSE(Shown("txtBeginYear"));
+    EXPECT_FALSE(Shown("cmdOptionsOK"));
+    EXPECT_TRUE(Shown("cmdAggOK"));
+    EXPECT_TRUE(Get<QAbstractButton>("optAnnual")->isChecked());
+    EXPECT_FALSE(Get<QWidget>("cmdCancel")->isEnabled());
+
+    Click("optQuarterly");
+    Click("cmdAggOK");
+    EXPECT_EQ(Text("lblStatus"), "Select Extraction Options");
+    EXPECT_TRUE(Get<QWidget>("cmdCancel")->isEnabled());
+    EXPECT_FALSE(Shown("cmdAggOK"));
+    EXPECT_FALSE(Shown("optQuarterly"));
+    EXPECT_EQ(Text("lblBeginPeriod"), "Quarter");
+    EXPECT_EQ(Text("lblEndPeriod"), "Quarter");
+    for (const char* shown : {"txtBeginYear", "txtBeginPeriod", "txtEndYear", "txtEndPeriod", "Label2", "Label3",
+                              "Label6", "Option1", "Option2", "chkEccentric", "chkSmoothing", "cmdOptionsOK"})
+        EXPECT_TRUE(Shown(shown)) << shown;
+    for (const char* hidden : {"txtBeginDay", "txtEndDay", "lblBeginDay", "lblEndDay"})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    EXPECT_EQ(Get<QLineEdit>("txtBeginYear")->text(), "1990");
+    EXPECT_EQ(Get<QLineEdit>("txtBeginPeriod")->text(), "1");
+    EXPECT_EQ(Get<QLineEdit>("txtEndYear")->text(), "1997");
+    EXPECT_EQ(Get<QLineEdit>("txtEndPeriod")->text(), "4");
+
+    const RunSettings& s = form->State().Settings;
+    Type("txtBeginYear", "1991");
+    EXPECT_EQ(s.BeginYearEntry, 1991);
+    Type("txtEndPeriod", "3");
+    EXPECT_EQ(s.EndPeriod, 3);
+    Click("Option2");
+    EXPECT_EQ(s.NumDimensions, 2);
+    Click("chkSmoothing");
+    EXPECT_EQ(s.SmoothingFlag, "N");
+    Click("chkSmoothing");
+    EXPECT_EQ(s.SmoothingFlag, "Y");
+    Click("chkEccentric");
+    EXPECT_TRUE(s.EccentricCalendar);
+    Click("chkEccentric");
+    EXPECT_FALSE(s.EccentricCalendar);
+
+    // Enter in a text box presses the default button, "OK".
+    FreshProcessGenerator();
+    QTest::keyClick(Get<QLineEdit>("txtEndPeriod"), Qt::Key_Return);
+    EXPECT_TRUE(quits.empty());
+    EXPECT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    EXPECT_TRUE(Text("lblStatus").endsWith(" Execution Completed"));
+    EXPECT_TRUE(Text("lblStatus").startsWith("Iteration:"));
+    EXPECT_EQ(form->windowTitle(), "Estimate Dimension 2");
+    EXPECT_FALSE(Shown("txtBeginYear"));
+    EXPECT_FALSE(Shown("cmdOptionsOK"));
+    EXPECT_EQ(Text("lblCount"), "1");  // the last point drawn: the backward pass ends at period 1
+
+    Click("cmdCancel");
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].title, "Serix");
+    EXPECT_EQ(modals.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(modals.messages[0].text,
+              "Output files are:\r\n\r\n" + dir.File("poll.log") + " and\r\n" + dir.File("poll.Prn"));
+    EXPECT_EQ(quits, std::vector<int>({0}));
+
+    const std::string windowLog = ReadFile(dir.File("poll.log"));
+    const std::string windowPrn = ReadFile(dir.File("poll.Prn"));
+    ASSERT_NE(windowLog.find("Weighted Average Metric"), std::string::npos);
+    std::filesystem::remove(dir.File("poll.log"));
+    std::filesystem::remove(dir.File("poll.Prn"));
+    const CommandResult batch = RunBatchExe({"--aggregation", "quarterly", "--begin", "1991", "--end", "1997-3",
+                                             "--dimensions", "2", "--root", "poll", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowLog, ReadFile(dir.File("poll.log")));
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));
+}
+
+// The finished window, rendered: the frame in black and the later iterations' curves in their
+// palette colours inside it.
+TEST_F(WindowTest, FinishedWindowShowsTheFrameAndTheCurves) {
+    TempDir dir;
+    ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));
+    Click("optMonthly");
+    Click("cmdAggOK");
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    ASSERT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    // The closing button is the default button now, and no longer the cancel button.
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(quits.empty());
+
+    const QImage image = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The frame runs from 144 to 7775 twips across and 144 to 5615 down.
+    const int left = 144 / 15, right = 7775 / 15, top = 144 / 15, bottom = 5615 / 15;
+    int frameBlack = 0;
+    for (int x = left + 5; x < right - 5; ++x)
+        for (int y : {top, top + 1, bottom, bottom + 1}) frameBlack += image.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GE(frameBlack, (right - left - 10) * 9 / 10);
+
+    std::set<QRgb> curveColours;
+    for (int n = 1; n <= 6; ++n) curveColours.insert(ChartPaletteColour(n) | 0xFF000000u);
+    int curvePixels = 0;
+    std::set<QRgb> seen;
+    for (int x = left + 2; x < right - 1; ++x)
+        for (int y = top + 2; y < bottom - 1; ++y)
+            if (curveColours.count(image.pixel(x, y))) {
+                ++curvePixels;
+                seen.insert(image.pixel(x, y));
+            }
+    EXPECT_GE(curvePixels, 200);
+    EXPECT_GE(seen.size(), 2u);
+    // The count beside the chart.
+    EXPECT_EQ(Get<QWidget>("lblCount")->x(), (2 * 144 + 7920) / 15);
+    if (qEnvironmentVariableIsSet("SERIX_SCREENSHOT")) image.save(qEnvironmentVariable("SERIX_SCREENSHOT"));
+
+    QTest::keyClick(form.get(), Qt::Key_Return);
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].text.rfind("Output files are:", 0), 0u);
+    EXPECT_EQ(quits, std::vector<int>({0}));
+}
+
+// Cancel while the chart is being drawn ends the program at the next point: no message, and the
+// log as far as it was written, which is the start of the finished run's log.
+TEST_F(WindowTest, CancelDuringTheChartEndsTheRunWithTheLogSoFar) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    ASSERT_TRUE(Load(input));
+    Click("optQuarterly");
+    Click("cmdAggOK");
+    int pointsSeenAtCancel = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const RunState& st = form->State();
+        if (pointsSeenAtCancel < 0 && st.Est.Iteration >= 3 && st.Chart.ChartFrameDrawn) {
+            pointsSeenAtCancel = st.Est.Iteration;
+            Click("cmdCancel");
+        }
+    });
+    poll.start(0);
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    poll.stop();
+
+    ASSERT_GE(pointsSeenAtCancel, 3);
+    EXPECT_EQ(quits, std::vector<int>({0}));
+    EXPECT_TRUE(modals.messages.empty());
+    EXPECT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "Cancel");
+    const std::string partial = ReadFile(dir.File("poll.log"));
+    EXPECT_NE(partial.find("Iteration History: Dimension  1"), std::string::npos);
+    EXPECT_EQ(partial.find("Weighted Average Metric"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("poll.Prn")));
+
+    std::filesystem::remove(dir.File("poll.log"));
+    const CommandResult batch = RunBatchExe({"--aggregation", "quarterly", "--root", "poll", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    const std::string full = ReadFile(dir.File("poll.log"));
+    EXPECT_LT(partial.size(), full.size());
+    EXPECT_EQ(full.compare(0, partial.size(), partial), 0);
+}
+
+TEST_F(WindowTest, CancelBeforeTheRunEndsWithoutWriting) {
+    TempDir dir;
+    ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));
+    Click("cmdAggOK");
+    Click("cmdCancel");
+    EXPECT_EQ(quits, std::vector<int>({0}));
+    EXPECT_TRUE(modals.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("poll.log")));
+    EXPECT_FALSE(form->isVisible());
+}
+
+// Closing the window through its title bar is Cancel, before and during the run.
+TEST_F(WindowTest, ClosingTheWindowIsCancel) {
+    for (const bool duringRun : {false, true}) {
+        SCOPED_TRACE(duringRun ? "during the run" : "before the run");
+        modals = ScriptedModals();
+        quits.clear();
+        TempDir dir;
+        ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));
+        Click("cmdAggOK");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (form->State().Chart.ChartFrameDrawn) form->close();
+        });
+        if (duringRun) {
+            poll.start(0);
+            Click("cmdOptionsOK");
+        } else {
+            form->close();
+        }
+        EXPECT_EQ(quits, std::vector<int>({0}));
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(modals.messages.empty());
+        EXPECT_EQ(std::filesystem::exists(dir.File("poll.log")), duringRun);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("poll.Prn")));
+    }
+}
+
+TEST_F(WindowTest, CancelledFileDialogEndsQuietly) {
+    modals.file.reset();
+    form = std::make_unique<Form1>(modals, [this](int code) { quits.push_back(code); });
+    EXPECT_FALSE(form->Load());
+    EXPECT_EQ(quits, std::vector<int>({0}));
+    EXPECT_TRUE(modals.messages.empty());
+    EXPECT_TRUE(modals.asked.empty());
+}
+
+// A failure of any step is shown in a message box, and then the program ends.
+TEST_F(WindowTest, FailuresAreShownAndEndTheProgram) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* aggregation;  // nullptr: the failure comes at start-up
+        std::optional<std::string> years;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* title;
+        const char* textPart;
+    };
+    const Case cases[] = {
+        {"no delimiter", "just one field\n", nullptr, {}, {}, "Read error in Module PreRead",
+         "Delimiter error reading line: 0"},
+        {"years not a number", PollFile(), "optMultiYear", "five", {}, "Serix", "\"Number of Years\""},
+        {"years cancelled", PollFile(), "optMultiYear", std::nullopt, {}, "Serix", "cancelled"},
+        {"end before beginning", PollFile(), "optAnnual", {}, {{"txtBeginYear", "1996"}, {"txtEndYear", "1992"}},
+         "Serix", "Ending Year 1992"},
+        {"period not a number", PollFile(), "optMonthly", {}, {{"txtBeginPeriod", "x"}}, "Serix", "Beginning Month"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modals = ScriptedModals();
+        quits.clear();
+        TempDir dir;
+        const bool loaded = Load(dir.Write("poll.txt", c.file));
+        if (c.aggregation != nullptr) {
+            ASSERT_TRUE(loaded);
+            modals.answers.push_back(c.years);
+            Click(c.aggregation);
+            Click("cmdAggOK");
+            for (const auto& [box, text] : c.typed) Type(box, text);
+            if (quits.empty()) Click("cmdOptionsOK");
+        } else {
+            EXPECT_FALSE(loaded);
+        }
+        ASSERT_EQ(modals.messages.size(), 1u);
+        EXPECT_EQ(modals.messages[0].title, c.title);
+        EXPECT_EQ(modals.messages[0].icon, MessageIcon::Critical);
+        EXPECT_NE(modals.messages[0].text.find(c.textPart), std::string::npos) << modals.messages[0].text;
+        EXPECT_EQ(quits, std::vector<int>({1}));
+        if (c.aggregation != nullptr && std::string(c.aggregation) == "optMultiYear") {
+            const AskedText& asked = modals.asked.back();
+            EXPECT_EQ(asked.prompt, "Number of Years");
+            EXPECT_EQ(asked.title, "Serix");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace serix::testing

@@ -163,28 +163,6 @@ TEST(QueryWorksheet, ConditionsOnColumnAAndLabelColumns) {
     }
 }
 
-// The example survey as a Stata data set with a topic after each name: 1 for odd items, 2 for
-// even ones; topicOneAscii := the example's lines of topic 1, header included.
-StataData ExampleWithTopics(const std::string& text, std::string& topicOneAscii) {
-    const auto topicOf = [](const std::string& item) { return std::stoi(item.substr(4)) % 2 == 1 ? 1 : 2; };
-    StataData d;
-    d.variables = {{"varname", StataKind::Str, 16}, {"topic", StataKind::Byte}, {"date", StataKind::Long},
-                   {"value", StataKind::Float},     {"n", StataKind::Int}};
-    d.rows = ExampleRows(text);
-    for (std::vector<StataCell>& row : d.rows)
-        row.insert(row.begin() + 1, static_cast<double>(topicOf(std::get<std::string>(row[0]))));
-
-    std::size_t start = text.find('\n') + 1;
-    topicOneAscii = text.substr(0, start);
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = text.substr(start, end - start);
-        if (!line.empty() && topicOf(line.substr(0, line.find(','))) == 1) topicOneAscii += line + "\n";
-        start = end + 1;
-    }
-    return d;
-}
-
 TEST(QueryBatch, LogCarriesTheSelectionAndMatchesTheSelectedRecordsAlone) {
     TempDir dir;
     std::string topicOne;

@@ -171,6 +171,8 @@ void Form1::cmdOptionsOK_Click() {
 }
 
 void Form1::cmdQuery_Click() {
+    // The selection runs once per program run, whatever its outcome.
+    cmdQuery->hide();
     if (RunStep([&] { RunCaseSelection(*st_); })) ShowPanelTexts();
 }
 

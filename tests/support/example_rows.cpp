@@ -1,5 +1,7 @@
 #include "support/example_rows.h"
 
+#include <algorithm>
+
 #include "platform/day_serial.h"
 #include "platform/number_text.h"
 
@@ -27,6 +29,27 @@ std::vector<std::vector<StataCell>> ExampleRows(const std::string& text) {
                         static_cast<double>(*ParseFloat(f[2])), static_cast<double>(*ParseWholeNumber(f[3]))});
     }
     return rows;
+}
+
+StataData ExampleWithTopics(const std::string& text, std::string& topicOneAscii) {
+    const auto topicOf = [](const std::string& item) { return std::stoi(item.substr(4)) % 2 == 1 ? 1 : 2; };
+    StataData d;
+    d.variables = {{"varname", StataKind::Str, 16}, {"topic", StataKind::Byte}, {"date", StataKind::Long},
+                   {"value", StataKind::Float},     {"n", StataKind::Int}};
+    for (std::vector<StataCell>& row : ExampleRows(text)) {
+        const double topic = topicOf(std::get<std::string>(row[0]));
+        d.rows.push_back({std::move(row[0]), topic, row[1], row[2], row[3]});
+    }
+
+    std::size_t start = text.find('\n') + 1;
+    topicOneAscii = text.substr(0, start);
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && topicOf(line.substr(0, line.find(','))) == 1) topicOneAscii += line + "\n";
+        start = end + 1;
+    }
+    return d;
 }
 
 }  // namespace serix::testing

@@ -11,4 +11,9 @@ namespace serix::testing {
 // value, cases. Values go through the same text conversion as the ASCII reader's.
 std::vector<std::vector<StataCell>> ExampleRows(const std::string& text);
 
+// The example as a Stata data set (varname, topic, date, value, n) with a topic after each name:
+// 1 for odd items, 2 for even ones; topicOneAscii := the example's lines of topic 1, header
+// included.
+StataData ExampleWithTopics(const std::string& text, std::string& topicOneAscii);
+
 }  // namespace serix::testing

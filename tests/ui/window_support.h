@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,10 +21,13 @@ namespace serix::testing {
 
 class WindowTest : public ::testing::Test {
 protected:
-    // Load with the given file of the given type (3: ASCII) and the output root answer.
-    bool Load(const std::string& path, int fileType = 3, std::optional<std::string> root = "poll") {
+    // Load with the given file of the given type (3: ASCII), the output root answer and the
+    // answers to the prompts of the reader.
+    bool Load(const std::string& path, int fileType = 3, std::optional<std::string> root = "poll",
+              const std::vector<std::optional<std::string>>& readerAnswers = {}) {
         modals.file = FileChoice{path, fileType};
         modals.answers.push_back(root);
+        modals.answers.insert(modals.answers.end(), readerAnswers.begin(), readerAnswers.end());
         form = std::make_unique<Form1>(modals, [this](int code) { quits.push_back(code); });
         const bool loaded = form->Load();
         if (loaded) {

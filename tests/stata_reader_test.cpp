@@ -187,6 +187,22 @@ TEST(ReadStataFile, NameFieldsEndAtTheirFirstByteZero) {
     }
 }
 
+// A variable name ends at its first byte 0 or 1, whichever comes first (a value ends at its
+// first byte 0 and only without one at a byte 1).
+TEST(ReadStataFile, VariableNamesEndAtTheirFirstByteZeroOrOne) {
+    for (int release : {105, 113}) {
+        SCOPED_TRACE(release);
+        std::vector<StataVariable> vars = UsualColumns();
+        vars[1].name = std::string("date\1x\0y", 8);
+        vars[3].name = std::string("n\0\1z", 4);
+        const Read read(Data(release, false, vars, {{"A", 14610.0, 1.0, 5.0}}));
+        EXPECT_TRUE(read.ui.asked.empty());
+        EXPECT_EQ(read.st.Columns.ColumnNames, (std::vector<std::string>{"varname", "date", "value", "n"}));
+        EXPECT_EQ(read.st.Obs.ObsDate(1), 36526.0f);
+        EXPECT_EQ(read.st.Obs.ObsCases(1), 5);
+    }
+}
+
 TEST(ReadStataFile, LongStringNames) {
     for (const Release& rel : kReleases) {
         if (rel.release < 117) continue;

@@ -96,7 +96,7 @@ void ParseBinaryHeaderLayout(ByteCursor& in, StataLayout& layout) {
         if (std::find(field.begin(), field.end(), 0) == field.end())
             in.Fail(at, "the name of variable " + IntText(i) + " has no byte 0 within its " + IntText(w.name) +
                             " bytes; the descriptors are damaged.");
-        layout.names.push_back(CutStataText({reinterpret_cast<const char*>(field.data()), field.size()}));
+        layout.names.push_back(CutStataName({reinterpret_cast<const char*>(field.data()), field.size()}));
     }
     in.Skip((n + 1) * static_cast<std::uint64_t>(w.sortEntry), "the sort list");
     in.Skip(n * static_cast<std::uint64_t>(w.format), "the display formats");

@@ -77,6 +77,10 @@ std::string CutStataText(std::string_view field) {
     return std::string(field.substr(0, end));
 }
 
+std::string CutStataName(std::string_view field) {
+    return std::string(field.substr(0, field.find_first_of(std::string_view("\0\1", 2))));
+}
+
 std::pair<std::uint64_t, std::uint64_t> SplitLongStringReference(std::uint64_t bits, int variableBits) {
     const std::uint64_t mask = (std::uint64_t{1} << variableBits) - 1;
     return {bits & mask, bits >> variableBits};

@@ -48,6 +48,8 @@ using StataLongStrings = std::map<std::pair<std::uint64_t, std::uint64_t>, std::
 
 // A text field cut at its first byte 0; without one, before its first byte 1; else whole.
 std::string CutStataText(std::string_view field);
+// A variable name of releases 102 to 115: cut at its first byte 0 or 1, whichever comes first.
+std::string CutStataName(std::string_view field);
 
 // The (v, o) of a strL value's 8-byte reference, read as one number in the file's byte order:
 // v is its low `variableBits` bits (the first bytes when low byte first), o the rest.

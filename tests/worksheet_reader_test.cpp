@@ -273,6 +273,10 @@ TEST_F(WorksheetReader, DamagedFilesFailSayingWhatAndWhere) {
          {"Overflow: ", "(number cell D2 at column 3, row 1)", "number of cases 40000 does not fit 16 bits"}},
         {"cases not a number", withCell([](WorksheetWriter& w) { w.Number(3, 1, kNaN); }),
          {"number of cases nan does not fit"}},
+        {"value beyond a float", withCell([](WorksheetWriter& w) { w.Number(1, 1, 36526).Number(2, 1, 1e300); }),
+         {"Overflow: ", "(number cell C2 at column 2, row 1)", "the value 1e+300 does not fit a 32-bit float"}},
+        {"date beyond a float", withCell([](WorksheetWriter& w) { w.Formula(1, 1, -1e39).Number(2, 1, 5); }),
+         {"(formula cell B2 at column 1, row 1)", "the date -1e+39 does not fit a 32-bit float"}},
     };
     for (const Case& c : cases) {
         ScriptedDialogs script;

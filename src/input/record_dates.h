@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "state/run_state.h"
 
@@ -13,6 +14,13 @@ namespace serix {
 inline constexpr float kMissingReading = std::numeric_limits<float>::quiet_NaN();
 
 inline bool IsMissingReading(float x) { return std::isnan(x); }
+
+// An 8-byte reading as the 32-bit float the table holds; nothing when it is too large for one.
+// A NaN passes as the missing reading it is.
+inline std::optional<float> NarrowReading(double x) {
+    if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(x);
+}
 
 // A record that can take part in the analysis: both its date and its value are present.
 inline bool HasReading(const ObservationTable& obs, int r) {

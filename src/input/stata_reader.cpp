@@ -1,6 +1,5 @@
 #include "input/stata_reader.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -41,8 +40,9 @@ std::string NumberText(double x) {
 }
 
 float NarrowToFloat(double x, const ValueWhere& where, const char* field) {
-    if (!(std::fabs(x) <= FLT_MAX)) RaiseOverflow(where(field) + " " + NumberText(x) + " does not fit a 32-bit float");
-    return static_cast<float>(x);
+    const std::optional<float> f = NarrowReading(x);
+    if (!f) RaiseOverflow(where(field) + " " + NumberText(x) + " does not fit a 32-bit float");
+    return *f;
 }
 
 // ObsDate from a numeric variable other than a byte (which feeds no date).

@@ -23,6 +23,13 @@ std::string NumberText(double v) {
     return text;
 }
 
+// v as the 32-bit float of a date or value.
+float Reading(const WorksheetReading& r, double v, const char* field) {
+    const std::optional<float> f = NarrowReading(v);
+    if (!f) RaiseOverflow(WorksheetWhere(r) + ": the " + field + " " + NumberText(v) + " does not fit a 32-bit float");
+    return *f;
+}
+
 // First walk: the size of the sheet and the headers of row 0.
 class HeaderCells : public WorksheetCells {
 public:
@@ -57,9 +64,9 @@ public:
         if (row == 0) return;
         // At most one field takes the cell, in this order.
         if (r.CellColumn == match_.DateColumn) {
-            obs_.ObsDate(row) = static_cast<float>(v);
+            obs_.ObsDate(row) = Reading(r, v, "date");
         } else if (r.CellColumn == match_.ValueColumn) {
-            obs_.ObsValue(row) = static_cast<float>(v);
+            obs_.ObsValue(row) = Reading(r, v, "value");
         } else if (r.CellColumn == match_.CasesColumn) {
             if (v == 0.0)
                 obs_.ObsCases(row) = kDefaultCases;

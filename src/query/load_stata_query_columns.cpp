@@ -1,7 +1,5 @@
 #include "query/load_stata_query_columns.h"
 
-#include <cfloat>
-#include <cmath>
 #include <limits>
 
 #include "input/stata_layout.h"
@@ -20,9 +18,7 @@ float QueryValue(const StataNumber& x) {
     if (x.missing) return std::numeric_limits<float>::quiet_NaN();
     switch (x.kind) {
         case StataKind::Float: return x.single;
-        case StataKind::Double:
-            if (std::fabs(x.real) > FLT_MAX) return x.real > 0 ? INFINITY : -INFINITY;
-            return static_cast<float>(x.real);
+        case StataKind::Double: return QueryFloat(x.real);
         default: return static_cast<float>(x.whole);
     }
 }

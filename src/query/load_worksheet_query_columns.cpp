@@ -22,7 +22,7 @@ public:
     void NumberCell(WorksheetReading& r, double v, bool) override {
         if (r.CellRow == 0) return;
         for (int slot = 1; slot <= columnCount_; ++slot)
-            if (st_.Query.QueryColumns(slot) == r.CellColumn) st_.Query.QueryValues(r.CellRow, slot) = static_cast<float>(v);
+            if (st_.Query.QueryColumns(slot) == r.CellColumn) st_.Query.QueryValues(r.CellRow, slot) = QueryFloat(v);
     }
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 // The case selection's second read of the input file: the values of the columns that its
 // conditions name, for every record.
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "state/run_state.h"
@@ -13,5 +15,13 @@ namespace serix {
 // number, slot = position in QueryColumns. Strings and label cells leave 0; missing values NaN.
 void LoadStataQueryColumns(RunState& st, const std::string& path, int columnCount);
 void LoadWorksheetQueryColumns(RunState& st, const std::string& path, int columnCount);
+
+// A file's 8-byte number as the 32-bit float a condition compares: beyond a float's range it
+// compares as infinite; a NaN (missing) stays one and matches nothing.
+inline float QueryFloat(double x) {
+    if (std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+        return x > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(x);
+}
 
 }  // namespace serix

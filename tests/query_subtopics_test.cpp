@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/letter_case.h"
 #include "query/select_records.h"
 #include "setup/startup.h"
 #include "support/failure_of.h"
@@ -267,13 +268,18 @@ TEST(Selection, RecordsKeptWithoutAReadingEndTheRun) {
 // "Condition not found" ends the selection alone: the run goes on with every record, and the
 // report keeps what the comparisons read before it gave it.
 TEST(Selection, ConditionNotFoundLeavesTheRecords) {
+    std::string eleven = "topic<10 and topic";
+    for (int i = 3; i <= 11; ++i) eleven += " and zzz=0";
     struct Case {
-        const char* answer;
-        const char* report;
+        std::string answer;
+        std::string report;
     } cases[] = {
         {"topic", ""},
         // The unmatched "(" comes after the comparison, which has been read.
         {"(topic<10", "\r\nQuery Specification: (TOPIC<10"},
+        // The comparisons are read in order: the second ends the selection before the limit of
+        // ten is reached.
+        {eleven, "\r\nQuery Specification: " + UpperCase(eleven)},
     };
     for (const Case& c : cases) {
         SelectionRun run;

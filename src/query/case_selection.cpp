@@ -37,11 +37,13 @@ std::optional<CaseSelection> ParseSelection(RunState& st, const std::string& ans
     std::vector<int> positions;
     for (int i = 1; i <= sel.RpnTokens.Size(); ++i)
         if (!IsJoiningOperator(sel.RpnTokens(i))) positions.push_back(i);
-    if (positions.size() > static_cast<std::size_t>(kMaxConditions))
-        RaiseCheck(kProgramName, "The selection {" + sel.Condition + "} joins " + std::to_string(positions.size()) +
-                                     " conditions; at most " + std::to_string(kMaxConditions) + " can be joined.");
 
     for (const int position : positions) {
+        // Checked as each comparison is read: one without an operator before the eleventh
+        // ends the selection first.
+        if (sel.Conditions.size() == static_cast<std::size_t>(kMaxConditions))
+            RaiseCheck(kProgramName, "The selection {" + sel.Condition + "} joins " + std::to_string(positions.size()) +
+                                         " conditions; at most " + std::to_string(kMaxConditions) + " can be joined.");
         std::optional<SelectionCondition> c = ParseCondition(sel.RpnTokens(position), position, columns);
         if (!c) {
             st.UI->ShowMessage(kProgramName, "Condition not found", MessageIcon::None);

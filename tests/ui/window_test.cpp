@@ -186,6 +186,19 @@ TEST_F(WindowTest, CancelDuringTheChartEndsTheRunWithTheLogSoFar) {
     EXPECT_EQ(full.compare(0, partial.size(), partial), 0);
 }
 
+// Enter presses the button that has the focus; only without one does it press the default "OK".
+TEST_F(WindowTest, EnterOnTheFocusedCancelEndsWithoutARun) {
+    TempDir dir;
+    ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));
+    Click("cmdAggOK");
+    QWidget* cancel = Get<QWidget>("cmdCancel");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(quits, std::vector<int>({0}));
+    EXPECT_TRUE(modals.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("poll.log")));
+}
+
 TEST_F(WindowTest, CancelBeforeTheRunEndsWithoutWriting) {
     TempDir dir;
     ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));

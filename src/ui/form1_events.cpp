@@ -143,8 +143,8 @@ void Form1::cmdAggOK_Click() {
     if (optQuarterly->isChecked()) choice = Aggregation::Quarterly;
     if (optMultiYear->isChecked()) choice = Aggregation::MultiYear;
     if (choice == Aggregation::Quarterly) {
-        lblBeginPeriod->setText("Quarter");
-        lblEndPeriod->setText("Quarter");
+        ShowLabelText(lblBeginPeriod, "Quarter");
+        ShowLabelText(lblEndPeriod, "Quarter");
     }
     if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;
 

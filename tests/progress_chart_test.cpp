@@ -124,6 +124,8 @@ TEST(ChartTicks, FallOnTheFirstPeriodOfEveryIntervalYear) {
     const Case cases[] = {
         {"5 years, every year", testing::YearlySettings(1990, 1994), {1, 2, 3, 4, 5}},
         {"12 years, every 4", testing::YearlySettings(1979, 1990), {2, 6, 10}},  // 80, 84, 88
+        // 19 / 2 rounds to 10, so the interval doubles once more: 80, 88.
+        {"19 years, every 8", testing::YearlySettings(1977, 1995), {4, 12}},
         // March 1990 to June 1992: 1990 at its first month present, then each January.
         {"monthly, every year", testing::MonthlySettings(1990, 3, 1992, 6), {1, 11, 23}},
         {"up to 1900, none", testing::YearlySettings(1898, 1901), {4}},

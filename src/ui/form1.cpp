@@ -122,12 +122,14 @@ void Form1::HidePanel() {
         w->hide();
 }
 
-void Form1::SetStatusText(const std::string& text) {
-    lblStatus->setText(ToQt(text));
-    // The label is sized to its text; its left edge stays.
-    const QSize fit = lblStatus->sizeHint();
-    lblStatus->resize(std::max(fit.width(), lblStatus->width()), std::max(fit.height(), lblStatus->height()));
+void Form1::ShowLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    // As at creation, a caption wider than its label widens it to the right instead of being cut.
+    const QSize fit = label->sizeHint();
+    label->resize(std::max(fit.width(), label->width()), std::max(fit.height(), label->height()));
 }
+
+void Form1::SetStatusText(const std::string& text) { ShowLabelText(lblStatus, ToQt(text)); }
 
 std::string Form1::StatusText() const { return FromQt(lblStatus->text()); }
 
@@ -138,7 +140,7 @@ void Form1::SetCountText(const std::string& text) {
 
 void Form1::FlushDisplay() {
     if (countPending_) {
-        lblCount->setText(ToQt(pendingCount_));
+        ShowLabelText(lblCount, ToQt(pendingCount_));
         countPending_ = false;
     }
     chart_->Flush();

@@ -57,6 +57,7 @@ private:
     void ConnectEvents();
     void HidePanel();
     void ShowPanelTexts();
+    static void ShowLabelText(QLabel* label, const QString& text);
     // Runs one step of the program: a failure is shown in a message box and ends the program, as
     // Cancel does; false when the program ended.
     bool RunStep(const std::function<void()>& step);

@@ -143,8 +143,8 @@ void Form1::cmdAggOK_Click() {
     if (optQuarterly->isChecked()) choice = Aggregation::Quarterly;
     if (optMultiYear->isChecked()) choice = Aggregation::MultiYear;
     if (choice == Aggregation::Quarterly) {
-        lblBeginPeriod->setText("Quarter");
-        lblEndPeriod->setText("Quarter");
+        ShowLabelText(lblBeginPeriod, "Quarter");
+        ShowLabelText(lblEndPeriod, "Quarter");
     }
     if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;
 
@@ -192,7 +192,12 @@ void Form1::cmdCancel_Click() {
 
 void Form1::keyPressEvent(QKeyEvent* event) {
     QPushButton* target = nullptr;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) target = defaultButton_;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // As on any dialog, Enter presses the button that has the focus (Cancel must not start a
+        // run), and the default button only when no other button has it.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        target = focused != nullptr && focused->isVisible() && focused->isEnabled() ? focused : defaultButton_;
+    }
     if (event->key() == Qt::Key_Escape) target = cancelButton_;
     if (target != nullptr && target->isVisible() && target->isEnabled()) {
         target->click();

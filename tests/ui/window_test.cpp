@@ -186,6 +186,35 @@ TEST_F(WindowTest, CancelDuringTheChartEndsTheRunWithTheLogSoFar) {
     EXPECT_EQ(full.compare(0, partial.size(), partial), 0);
 }
 
+// Enter presses the button that has the focus; only without one does it press the default "OK".
+TEST_F(WindowTest, EnterOnTheFocusedCancelEndsWithoutARun) {
+    TempDir dir;
+    ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));
+    Click("cmdAggOK");
+    QWidget* cancel = Get<QWidget>("cmdCancel");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(quits, std::vector<int>({0}));
+    EXPECT_TRUE(modals.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("poll.log")));
+}
+
+// Captions that the program sets later are not cut: the count of a long file, "Quarter".
+TEST_F(WindowTest, CaptionsSetLaterFitTheirLabels) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 32000; ++i)
+        text += "item" + std::to_string(i % 7) + ",1990-0" + std::to_string(1 + i % 9) + "-15,50,500\n";
+    ASSERT_TRUE(Load(dir.Write("long.txt", text)));
+    Click("optQuarterly");
+    Click("cmdAggOK");
+    for (const char* name : {"lblCount", "lblBeginPeriod", "lblEndPeriod", "lblStatus"}) {
+        const QLabel* label = Get<QLabel>(name);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name << " \"" << label->text().toStdString() << "\"";
+    }
+    EXPECT_EQ(Text("lblCount"), " 32000 Cases");
+}
+
 TEST_F(WindowTest, CancelBeforeTheRunEndsWithoutWriting) {
     TempDir dir;
     ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));

@@ -14,11 +14,6 @@ namespace serix {
 
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 std::vector<std::string> SplitDateFlag(const std::string& text) {
     std::vector<std::string> parts;
     std::string part;
@@ -39,16 +34,6 @@ std::size_t DateFieldsShown(Aggregation a) {
 }
 
 }  // namespace
-
-int FileKindFromName(const std::string& path) {
-    const std::string lower = Lower(path);
-    auto endsWith = [&](const std::string& suffix) {
-        return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    if (endsWith(".dta")) return kFileStata;
-    if (endsWith(".wk1")) return kFileWorksheet;
-    return kFileAscii;
-}
 
 ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;

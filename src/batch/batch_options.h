@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "input/input_path.h"
 #include "setup/options_panel.h"
 
 namespace serix {
@@ -32,8 +33,5 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv);
-
-// The file type implied by the name: .dta Stata, .wk1 worksheet (any letter case), else ASCII.
-int FileKindFromName(const std::string& path);
 
 }  // namespace serix

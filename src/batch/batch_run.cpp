@@ -1,58 +1,78 @@
 #include "batch/batch_run.h"
 
-#include "batch/batch_dialogs.h"
+#include "api/analysis.h"
 #include "platform/failure.h"
-#include "setup/options_panel.h"
-#include "setup/startup.h"
 
 namespace serix {
 
 namespace {
 
-void ApplyDateFlag(RunState& st, const std::vector<std::string>& fields, PanelField year, PanelField period,
-                   PanelField day) {
-    const PanelField order[] = {year, period, day};
-    for (std::size_t i = 0; i < fields.size() && i < 3; ++i) SetPanelText(st, order[i], fields[i]);
+// The flag that answers a prompt of this kind.
+const char* FlagFor(PromptKind kind) {
+    switch (kind) {
+        case PromptKind::NumberOfYears: return "--years";
+        case PromptKind::MissingColumn: return "--column";
+        case PromptKind::QueryCondition: return "--query";
+        case PromptKind::OutputRoot: return "--root";
+    }
+    return "a flag";
+}
+
+// The first line of a prompt, enough to say which one it was.
+std::string FirstLine(const std::string& prompt) { return prompt.substr(0, prompt.find('\r')); }
+
+AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
+    AnalysisOptions o;
+    o.InputPath = b.input;
+    o.FileKind = b.fileKind;
+    o.Root = b.root;
+    o.AggregationChoice = b.aggregation;
+    o.Years = b.years;
+    o.Begin = b.begin;
+    o.End = b.end;
+    o.Dimensions = b.dimensions;
+    o.Smoothing = b.smoothing;
+    o.Eccentric = b.eccentric;
+    o.Query = b.query;
+    for (const std::string& c : b.columns) {
+        const std::size_t eq = c.find('=');
+        o.Columns.emplace_back(c.substr(0, eq), c.substr(eq + 1));
+    }
+    const bool quiet = b.quiet;
+    o.OnStatus = [&err, quiet](const std::string& text) {
+        if (!quiet) err << text << '\n';
+    };
+    o.OnMessage = [&err](const std::string& title, const std::string& text) {
+        err << "serix-batch: " << title << ": " << text << '\n';
+    };
+    o.OnNote = [&err](const Note& note) { err << "serix-batch: note: " << note.Text << '\n'; };
+    return o;
 }
 
 }  // namespace
 
-int RunBatch(const BatchOptions& o, std::ostream& out, std::ostream& err) {
-    RunState st;
-    BatchDialogs ui(err, o.quiet);
-    st.UI = &ui;
-    if (o.root) ui.Answer("Enter Output File Name Root", *o.root);
-    if (o.years) ui.Answer("Number of Years", *o.years);
-    ui.AnsweredBy("Number of Years", "--years");
-    for (const std::string& c : o.columns) {
-        const std::size_t eq = c.find('=');
-        ui.AnswerPrefix("Serix did not find a column label for " + c.substr(0, eq) + ".", c.substr(eq + 1));
-    }
-    ui.AnsweredByPrefix("Serix did not find a column label for ", "--column");
-    if (o.query) ui.AnswerPrefix("Column Names:", *o.query);
-
+int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
+    AnalysisResult result;
     try {
-        LoadInput(st, o.input, o.fileKind);
-        if (o.query) RunCaseSelection(st);
-        SelectAggregation(st, o.aggregation);
-        ApplyDateFlag(st, o.begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
-        ApplyDateFlag(st, o.end, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
-        st.Settings.NumDimensions = o.dimensions;
-        st.Settings.SmoothingFlag = o.smoothing ? "Y" : "N";
-        st.Settings.EccentricCalendar = o.eccentric;
-        StartAnalysis(st);
+        result = Analyze(LibraryOptions(b, err));
     } catch (const Failure& f) {
         err << "serix-batch: " << f.Title() << ": " << f.Text() << '\n';
+        return 1;
+    } catch (const UnansweredPrompt& u) {
+        // Without an answer the prompt could only be cancelled: end the run, naming the flag.
+        err << "serix-batch: the prompt \"" << FirstLine(u.Asked.Text) << "\" is answered by " << FlagFor(u.Asked.Kind)
+            << '\n';
+        err << "serix-batch: the run was cancelled\n";
         return 1;
     } catch (const Cancelled&) {
         err << "serix-batch: the run was cancelled\n";
         return 1;
     }
-    if (!ui.Finished()) {
+    if (!result.Finished) {
         err << "serix-batch: the run ended without finishing its report\n";
         return 1;
     }
-    out << "Output files are:\n\n" << st.Report.LogPath << " and\n" << st.Report.PrnPath << '\n';
+    out << "Output files are:\n\n" << result.LogPath << " and\n" << result.PrnPath << '\n';
     return 0;
 }
 

@@ -112,13 +112,21 @@ void LoadingPass(RunState& st) {
 
     const float reliability = ForwardBackwardCorrelation(st);
     if (!e.Converged) {
+        e.History.push_back({dim, e.Iteration, e.Convergence, e.Criterion, itemCount, reliability, e.AlphaF, e.AlphaB});
         st.Report.Log.WriteLine(IterationLine(st, itemCount, reliability));
         st.UI->SetStatus(IterationStatus(st));
     }
     if (e.Convergence > e.PrevConvergence) e.Criterion = 2.0f * e.Criterion;
     e.PrevConvergence = e.Convergence;
 
-    if (e.Converged && ComputeDimensionFigures(e, dim)) WriteDimensionInformation(st);
+    if (e.Converged && ComputeDimensionFigures(e, dim)) {
+        WriteDimensionInformation(st);
+        DimensionRecord& d = e.Dimensions.back();
+        d.HasFigures = true;
+        d.EigenEstimate = e.EigenEstimate;
+        d.EigenPossible = e.EigenPossible;
+        d.PctVariance = e.PctVariance;
+    }
 }
 
 }  // namespace
@@ -136,7 +144,12 @@ void RunEstimation(RunState& st) {
         RaiseCheck(kProgramName, "The chosen range has " + std::to_string(s.NumPeriods) +
                                      " period; at least two periods are needed to estimate a series.");
 
+    e.History.clear();
+    e.Dimensions.clear();
+    e.FinalSeries.Redim(s.NumDimensions, s.NumPeriods);
     for (s.CurrentDimension = 1; s.CurrentDimension <= s.NumDimensions; ++s.CurrentDimension) {
+        e.Dimensions.push_back({});
+        e.Dimensions.back().Dimension = s.CurrentDimension;
         e.Convergence = e.StartConvergence;
         e.Criterion = e.StartCriterion;
         e.Converged = false;
@@ -155,6 +168,9 @@ void RunEstimation(RunState& st) {
             }
         }
 
+        e.Dimensions.back().Converged = e.Converged;
+        e.Dimensions.back().Iterations = e.Iteration;
+        for (int p = 1; p <= s.NumPeriods; ++p) e.FinalSeries(s.CurrentDimension, p) = e.Latent(3, p);
         WritePrnLines(st);
         if (s.CurrentDimension < s.NumDimensions) BuildResiduals(st);
     }

@@ -51,7 +51,8 @@ std::string MissingColumnPrompt(int field, const std::vector<ListedColumn>& list
 void AskMissingColumns(ColumnMatch& match, Dialogs& ui, const std::vector<ListedColumn>& list, int answerOffset) {
     for (int field = kFieldName; field <= kFieldCases; ++field) {
         if (match.ColumnAssigned[field]) continue;
-        const std::optional<std::string> answer = ui.AskText(MissingColumnPrompt(field, list), kColumnPromptTitle, "");
+        const std::optional<std::string> answer = ui.Ask(
+            {PromptKind::MissingColumn, MissingColumnPrompt(field, list), kColumnPromptTitle, "", kFieldLabel[field]});
         if (!answer || answer->empty()) throw Cancelled{};
         const std::optional<double> x = ParseDouble(*answer);
         if (!x)

@@ -1,5 +1,8 @@
 #include "input/input_path.h"
 
+#include "platform/letter_case.h"
+#include "state/run_state.h"
+
 namespace serix {
 
 namespace {
@@ -32,5 +35,15 @@ InputPathParts SplitInputPath(const std::string& path) {
 }
 
 std::string DefaultOutputRoot(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
+
+int FileKindFromName(const std::string& path) {
+    const std::string lower = LowerCase(path);
+    auto endsWith = [&](const std::string& suffix) {
+        return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    if (endsWith(".dta")) return kFileStata;
+    if (endsWith(".wk1")) return kFileWorksheet;
+    return kFileAscii;
+}
 
 }  // namespace serix

@@ -14,4 +14,7 @@ InputPathParts SplitInputPath(const std::string& path);
 // The file name cut before its first "." (poll.final.txt gives poll).
 std::string DefaultOutputRoot(const std::string& fileName);
 
+// The file type implied by the name: .dta Stata, .wk1 worksheet (any letter case), else ASCII.
+int FileKindFromName(const std::string& path);
+
 }  // namespace serix

@@ -4,11 +4,25 @@
 #include <optional>
 #include <string>
 
+#include "platform/note.h"
+
 namespace serix {
 
 struct RunState;
 
 enum class MessageIcon { None, Critical, Exclamation, Information };
+
+// What an input box asks for, so that a front end without a user (the library call) answers it
+// from its options instead of from the prompt's wording.
+enum class PromptKind { OutputRoot, NumberOfYears, MissingColumn, QueryCondition };
+
+struct Prompt {
+    PromptKind Kind;
+    std::string Text;           // the prompt as shown
+    std::string Title;
+    std::string DefaultAnswer;
+    std::string Field;          // MissingColumn: VARIABLE, DATE, VALUE or N
+};
 
 class Dialogs {
 public:
@@ -20,6 +34,11 @@ public:
     // where the window would).
     virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
                                                const std::string& defaultAnswer) = 0;
+    // The core asks through this; by default it is the input box above.
+    virtual std::optional<std::string> Ask(const Prompt& p) { return AskText(p.Text, p.Title, p.DefaultAnswer); }
+    // A note the run has just recorded (RunState::Notes holds them all); shown as the front end
+    // sees fit. By default nothing is shown.
+    virtual void ShowNote(const Note&) {}
     // Lets pending window events run; true when Cancel was pressed meanwhile.
     virtual bool ProcessEvents() = 0;
 

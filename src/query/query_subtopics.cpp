@@ -32,7 +32,7 @@ void QuerySubtopics(RunState& st, std::int32_t recordCount, int columnCount) {
     InputColumns columns = st.Columns;
     columns.NumColumns = std::min(columnCount, static_cast<int>(columns.ColumnNames.size()));
 
-    const std::string answer = st.UI->AskText(QueryPrompt(columns), kProgramName, "").value_or("");
+    const std::string answer = st.UI->Ask({PromptKind::QueryCondition, QueryPrompt(columns), kProgramName, "", ""}).value_or("");
     std::optional<CaseSelection> selection = ParseSelection(st, answer, columns);
     if (!selection) return;
     AssignQueryColumns(st.Query, *selection);

@@ -19,7 +19,10 @@ void WriteLogHeader(RunState& st) {
     ReportState& r = st.Report;
     r.PrnPath = s.InputDir + s.OutputRoot + ".Prn";
     r.LogPath = s.InputDir + s.OutputRoot + ".log";
-    r.Log.Open(r.LogPath);
+    if (r.WriteFiles)
+        r.Log.Open(r.LogPath);
+    else
+        r.Log.OpenInMemory(r.LogPath);
 
     LineFile& log = r.Log;
     log.WriteLine("Estimation Report for File: " + s.InputPath);

@@ -40,7 +40,10 @@ void WritePrnLines(RunState& st) {
     // Created (or emptied) only when the first dimension ends, so a run stopped earlier leaves
     // an existing series file as it was.
     if (!st.Report.PrnOpen) {
-        st.Report.Prn.Open(st.Report.PrnPath);
+        if (st.Report.WriteFiles)
+            st.Report.Prn.Open(st.Report.PrnPath);
+        else
+            st.Report.Prn.OpenInMemory(st.Report.PrnPath);
         st.Report.PrnOpen = true;
     }
     for (int p = 1; p <= st.Settings.NumPeriods; ++p) st.Report.Prn.WriteLine(PrnLine(st, p));

@@ -14,7 +14,7 @@ namespace {
 
 // Run setup divides by the years per period, so the answer must be at least 1.
 int AskNumberOfYears(RunState& st) {
-    const std::optional<std::string> answer = st.UI->AskText("Number of Years", kProgramName, "");
+    const std::optional<std::string> answer = st.UI->Ask({PromptKind::NumberOfYears, "Number of Years", kProgramName, "", ""});
     const std::optional<std::int64_t> years = answer ? ParseWholeNumber(*answer) : std::nullopt;
     if (!years || *years < 1) {
         const std::string typed = answer ? "the answer was \"" + *answer + "\"" : "the box was cancelled";

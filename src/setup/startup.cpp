@@ -24,7 +24,7 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
     const InputPathParts parts = SplitInputPath(inputPath);
     s.InputDir = parts.InputDir;
     s.OutputRoot = DefaultOutputRoot(parts.OutputRoot);
-    s.OutputRoot = st.UI->AskText("Enter Output File Name Root", kProgramName, s.OutputRoot).value_or("");
+    s.OutputRoot = st.UI->Ask({PromptKind::OutputRoot, "Enter Output File Name Root", kProgramName, s.OutputRoot, ""}).value_or("");
 
     switch (fileKind) {
         case kFileStata:

@@ -9,12 +9,23 @@ namespace serix {
 
 void LineFile::Open(const std::string& path) {
     Close();
+    text_.clear();
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) RaiseFileError("cannot create " + path + " (" + std::strerror(errno) + ")");
     path_ = path;
 }
 
+void LineFile::OpenInMemory(const std::string& path) {
+    Close();
+    text_.clear();
+    path_ = path;
+    inMemory_ = true;
+    keep_ = true;
+}
+
 void LineFile::WriteLine(const std::string& text) {
+    if (keep_) text_.append(text).append("\r\n");
+    if (inMemory_) return;
     if (file_ == nullptr) RaiseFileError("write to a file that is not open: " + path_);
     const bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size() &&
                     std::fwrite("\r\n", 1, 2, file_) == 2 && std::fflush(file_) == 0;
@@ -24,6 +35,7 @@ void LineFile::WriteLine(const std::string& text) {
 void LineFile::Close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
+    inMemory_ = false;
 }
 
 }  // namespace serix

@@ -15,7 +15,12 @@ public:
 
     // Creates or empties the file; raises the file failure when it cannot be created.
     void Open(const std::string& path);
-    bool IsOpen() const { return file_ != nullptr; }
+    // Opens no file: lines are kept in Text() only (an analysis that writes no files).
+    void OpenInMemory(const std::string& path);
+    bool IsOpen() const { return file_ != nullptr || inMemory_; }
+    // Every line written since Open, with its CR LF, when KeepText(true) was set before.
+    void KeepText(bool keep) { keep_ = keep; }
+    const std::string& Text() const { return text_; }
     // Writes text followed by CR LF.
     void WriteLine(const std::string& text);
     void Close();
@@ -24,6 +29,9 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
+    bool inMemory_ = false;
+    bool keep_ = false;
+    std::string text_;
 };
 
 }  // namespace serix

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/note.h"
 #include "state/line_file.h"
 #include "state/table.h"
 
@@ -126,6 +128,26 @@ struct ReadingIndex {
     bool Built = false;
 };
 
+// The figures of one iteration line, as the log prints them.
+struct IterationRecord {
+    int Dimension = 0;
+    int Iteration = 0;
+    float Convergence = 0.0f;
+    float Criterion = 0.0f;
+    int Items = 0;
+    float Reliability = 0.0f;
+    float AlphaF = 0.0f, AlphaB = 0.0f;
+};
+
+// The closing figures of one dimension (the dimension information lines of the log).
+struct DimensionRecord {
+    int Dimension = 0;
+    bool Converged = false;      // the loadings settled before the iteration cap
+    bool HasFigures = false;     // the information lines were written
+    float EigenEstimate = 0.0f, EigenPossible = 0.0f, PctVariance = 0.0f;
+    int Iterations = 0;
+};
+
 // Estimation state (extraction, smoothing, second dimension, driver).
 struct EstimationState {
     Mat1<float> Latent;  // (column 1..3, period)
@@ -163,6 +185,13 @@ struct EstimationState {
     float RegressionSlope = 0.0f, RegressionIntercept = 0.0f;
 
     ReadingIndex Index;
+
+    // What the run leaves for the library call and the results window: every iteration line,
+    // each dimension's closing figures, and each dimension's final series (Latent column 3 as
+    // written to the series file), FinalSeries(dimension, period).
+    std::vector<IterationRecord> History;
+    std::vector<DimensionRecord> Dimensions;
+    Mat1<float> FinalSeries;
 };
 
 // Progress chart state (drawn by the window; batch and tests draw nothing). Positions are twips
@@ -190,6 +219,9 @@ struct ReportState {
     LineFile Log;
     LineFile Prn;
     bool PrnOpen = false;
+    // False for an analysis that writes no files (the library call without output, a band
+    // replicate): the report is formed in memory only.
+    bool WriteFiles = true;
 };
 
 struct RunState {
@@ -203,9 +235,17 @@ struct RunState {
     EstimationState Est;
     ChartState Chart;
     ReportState Report;
+    // Non-fatal findings, in the order they were found.
+    std::vector<Note> Notes;
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;
+
+    // Records a note and lets the front end show it.
+    void AddNote(Note note) {
+        Notes.push_back(std::move(note));
+        UI->ShowNote(Notes.back());
+    }
 
 private:
     SilentDialogs silent_;

@@ -1,0 +1,129 @@
+#pragma once
+// The library call under every front end: options in, the run's results out. It runs the same
+// steps in the same order as the window (load, optional case selection, Select, OK) and writes the
+// same .log and .Prn bytes when asked to write files. Prompts are answered from the options by
+// their kind, never by their wording. A failure is raised as Failure with the window's message;
+// a prompt the options do not answer, or a cancel request, raises Cancelled.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/note.h"
+#include "setup/options_panel.h"
+#include "state/run_state.h"
+
+namespace serix {
+
+// One record given in memory instead of a file: a date as a day serial (30 December 1899 is day 0)
+// and NaN for a missing date or value; cases NaN or 0 count as 1000, as in a file.
+struct InputRecord {
+    std::string Name;
+    double Date = 0.0;
+    double Value = 0.0;
+    double Cases = 0.0;
+    std::vector<double> QueryValues;  // one per AnalysisOptions::QueryColumnNames, NaN for missing
+};
+
+struct AnalysisOptions {
+    std::string InputPath;  // the file to read; with Records, the name the report gives the data
+    int FileKind = 0;       // FileKindCode; 0 takes it from the file name
+    std::optional<std::vector<InputRecord>> Records;
+    std::vector<std::string> QueryColumnNames;  // the numeric columns of Records the query may name
+
+    std::optional<std::string> Root;   // answer to "Enter Output File Name Root"; default as the window
+    Aggregation AggregationChoice = Aggregation::Annual;
+    std::optional<std::string> Years;  // answer to "Number of Years" (MultiYear)
+    std::vector<std::string> Begin;    // year, period (month or quarter), day; as typed in the panel
+    std::vector<std::string> End;
+    int Dimensions = 1;
+    bool Smoothing = true;
+    bool Eccentric = false;
+    std::optional<std::string> Query;  // the case selection condition
+    std::vector<std::pair<std::string, std::string>> Columns;  // FIELD (VARIABLE, DATE, VALUE, N) -> answer
+    std::optional<std::string> Sheet;  // the sheet of a workbook, by name
+
+    bool WriteFiles = true;  // the .log and .Prn beside the input; false forms them in memory only
+
+    int BandReplicates = 0;  // 0: no band
+    std::uint64_t BandSeed = 1;
+    int Threads = 0;         // 0: all cores
+
+    // Progress, message boxes and findings as they happen; each may be empty.
+    std::function<void(const std::string&)> OnStatus;
+    std::function<void(const std::string& title, const std::string& text)> OnMessage;
+    std::function<void(const Note&)> OnNote;
+    // Asked at the points where the window checks for Cancel; true ends the run with Cancelled.
+    std::function<bool()> CancelRequested;
+};
+
+struct PeriodResult {
+    int Index = 0;           // 1..NumPeriods
+    float Label = 0.0f;      // the run's period label (1990, 1990.03, ...)
+    std::string LabelText;   // the label as the series CSV writes it
+    std::int32_t Start = 0;  // first and last day serial of the period within the run's range
+    std::int32_t End = 0;
+};
+
+struct DimensionSeriesResult {
+    int Dimension = 0;
+    std::vector<float> Value;   // per period, the series file's value
+    std::vector<int> Items;     // series read per period
+    std::vector<int> Pairs;     // pairs (dyads) per period
+    std::vector<float> Lower;   // the band, empty when none was computed
+    std::vector<float> Upper;
+};
+
+struct ItemResult {
+    std::string Name;
+    int Periods = 0;               // periods with readings
+    std::vector<float> Loadings;   // one per dimension
+    float Mean = 0.0f;
+    float SD = 0.0f;
+};
+
+struct BandSummary {
+    int Replicates = 0;  // asked for
+    int Failed = 0;      // left out
+    std::uint64_t Seed = 0;
+};
+
+struct AnalysisResult {
+    std::string InputPath;
+    std::string Aggregation;  // PeriodCode: D, M, Q, A, O
+    int YearsPerPeriod = 1;
+    std::int32_t BeginDate = 0, EndDate = 0;
+    int NumDimensions = 1;
+    bool Smoothing = true;
+    bool Eccentric = false;
+    std::string Query;        // the log's query line, empty without a selection
+    std::int32_t RecordsInRange = 0;
+
+    std::vector<PeriodResult> Periods;
+    std::vector<DimensionSeriesResult> Series;
+    std::vector<ItemResult> Items;
+    std::vector<IterationRecord> Iterations;
+    std::vector<DimensionRecord> DimensionInfo;
+    float MetricMean = 0.0f, MetricSD = 0.0f;  // the weighted average metric
+    std::optional<BandSummary> Band;
+    std::vector<Note> Notes;
+
+    std::string LogPath, PrnPath;  // the files written; empty when WriteFiles was false
+    std::string LogText;           // the report as written (CR LF line ends)
+    bool Finished = false;         // the run wrote its whole report
+};
+
+// Raised when a prompt comes that the options do not answer (the number of years, a column).
+struct UnansweredPrompt {
+    Prompt Asked;
+};
+
+// The whole analysis.
+AnalysisResult Analyze(const AnalysisOptions& options);
+
+// The results of a finished run, from its state (the window's run and Analyze share it).
+AnalysisResult CollectResult(const RunState& st);
+
+}  // namespace serix

@@ -1,0 +1,93 @@
+#include <stdexcept>
+
+#include "api/analysis.h"
+#include "input/input_path.h"
+#include "platform/failure.h"
+#include "setup/startup.h"
+
+namespace serix {
+
+namespace {
+
+// Answers the core's prompts from the options, by their kind; forwards progress and notes.
+class LibraryDialogs : public Dialogs {
+public:
+    explicit LibraryDialogs(const AnalysisOptions& o) : o_(o) {}
+
+    void ShowMessage(const std::string& title, const std::string& text, MessageIcon) override {
+        if (o_.OnMessage) o_.OnMessage(title, text);
+    }
+    std::optional<std::string> AskText(const std::string&, const std::string&, const std::string& def) override {
+        return def;
+    }
+    std::optional<std::string> Ask(const Prompt& p) override {
+        switch (p.Kind) {
+            case PromptKind::OutputRoot:
+                return o_.Root ? *o_.Root : p.DefaultAnswer;
+            case PromptKind::NumberOfYears:
+                if (o_.Years) return *o_.Years;
+                break;
+            case PromptKind::MissingColumn:
+                for (const auto& [field, answer] : o_.Columns)
+                    if (field == p.Field) return answer;
+                break;
+            case PromptKind::QueryCondition:
+                if (o_.Query) return *o_.Query;
+                break;
+        }
+        throw UnansweredPrompt{p};
+    }
+    bool ProcessEvents() override { return o_.CancelRequested && o_.CancelRequested(); }
+    void SetCaption(const std::string&) override {}
+    void SetStatus(const std::string& text) override {
+        status_ = text;
+        if (o_.OnStatus) o_.OnStatus(text);
+    }
+    std::string Status() const override { return status_; }
+    void SetCount(const std::string&) override {}
+    void PlotLatentPass(RunState&) override {}
+    void ShowNote(const Note& note) override {
+        if (o_.OnNote) o_.OnNote(note);
+    }
+    void RunFinished() override { finished_ = true; }
+
+    bool Finished() const { return finished_; }
+
+private:
+    const AnalysisOptions& o_;
+    std::string status_;
+    bool finished_ = false;
+};
+
+void ApplyDateEntries(RunState& st, const std::vector<std::string>& fields, PanelField year, PanelField period,
+                      PanelField day) {
+    const PanelField order[] = {year, period, day};
+    for (std::size_t i = 0; i < fields.size() && i < 3; ++i) SetPanelText(st, order[i], fields[i]);
+}
+
+}  // namespace
+
+AnalysisResult Analyze(const AnalysisOptions& o) {
+    RunState st;
+    LibraryDialogs ui(o);
+    st.UI = &ui;
+    st.Report.WriteFiles = o.WriteFiles;
+    st.Report.Log.KeepText(true);
+
+    const int kind = o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
+    LoadInput(st, o.InputPath, kind);
+    if (o.Query) RunCaseSelection(st);
+    SelectAggregation(st, o.AggregationChoice);
+    ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
+    ApplyDateEntries(st, o.End, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
+    st.Settings.NumDimensions = o.Dimensions;
+    st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
+    st.Settings.EccentricCalendar = o.Eccentric;
+    StartAnalysis(st);
+
+    AnalysisResult result = CollectResult(st);
+    result.Finished = ui.Finished();
+    return result;
+}
+
+}  // namespace serix

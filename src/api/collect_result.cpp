@@ -1,0 +1,98 @@
+#include <cmath>
+#include <cstdio>
+
+#include "api/analysis.h"
+#include "platform/day_serial.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
+#include "prep/period_of.h"
+
+namespace serix {
+
+namespace {
+
+// The label as the series CSV writes it: 1990, 1990.03 (month), 1990.1 (quarter), an ISO date.
+std::string LabelText(const RunSettings& s, int p) {
+    if (s.PeriodCode == "D") return IsoDateText(s.BeginDate + p - 1);
+    const float label = s.PeriodLabel(p);
+    const float year = std::floor(label);
+    const std::string yearText = IntText(static_cast<long long>(year));
+    if (s.PeriodCode != "M" && s.PeriodCode != "Q") return yearText;
+    const long long sub = static_cast<long long>(RoundHalfEven((label - year) * s.LabelDivisor));
+    char buf[8];
+    std::snprintf(buf, sizeof buf, s.PeriodCode == "M" ? "%02lld" : "%lld", sub);
+    return yearText + "." + buf;
+}
+
+}  // namespace
+
+AnalysisResult CollectResult(const RunState& st) {
+    const RunSettings& s = st.Settings;
+    const EstimationState& e = st.Est;
+    AnalysisResult r;
+    r.InputPath = s.InputPath;
+    r.Aggregation = s.PeriodCode;
+    r.YearsPerPeriod = s.NumYears;
+    r.BeginDate = s.BeginDate;
+    r.EndDate = s.EndDate;
+    r.NumDimensions = s.NumDimensions;
+    r.Smoothing = s.SmoothingFlag == "Y";
+    r.Eccentric = s.EccentricCalendar;
+    if (st.Query.QueryDone) r.Query = st.Query.QueryReport;
+    r.RecordsInRange = st.Series.RecordsInRange;
+
+    const int np = s.NumPeriods;
+    r.Periods.resize(static_cast<std::size_t>(np));
+    for (int p = 1; p <= np; ++p) {
+        PeriodResult& pr = r.Periods[static_cast<std::size_t>(p - 1)];
+        pr.Index = p;
+        pr.Label = s.PeriodLabel(p);
+        pr.LabelText = LabelText(s, p);
+        pr.Start = s.EndDate + 1;
+        pr.End = s.BeginDate - 1;
+    }
+    // Each period's first and last day within the range, by the run's own period mapping.
+    for (std::int32_t day = s.BeginDate; day <= s.EndDate; ++day) {
+        const int p = PeriodOf(s, static_cast<float>(day));
+        if (p < 1 || p > np) continue;
+        PeriodResult& pr = r.Periods[static_cast<std::size_t>(p - 1)];
+        if (day < pr.Start) pr.Start = day;
+        if (day > pr.End) pr.End = day;
+    }
+
+    const int dims = e.FinalSeries.Rows();
+    for (int d = 1; d <= dims; ++d) {
+        DimensionSeriesResult ds;
+        ds.Dimension = d;
+        for (int p = 1; p <= np; ++p) {
+            ds.Value.push_back(e.FinalSeries(d, p));
+            ds.Items.push_back(p <= e.PeriodSeriesCount.Size() ? e.PeriodSeriesCount(p) : 0);
+            ds.Pairs.push_back(p <= e.PeriodDyadCount.Size() ? e.PeriodDyadCount(p) : 0);
+        }
+        r.Series.push_back(std::move(ds));
+    }
+
+    for (int j = 1; j <= st.Series.NumSeries; ++j) {
+        ItemResult it;
+        it.Name = st.Obs.ObsName(j);
+        it.Periods = j <= st.Obs.ObsCases.Size() ? st.Obs.ObsCases(j) : 0;
+        for (int d = 1; d <= s.NumDimensions && d <= e.Loading.Rows(); ++d) it.Loadings.push_back(e.Loading(d, j));
+        it.Mean = st.Series.SeriesMean(j);
+        it.SD = st.Series.SeriesSD(j);
+        r.Items.push_back(std::move(it));
+    }
+
+    r.Iterations = e.History;
+    r.DimensionInfo = e.Dimensions;
+    r.MetricMean = e.MetricMean;
+    r.MetricSD = e.MetricSD;
+    r.Notes = st.Notes;
+    if (st.Report.WriteFiles) {
+        r.LogPath = st.Report.LogPath;
+        r.PrnPath = st.Report.PrnPath;
+    }
+    r.LogText = st.Report.Log.Text();
+    return r;
+}
+
+}  // namespace serix

@@ -1,0 +1,16 @@
+#pragma once
+// A note: a finding of the run that does not stop it (a series dropped, a period read by few
+// items, a band whose replicates failed). The core records notes in the run state where it finds
+// them; each front end decides how to show them.
+#include <string>
+#include <vector>
+
+namespace serix {
+
+struct Note {
+    std::string Kind;                // a stable key: "series-dropped", "two-period-items", ...
+    std::string Text;                // one sentence with its figures, as shown to the user
+    std::vector<std::string> Items;  // the series it names, if any (the items table marks them)
+};
+
+}  // namespace serix

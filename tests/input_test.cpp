@@ -288,6 +288,11 @@ TEST_F(AsciiReader, DelimiterErrors) {
         {Lines({"Item,Date Value,N"}), "Delimiter error reading line: 0Item,Date Value,N"},
         {"", "Delimiter error reading line: 0"},
         {"\nA,1/1/1990,1,1\n", "Delimiter error reading line: 0"},
+        // The line's control bytes are shown escaped, and a long line is cut with its length.
+        {Lines({"A,1/1/1990,1,1", "B\x1b[2J\a;" + std::string("x\0y", 3)}),
+         "Delimiter error reading line: 2B\\x1b[2J\\x07;x\\x00y"},
+        {Lines({"A,1/1/1990,1,1", std::string(5000, 'x')}),
+         "Delimiter error reading line: 2" + std::string(200, 'x') + "... (5000 characters)"},
     };
     for (const Case& c : cases) {
         const Failure f = FirstPassFailure(c.bytes);
@@ -338,6 +343,7 @@ std::vector<BadLine> BadLines() {
         {"Approve,1/15/1990,55,32767.5", {"number of cases \"32767.5\"", "16 bits"}},
         {"Approve,1/15/1990,55," + std::string(32768 - 21, '1'), {"32768 characters", "32767"}},
         {"Approve,1/15/1990,55," + std::string(400, '1'), {"number of cases \"1111", "...\"", "not a number"}},
+        {"Approve,1/15/1990,5\x1b]0;x\a5,100", {"value field \"5\\x1b]0;x\\x075\"", "not a number"}},
     };
 }
 

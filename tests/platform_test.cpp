@@ -86,6 +86,26 @@ TEST(NumberText, ParsesPlainNumbersOnly) {
     }
 }
 
+// One sign at most, in every parser: "+-55" is no number, not -55. Signs inside an exponent stay.
+TEST(NumberText, AtMostOneLeadingSign) {
+    for (const char* bad : {"+-55", "-+5", "--5", "++5", " + -5", "-", "+", "+-", "-+1e2"}) {
+        EXPECT_FALSE(ParseFloat(bad).has_value()) << bad;
+        EXPECT_FALSE(ParseDouble(bad).has_value()) << bad;
+        EXPECT_FALSE(ParseWholeNumber(bad).has_value()) << bad;
+    }
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case& c : {Case{"-55", -55.0}, Case{"+55", 55.0}, Case{" -0 ", 0.0}, Case{"+7 ", 7.0}}) {
+        EXPECT_EQ(ParseFloat(c.text), static_cast<float>(c.value)) << c.text;
+        EXPECT_EQ(ParseDouble(c.text), c.value) << c.text;
+        EXPECT_EQ(ParseWholeNumber(c.text), static_cast<std::int64_t>(c.value)) << c.text;
+    }
+    EXPECT_EQ(ParseDouble("-1e-2"), -0.01);
+    EXPECT_EQ(ParseDouble("+1e+2"), 100.0);
+}
+
 TEST(Random, UniformDrawsInUnitInterval) {
     for (int i = 0; i < 10000; ++i) {
         const float u = NextUniform();

@@ -1,6 +1,7 @@
 #include "input/ascii_fields.h"
 
 #include "input/ascii_reader.h"
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
@@ -62,8 +63,8 @@ const char* OrderText(DateOrder order) {
 // A field quoted in a message: long texts are shortened so that the box stays readable.
 std::string Quoted(const std::string& text) {
     constexpr std::size_t kLongest = 80;
-    if (text.size() <= kLongest) return "\"" + text + "\"";
-    return "\"" + text.substr(0, kLongest - 3) + "...\"";
+    if (text.size() <= kLongest) return "\"" + EscapeControls(text) + "\"";
+    return "\"" + EscapeControls(std::string_view(text).substr(0, kLongest - 3)) + "...\"";
 }
 
 [[noreturn]] void FieldFailure(const std::string& title, const std::string& where, const std::string& field,

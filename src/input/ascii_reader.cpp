@@ -5,6 +5,7 @@
 #include "input/ascii_fields.h"
 #include "input/text_lines.h"
 #include "platform/date_text.h"
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 
@@ -19,7 +20,7 @@ const char* const kSecondPassTitle = "Read error in Module ReadAsciiFile";
 constexpr std::int32_t kMaxDataLines = 32767;
 
 [[noreturn]] void DelimiterError(const char* title, std::int32_t lineNumber, const std::string& line) {
-    RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + line);
+    RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + EchoText(line));
 }
 
 void CheckLineLength(const char* title, const std::string& line, const std::string& where) {

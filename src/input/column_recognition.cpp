@@ -1,5 +1,6 @@
 #include "input/column_recognition.h"
 
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
@@ -56,10 +57,10 @@ void AskMissingColumns(ColumnMatch& match, Dialogs& ui, const std::vector<Listed
         if (!answer || answer->empty()) throw Cancelled{};
         const std::optional<double> x = ParseDouble(*answer);
         if (!x)
-            RaiseTypeMismatch(std::string("the answer \"") + *answer + "\" to the prompt for the " + kFieldLabel[field] +
+            RaiseTypeMismatch(std::string("the answer \"") + EchoText(*answer) + "\" to the prompt for the " + kFieldLabel[field] +
                               " column is not a number");
         match.Column(field) = ToInt16(*x - answerOffset,
-                                      std::string("the answer \"") + *answer + "\" to the prompt for the " +
+                                      std::string("the answer \"") + EchoText(*answer) + "\" to the prompt for the " +
                                           kFieldLabel[field] + " column");
         match.ColumnAssigned[field] = true;
     }

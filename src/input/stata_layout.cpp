@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/echo_text.h"
 #include "platform/number_text.h"
 
 namespace serix {
@@ -153,7 +154,7 @@ std::string ReadStataText(ByteCursor& in, const StataLayout& layout, std::int32_
     const auto found = layout.longStrings.find({v, o});
     if (found == layout.longStrings.end())
         in.Fail(at, "observation " + IntText(r) + ", variable " + IntText(i) + " (" +
-                        layout.names[static_cast<std::size_t>(i - 1)] + ") refers to the long string (" +
+                        EchoText(layout.names[static_cast<std::size_t>(i - 1)]) + ") refers to the long string (" +
                         std::to_string(v) + ", " + std::to_string(o) + "), which <strls> does not hold.");
     return CutStataText(found->second);
 }

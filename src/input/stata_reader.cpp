@@ -6,6 +6,7 @@
 #include "input/column_recognition.h"
 #include "input/record_dates.h"
 #include "input/stata_layout.h"
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
@@ -28,7 +29,7 @@ struct ValueWhere {
 
     std::string operator()(const char* field) const {
         return path + ", observation " + IntText(r) + ", variable " + IntText(i) + " (" +
-               layout.names[static_cast<std::size_t>(i - 1)] + "): the " + field;
+               EchoText(layout.names[static_cast<std::size_t>(i - 1)]) + "): the " + field;
     }
 };
 

@@ -22,12 +22,23 @@ bool PlainNumberText(std::string_view t) {
     return true;
 }
 
+// One leading sign at most. from_chars takes a "-" but no "+", so a "+" is dropped first; what
+// follows a sign must then not be a sign again, or "+-55" would read as -55.
+bool TakeOneSign(std::string_view& t) {
+    std::string_view rest = t;
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        rest = t;
+    } else if (!t.empty() && t.front() == '-') {
+        rest = t.substr(1);
+    }
+    return !rest.empty() && rest.front() != '+' && rest.front() != '-';
+}
+
 template <class T>
 std::optional<T> ParseReal(std::string_view text) {
     std::string_view t = TrimSpaces(text);
-    if (!PlainNumberText(t)) return std::nullopt;
-    if (t.front() == '+') t.remove_prefix(1);
-    if (t.empty() || t.front() == '+') return std::nullopt;
+    if (!PlainNumberText(t) || !TakeOneSign(t)) return std::nullopt;
     T v{};
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
     if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
@@ -41,8 +52,7 @@ std::optional<double> ParseDouble(std::string_view text) { return ParseReal<doub
 
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
     std::string_view t = TrimSpaces(text);
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    if (t.empty() || t.front() == '+') return std::nullopt;
+    if (!TakeOneSign(t)) return std::nullopt;
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;

@@ -8,12 +8,12 @@
 
 namespace serix {
 
-// A decimal number (optional sign, digits, optional point and exponent) as a 32-bit float,
+// A decimal number (one optional sign, digits, optional point and exponent) as a 32-bit float,
 // correctly rounded; nullopt when the text is not such a number.
 std::optional<float> ParseFloat(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 
-// A whole number written with optional sign and digits only; nullopt otherwise (also on overflow
+// A whole number written with one optional sign and digits only; nullopt otherwise (also on overflow
 // of 64 bits).
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 

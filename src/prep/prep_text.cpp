@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/echo_text.h"
 #include "platform/day_serial.h"
 
 namespace serix {
@@ -37,6 +38,6 @@ std::string PeriodText(const RunSettings& settings, int period) {
     return text;
 }
 
-std::string SeriesText(const std::string& name) { return "series \"" + name + "\""; }
+std::string SeriesText(const std::string& name) { return "series \"" + EchoText(name) + "\""; }
 
 }  // namespace serix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
@@ -42,7 +43,7 @@ std::optional<CaseSelection> ParseSelection(RunState& st, const std::string& ans
         // Checked as each comparison is read: one without an operator before the eleventh
         // ends the selection first.
         if (sel.Conditions.size() == static_cast<std::size_t>(kMaxConditions))
-            RaiseCheck(kProgramName, "The selection {" + sel.Condition + "} joins " + std::to_string(positions.size()) +
+            RaiseCheck(kProgramName, "The selection {" + EchoText(sel.Condition) + "} joins " + std::to_string(positions.size()) +
                                          " conditions; at most " + std::to_string(kMaxConditions) + " can be joined.");
         std::optional<SelectionCondition> c = ParseCondition(sel.RpnTokens(position), position, columns);
         if (!c) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 
@@ -44,7 +45,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 void CheckLength(const std::string& condition, std::size_t length, const char* when) {
     if (length > kMaxConditionLength)
-        RaiseCheck(kReversePolishTitle, "The condition {" + condition + "} has " + std::to_string(length) +
+        RaiseCheck(kReversePolishTitle, "The condition {" + EchoText(condition) + "} has " + std::to_string(length) +
                                             " characters " + when + "; a condition may have at most " +
                                             std::to_string(kMaxConditionLength) + ".");
 }
@@ -89,7 +90,7 @@ std::vector<Token> SplitTokens(const std::string& text) {
 
 void RaiseUnevaluable(const std::string& cleanedText) {
     RaiseCheck(kReversePolishTitle,
-               "The expression {" + cleanedText + "} cannot be evaluated.  Results will not be reliable.");
+               "The expression {" + EchoText(cleanedText) + "} cannot be evaluated.  Results will not be reliable.");
 }
 
 Vec1<std::string> ConvertToReversePolish(std::string& text) {

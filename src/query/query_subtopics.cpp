@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/record_dates.h"
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "prep/record_count.h"
@@ -23,7 +24,7 @@ void ApplySelection(RunState& st, const CaseSelection& selection, std::int32_t r
     // As after reading the file: without a usable record the date range would be the old one.
     if (RecordDateRange(st, kept) == 0)
         RaiseCheck(kProgramName, "None of the " + IntText(kept) + " records kept by the selection {" +
-                                     selection.Condition + "} has both a date and a value.");
+                                     EchoText(selection.Condition) + "} has both a date and a value.");
 }
 
 void QuerySubtopics(RunState& st, std::int32_t recordCount, int columnCount) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
@@ -32,7 +33,7 @@ std::optional<SelectionCondition> ParseCondition(const std::string& token, int p
         const std::string numberText(TrimSpaces(std::string_view(token).substr(at + symbol.size())));
         const std::optional<float> number = ParseFloat(numberText);
         if (!number)
-            RaiseTypeMismatch("the condition " + token + " compares with \"" + numberText +
+            RaiseTypeMismatch("the condition " + EchoText(token) + " compares with \"" + EchoText(numberText) +
                               "\", which is not a number");
         c.Number = *number;
         c.ConditionColumn = MatchConditionColumn(c.ColumnName, columns);

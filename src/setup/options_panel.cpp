@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/day_serial.h"
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
@@ -17,7 +18,7 @@ int AskNumberOfYears(RunState& st) {
     const std::optional<std::string> answer = st.UI->Ask({PromptKind::NumberOfYears, "Number of Years", kProgramName, "", ""});
     const std::optional<std::int64_t> years = answer ? ParseWholeNumber(*answer) : std::nullopt;
     if (!years || *years < 1) {
-        const std::string typed = answer ? "the answer was \"" + *answer + "\"" : "the box was cancelled";
+        const std::string typed = answer ? "the answer was \"" + EchoText(*answer) + "\"" : "the box was cancelled";
         RaiseCheck(kProgramName, "\"Number of Years\" must be a whole number of at least 1; " + typed + ".");
     }
     return ToInt16(static_cast<double>(*years), "\"Number of Years\" " + IntText(*years));

@@ -1,5 +1,6 @@
 #include "setup/panel_entries.h"
 
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
@@ -25,8 +26,8 @@ int ReadPanelEntry(const std::string& text, const std::string& entryName) {
     if (TrimSpaces(text).empty()) RaiseCheck(kProgramName, entry + " is empty; it must be a whole number.");
     const auto n = ParseWholeNumber(text);
     if (!n) {
-        if (LooksWhole(text)) RaiseOverflow("the entry \"" + entryName + "\" " + text + " does not fit 16 bits");
-        RaiseCheck(kProgramName, entry + " must be a whole number, not \"" + text + "\".");
+        if (LooksWhole(text)) RaiseOverflow("the entry \"" + entryName + "\" " + EchoText(text) + " does not fit 16 bits");
+        RaiseCheck(kProgramName, entry + " must be a whole number, not \"" + EchoText(text) + "\".");
     }
     return ToInt16(static_cast<double>(*n), "the entry \"" + entryName + "\" " + IntText(*n));
 }

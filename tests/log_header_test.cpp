@@ -5,11 +5,13 @@
 
 #include "platform/failure.h"
 #include "report/log_header.h"
+#include "support/failure_of.h"
 #include "support/temp_dir.h"
 
 namespace serix {
 namespace {
 
+using testing::FailureOf;
 using testing::ReadFile;
 using testing::TempDir;
 
@@ -136,6 +138,44 @@ TEST(LogHeader, ReplacesExistingLog) {
     EXPECT_EQ(text.find("xxx"), std::string::npos);
     EXPECT_LT(text.size(), 5000u);
     EXPECT_EQ(text.rfind("Estimation Report for File: ", 0), 0u);
+}
+
+// An input named like one of the outputs (polls.log, polls.Prn) is refused before any file is
+// touched; the other file of the root is left as it was.
+TEST(LogHeader, AnInputThatAnOutputWouldReplaceIsLeftIntact) {
+    for (const char* name : {"polls.log", "polls.Prn"}) {
+        TempDir dir;
+        RunState st;
+        SetAnnualExample(st, dir);
+        const std::string contents = "A,1/1/1990,50,100\nA,1/1/1991,60,100\n";
+        st.Settings.InputPath = dir.Write(name, contents);
+        const std::string other = std::string(name) == "polls.log" ? "polls.Prn" : "polls.log";
+        dir.Write(other, "an earlier run\r\n");
+        const Failure f = FailureOf([&] { WriteLogHeader(st); }, name);
+        EXPECT_NE(f.Text().find("is the input file " + st.Settings.InputPath), std::string::npos) << f.Text();
+        EXPECT_EQ(ReadFile(st.Settings.InputPath), contents) << name;
+        EXPECT_EQ(ReadFile(dir.File(other)), "an earlier run\r\n") << name;
+        EXPECT_FALSE(st.Report.Log.IsOpen());
+    }
+}
+
+// The new log and a series file of an earlier run would look like one run's pair.
+TEST(LogHeader, CreatingTheLogRemovesTheSeriesFileOfAnEarlierRun) {
+    TempDir dir;
+    dir.Write("polls.Prn", "1990\t100.000\t2\t2\r\n");
+    RunState st;
+    SetAnnualExample(st, dir);
+    WriteLogHeader(st);
+    EXPECT_TRUE(std::filesystem::exists(st.Report.LogPath));
+    EXPECT_FALSE(std::filesystem::exists(st.Report.PrnPath));
+
+    // A report formed in memory touches no file.
+    dir.Write("polls.Prn", "kept\r\n");
+    RunState memory;
+    SetAnnualExample(memory, dir);
+    memory.Report.WriteFiles = false;
+    WriteLogHeader(memory);
+    EXPECT_EQ(ReadFile(dir.File("polls.Prn")), "kept\r\n");
 }
 
 TEST(LogHeader, UncreatableLogRaisesFileFailureNamingPath) {

@@ -2,6 +2,8 @@
 // columns read again, and the observation table compacted; serix-batch --query logs the selection.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <variant>
 #include <string>
@@ -187,14 +189,19 @@ TEST(QueryBatch, LogCarriesTheSelectionAndMatchesTheSelectedRecordsAlone) {
     EXPECT_NE(asciiLog.find(" " + std::to_string(kept) + "  records after date scan\r\n"), std::string::npos);
     EXPECT_EQ(ReadFile(dir.File("topics.Prn")), ReadFile(dir.File("one.Prn")));
 
-    // "Condition not found": the run goes on with every record; the report line stays empty.
-    const CommandResult nf = RunBatchExe({"--quiet", "--query", "topic", stata});
-    ASSERT_EQ(nf.exitCode, 0) << nf.err;
-    EXPECT_NE(nf.err.find("serix-batch: Serix: Condition not found"), std::string::npos) << nf.err;
-    const std::string all = ReadFile(dir.File("topics.log"));
-    const std::string allHead = "Estimation Report for File: " + stata + "\r\n\r\n " +
-                                std::to_string(data.rows.size()) + "  records after date scan\r\n";
-    EXPECT_EQ(all.substr(0, allHead.size()), allHead);
+    // "Condition not found": the window goes on with every record, but nobody sees the message
+    // of a batch run, whose report would then pass for the selection's. It ends before any
+    // output file is made.
+    for (const char* unreadable : {"topic", "(topic=1"}) {
+        const CommandResult nf = RunBatchExe({"--quiet", "--root", "nf", "--query", unreadable, stata});
+        EXPECT_EQ(nf.exitCode, 1) << unreadable;
+        EXPECT_NE(nf.err.find("serix-batch: Serix: Condition not found: \""), std::string::npos) << nf.err;
+        EXPECT_NE(nf.err.find(std::string("{") + (unreadable[0] == '(' ? "(TOPIC=1" : "TOPIC") + "}"),
+                  std::string::npos)
+            << nf.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("nf.log"))) << unreadable;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("nf.Prn"))) << unreadable;
+    }
 
     const CommandResult none = RunBatchExe({"--quiet", "--query", "topic=3", stata});
     EXPECT_EQ(none.exitCode, 1);

@@ -298,6 +298,30 @@ TEST(Selection, ConditionNotFoundLeavesTheRecords) {
     }
 }
 
+// For a front end without anyone to see the message (serix-batch), the same conditions end the
+// run, naming the token, instead of leaving every record selected.
+TEST(Selection, StrictQueryEndsTheRunWhereTheConditionIsNotFound) {
+    const struct Case {
+        const char* answer;
+        const char* text;
+    } cases[] = {
+        {"(topic=1", "Condition not found: \"(\" in the selection {(TOPIC=1} has no comparison (<>, <=, >=, =, < or "
+                     ">), so the selection cannot be applied."},
+        {"topic<10 and subtopic", "Condition not found: \"subtopic\" in the selection {TOPIC<10 AND SUBTOPIC}"},
+    };
+    for (const Case& c : cases) {
+        SelectionRun run;
+        run.Table(kSurveyColumns, 1, kSurvey);
+        run.st.Query.StrictQuery = true;
+        run.ui.answers.push_back(c.answer);
+        const Failure f = testing::FailureOf([&] { RunCaseSelection(run.st); }, c.answer);
+        EXPECT_EQ(f.Title(), "Serix");
+        EXPECT_EQ(f.Text().rfind(c.text, 0), 0u) << f.Text();
+        EXPECT_TRUE(run.ui.messages.empty());
+        EXPECT_EQ(run.Kept(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    }
+}
+
 TEST(Selection, UnusableConditionsEndTheRunNamingWhatIsWrong) {
     std::string ten = "zzz=0";
     for (int i = 2; i <= 10; ++i) ten += " and zzz=0";

@@ -42,6 +42,9 @@ struct AnalysisOptions {
     bool Smoothing = true;
     bool Eccentric = false;
     std::optional<std::string> Query;  // the case selection condition
+    // A comparison of Query that cannot be read ends the run with its message (raised as Failure)
+    // instead of showing it and going on with every record, as the window does.
+    bool StrictQuery = false;
     std::vector<std::pair<std::string, std::string>> Columns;  // FIELD (VARIABLE, DATE, VALUE, N) -> answer
     std::optional<std::string> Sheet;  // the sheet of a workbook, by name
 

@@ -76,6 +76,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
 
     const int kind = o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
     LoadInput(st, o.InputPath, kind);
+    st.Query.StrictQuery = o.StrictQuery;
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
     ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);

@@ -34,6 +34,9 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
     o.Smoothing = b.smoothing;
     o.Eccentric = b.eccentric;
     o.Query = b.query;
+    // Nobody watches a batch run: a selection that cannot be applied must not become a report
+    // of every record.
+    o.StrictQuery = true;
     for (const std::string& c : b.columns) {
         const std::size_t eq = c.find('=');
         o.Columns.emplace_back(c.substr(0, eq), c.substr(eq + 1));

@@ -47,6 +47,11 @@ std::optional<CaseSelection> ParseSelection(RunState& st, const std::string& ans
                                          " conditions; at most " + std::to_string(kMaxConditions) + " can be joined.");
         std::optional<SelectionCondition> c = ParseCondition(sel.RpnTokens(position), position, columns);
         if (!c) {
+            if (st.Query.StrictQuery)
+                RaiseCheck(kProgramName, "Condition not found: \"" + EchoText(sel.RpnTokens(position)) +
+                                             "\" in the selection {" + EchoText(sel.Condition) +
+                                             "} has no comparison (<>, <=, >=, =, < or >), so the selection "
+                                             "cannot be applied.");
             st.UI->ShowMessage(kProgramName, "Condition not found", MessageIcon::None);
             return std::nullopt;
         }

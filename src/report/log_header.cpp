@@ -1,6 +1,7 @@
 #include "report/log_header.h"
 
 #include "platform/number_format.h"
+#include "report/output_guard.h"
 
 namespace serix {
 
@@ -19,10 +20,17 @@ void WriteLogHeader(RunState& st) {
     ReportState& r = st.Report;
     r.PrnPath = s.InputDir + s.OutputRoot + ".Prn";
     r.LogPath = s.InputDir + s.OutputRoot + ".log";
-    if (r.WriteFiles)
+    if (r.WriteFiles) {
+        // Checked before either file is touched: an input named like an output stays intact.
+        CheckOutputSparesInput(r.LogPath, s.InputPath);
+        CheckOutputSparesInput(r.PrnPath, s.InputPath);
         r.Log.Open(r.LogPath);
-    else
+        // The series file is written only when the first dimension ends; until then no series
+        // file of an earlier run may stand beside the new log as if it belonged to it.
+        RemoveEarlierOutput(r.PrnPath);
+    } else {
         r.Log.OpenInMemory(r.LogPath);
+    }
 
     LineFile& log = r.Log;
     log.WriteLine("Estimation Report for File: " + s.InputPath);

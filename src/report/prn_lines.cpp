@@ -37,8 +37,8 @@ std::string PrnLine(const RunState& st, int p) {
 
 void WritePrnLines(RunState& st) {
     st.Report.Log.WriteLine("");
-    // Created (or emptied) only when the first dimension ends, so a run stopped earlier leaves
-    // an existing series file as it was.
+    // Created only when the first dimension ends; the log's creation has removed the series
+    // file of an earlier run, so a run stopped before this point leaves none.
     if (!st.Report.PrnOpen) {
         if (st.Report.WriteFiles)
             st.Report.Prn.Open(st.Report.PrnPath);

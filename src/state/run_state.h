@@ -93,6 +93,9 @@ struct InputColumns {
 struct QueryState {
     bool QueryDone = false;
     std::string QueryReport;
+    // A comparison that cannot be read ends the run instead of leaving every record selected:
+    // for a front end with no one to see the message (serix-batch).
+    bool StrictQuery = false;
 
     // The file columns that the conditions name, one slot each (1..QueryColumns.Size()), and
     // their values as read again from the file: QueryValues(record, slot), rows by record number

@@ -197,6 +197,14 @@ TEST_F(WindowInputTest, SelectionThenRunMatchesTheBatchRunByteForByte) {
         std::filesystem::remove(dir.File("topics.Prn"));
         const CommandResult batch = RunBatchExe(
             {"--aggregation", "quarterly", "--query", c.condition, "--root", "topics", "--quiet", input});
+        if (!c.messages.empty()) {
+            // Where the window shows the message and goes on, serix-batch, whose message nobody
+            // watches, ends before writing a report that would pass for the selection's.
+            EXPECT_EQ(batch.exitCode, 1);
+            EXPECT_NE(batch.err.find("Condition not found"), std::string::npos) << batch.err;
+            EXPECT_FALSE(std::filesystem::exists(dir.File("topics.log")));
+            continue;
+        }
         ASSERT_EQ(batch.exitCode, 0) << batch.err;
         EXPECT_EQ(windowLog, ReadFile(dir.File("topics.log")));
         EXPECT_EQ(windowPrn, ReadFile(dir.File("topics.Prn")));

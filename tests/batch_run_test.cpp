@@ -1,0 +1,70 @@
+// serix-batch as a user runs it, where a run could lose or pass off data: an input named like
+// its report, a failing write, a signal. The real program on files written by the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/example_rows.h"
+#include "support/run_command.h"
+#include "support/stata_writer.h"
+#include "support/temp_dir.h"
+
+namespace serix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTwoItems =
+    "A,1990-06-01,40,100\nA,1991-06-01,60,100\nB,1990-06-01,30,100\nB,1991-06-01,50,100\n";
+
+// An input that the report or the series file would replace is refused before any file is
+// written: as NAME.log or NAME.Prn, and under another name (a hard link the root leads to).
+TEST(BatchRun, AnInputIsNeverReplacedByTheReport) {
+    TempDir dir;
+    StataData stata;
+    stata.variables = {{"varname", StataKind::Str, 8}, {"date", StataKind::Long}, {"value", StataKind::Double},
+                       {"n", StataKind::Int}};
+    stata.rows = ExampleRows(kTwoItems);
+    const std::string stataBytes = StataBytes(stata);
+    fs::create_directory(dir.File("linked"));
+    const std::string linked = dir.Write("linked/data.txt", kTwoItems);
+    fs::create_hard_link(linked, dir.File("linked/copy.log"));
+
+    struct Case {
+        std::string input, bytes;
+        std::vector<std::string> flags;
+        std::string other;  // the output that must not appear either
+    };
+    const std::vector<Case> cases = {
+        {dir.Write("polls.log", kTwoItems), kTwoItems, {}, dir.File("polls.Prn")},
+        {dir.Write("other.Prn", kTwoItems), kTwoItems, {"--kind", "ascii"}, dir.File("other.log")},
+        {dir.Write("survey.Prn", stataBytes), stataBytes, {"--kind", "stata"}, dir.File("survey.log")},
+        {linked, kTwoItems, {"--root", "copy"}, dir.File("linked/copy.Prn")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.flags;
+        args.push_back("--quiet");
+        args.push_back(c.input);
+        const CommandResult r = RunBatchExe(args);
+        EXPECT_EQ(r.exitCode, 1) << c.input;
+        EXPECT_NE(r.err.find("is the input file " + c.input), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(c.input), c.bytes) << c.input;
+        EXPECT_FALSE(fs::exists(c.other)) << c.other;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// A run's .log and .Prn always come from the same run: the new log never stands beside the series
+// file of an earlier one.
+TEST(BatchRun, AnEarlierSeriesFileGoesWhenTheNewLogIsCreated) {
+    TempDir dir;
+    const std::string input = dir.Write("flat.txt", "A,1990-06-01,40,100\nA,1991-06-01,40,100\n");
+    dir.Write("flat.Prn", "1990\t100.000\t1\t1\r\n");
+    const CommandResult r = RunBatchExe({"--quiet", input});
+    EXPECT_EQ(r.exitCode, 1);  // every series is flat: the header is written, then the run ends
+    EXPECT_TRUE(fs::exists(dir.File("flat.log")));
+    EXPECT_FALSE(fs::exists(dir.File("flat.Prn")));
+}
+
+}  // namespace
+}  // namespace serix::testing

@@ -66,5 +66,32 @@ TEST(BatchRun, AnEarlierSeriesFileGoesWhenTheNewLogIsCreated) {
     EXPECT_FALSE(fs::exists(dir.File("flat.Prn")));
 }
 
+// The names of the output files, or the help text, that cannot be written to standard output
+// make the run a failure that says so.
+TEST(BatchRun, AFailingStandardOutputIsReported) {
+    TempDir dir;
+    const std::string input = dir.Write("two.txt", kTwoItems);
+    const CommandResult r = RunBatchExe({"--quiet", input}, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "serix-batch: cannot write to standard output (No space left on device)\n");
+    EXPECT_TRUE(fs::exists(dir.File("two.Prn")));  // the run itself was complete
+
+    const CommandResult help = RunBatchExe({"--help"}, "/dev/full");
+    EXPECT_EQ(help.exitCode, 1);
+    EXPECT_NE(help.err.find("cannot write to standard output"), std::string::npos) << help.err;
+}
+
+// A log the system cannot store ends the run as soon as a line fails, naming the file.
+TEST(BatchRun, AFailingReportFileIsReported) {
+    TempDir dir;
+    const std::string input = dir.Write("two.txt", kTwoItems);
+    fs::create_symlink("/dev/full", dir.File("full.log"));
+    const CommandResult r = RunBatchExe({"--quiet", "--root", "full", input});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write to " + dir.File("full.log") + " (No space left on device)"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 }  // namespace
 }  // namespace serix::testing

@@ -1,5 +1,8 @@
 #include "batch/batch_run.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "api/analysis.h"
 #include "platform/failure.h"
 
@@ -76,7 +79,17 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         return 1;
     }
     out << "Output files are:\n\n" << result.LogPath << " and\n" << result.PrnPath << '\n';
-    return 0;
+    return FinishStandardOutput(out, err, 0);
+}
+
+int FinishStandardOutput(std::ostream& out, std::ostream& err, int status) {
+    errno = 0;
+    out.flush();
+    if (out) return status;
+    const int reason = errno;
+    err << "serix-batch: cannot write to standard output" << (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : "")
+        << '\n';
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace serix

@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
     const serix::ParsedCommandLine cl = serix::ParseBatchCommandLine(argc, argv);
     std::cout << cl.output;
     std::cerr << cl.error;
-    if (!cl.options) return cl.exitCode;
+    if (!cl.options) return serix::FinishStandardOutput(std::cout, std::cerr, cl.exitCode);
     return serix::RunBatch(*cl.options, std::cout, std::cerr);
 }

@@ -177,6 +177,7 @@ void RunEstimation(RunState& st) {
     s.CurrentDimension = s.NumDimensions;
 
     WriteMetricLines(st);
+    CloseReportFiles(st);
     st.UI->SetStatus(st.UI->Status() + " Execution Completed");
     st.UI->RunFinished();
 }

@@ -32,4 +32,9 @@ void WriteMetricLines(RunState& st) {
     for (int i = 0; i < 4; ++i) log.WriteLine("");
 }
 
+void CloseReportFiles(RunState& st) {
+    st.Report.Log.Close();
+    st.Report.Prn.Close();
+}
+
 }  // namespace serix

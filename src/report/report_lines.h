@@ -35,4 +35,8 @@ std::string PrnLine(const RunState& st, int p);
 // After the last dimension: the weighted average metric lines.
 void WriteMetricLines(RunState& st);
 
+// When the report is complete: closes the log and the series file, each close checked, so that a
+// file the system could not finish ends the run with its failure instead of passing for whole.
+void CloseReportFiles(RunState& st);
+
 }  // namespace serix

@@ -33,6 +33,18 @@ void LineFile::WriteLine(const std::string& text) {
 }
 
 void LineFile::Close() {
+    inMemory_ = false;
+    if (file_ == nullptr) return;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    errno = 0;
+    // The system may report only now that it could not store what was written (a full or
+    // failing disk, a network file system).
+    if (std::fclose(file) != 0)
+        RaiseFileError("cannot close " + path_ + " (" + std::strerror(errno) + "); the file may be incomplete");
+}
+
+void LineFile::Release() noexcept {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     inMemory_ = false;

@@ -11,7 +11,7 @@ public:
     LineFile() = default;
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
-    ~LineFile() { Close(); }
+    ~LineFile() { Release(); }
 
     // Creates or empties the file; raises the file failure when it cannot be created.
     void Open(const std::string& path);
@@ -23,7 +23,11 @@ public:
     const std::string& Text() const { return text_; }
     // Writes text followed by CR LF.
     void WriteLine(const std::string& text);
+    // Closes the file; raises the file failure, naming the file and the system's reason, when the
+    // system reports that it could not be finished. Nothing happens when no file is open.
     void Close();
+    // Closes without a check: for a run that has already ended with a failure or a cancel.
+    void Release() noexcept;
     const std::string& Path() const { return path_; }
 
 private:

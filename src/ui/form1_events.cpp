@@ -85,8 +85,9 @@ void Form1::EndProgram(int exitCode) {
     if (ended_) return;
     ended_ = true;
     exitCode_ = exitCode;
-    st_->Report.Log.Close();
-    st_->Report.Prn.Close();
+    // A finished run has closed (and checked) both files; this is for a run that ended early.
+    st_->Report.Log.Release();
+    st_->Report.Prn.Release();
     hide();
     quit_(exitCode);
 }

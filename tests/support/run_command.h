@@ -21,11 +21,14 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-inline CommandResult RunBatchExe(const std::vector<std::string>& args) {
+// Standard output goes to `stdoutTo` when one is given (/dev/full for a failing one); `out` is then
+// empty.
+inline CommandResult RunBatchExe(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     TempDir capture;
     std::string cmd = ShellQuote(SERIX_BATCH_EXE);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
-    cmd += " >" + ShellQuote(capture.File("out")) + " 2>" + ShellQuote(capture.File("err")) + " </dev/null";
+    cmd += " >" + ShellQuote(stdoutTo.empty() ? capture.File("out") : stdoutTo) + " 2>" +
+           ShellQuote(capture.File("err")) + " </dev/null";
     const int status = std::system(cmd.c_str());
     CommandResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -66,6 +66,35 @@ TEST(BatchRun, AnEarlierSeriesFileGoesWhenTheNewLogIsCreated) {
     EXPECT_FALSE(fs::exists(dir.File("flat.Prn")));
 }
 
+// A huge reading no longer gives a report of zeros and NaN with status 0: beyond what the float
+// arithmetic can carry it is refused as it is read, and what overflows later (a series whose
+// spread puts the output metric near the float range) ends the run naming series, value and step.
+TEST(BatchRun, HugeValuesEndTheRunSayingWhereInsteadOfAReportOfNothing) {
+    TempDir dir;
+    const std::string refused = dir.Write("refused.txt", "A,1990-06-01,40,100\nA,1991-06-01,2e19,100\n"
+                                                         "B,1990-06-01,30,100\nB,1991-06-01,50,100\n");
+    const CommandResult r = RunBatchExe({"--quiet", refused});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(refused + ", data line 2: the value field \"2e19\" is outside -1e18 to 1e18"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir.File("refused.log")));
+
+    std::string wide;
+    for (int year = 1950; year < 2000; ++year) {
+        const std::string date = std::to_string(year) + "-06-01,";
+        wide += "A," + date + std::to_string((year * 7919) % 97 + 1) + "e16,100\n";
+        wide += "B," + date + std::to_string(40 + (year * 31) % 17) + ",100\n";
+    }
+    const std::string overflowing = dir.Write("wide.txt", wide);
+    const CommandResult o = RunBatchExe({"--quiet", overflowing});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("serix-batch: Serix: Overflow: the loading of series \"A\" on dimension 1 is nan"),
+              std::string::npos)
+        << o.err;
+    EXPECT_FALSE(fs::exists(dir.File("wide.Prn")));
+}
+
 // The names of the output files, or the help text, that cannot be written to standard output
 // make the run a failure that says so.
 TEST(BatchRun, AFailingStandardOutputIsReported) {

@@ -141,6 +141,23 @@ TEST(MaskedCorrelation, ZeroDenominatorGivesZero) {
     }
 }
 
+// Sums beyond the float range would give 0 (a denominator of infinity) or 99 (undefined): the
+// results say instead that they cannot be formed.
+TEST(Correlations, SumsBeyondTheFloatRangeGiveNaN) {
+    RunState st;
+    SetItem(st, {90, 110, 100}, {1e20f, -1e20f, 3e19f});
+    EXPECT_TRUE(std::isnan(MaskedCorrelation(st, 3)));
+    SetItem(st, {90, 110, 100}, {1e18f, -1e18f, 3e17f});  // squares 1e36: the product 1e36 x 200 overflows
+    EXPECT_TRUE(std::isnan(MaskedCorrelation(st, 3)));
+    SetItem(st, {90, 110, 100}, {1e17f, -1e17f, 3e16f});
+    EXPECT_FALSE(std::isnan(MaskedCorrelation(st, 3)));
+
+    SetColumns(st, {1e20f, -1e20f, 5}, {1, 2, 3});
+    EXPECT_TRUE(std::isnan(ForwardBackwardCorrelation(st)));
+    SetColumns(st, {1e10f, -1e10f, 5}, {1, 2, 3});
+    EXPECT_FALSE(std::isnan(ForwardBackwardCorrelation(st)));
+}
+
 TEST(MaskedCorrelation, AgreesWithDoubleReferenceOnRandomSparseItems) {
     std::mt19937 gen(11);
     std::normal_distribution<float> noise(0.0f, 8.0f);

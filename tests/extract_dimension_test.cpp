@@ -41,6 +41,10 @@ public:
     }
 };
 
+// Defined below; used by the overflow test too.
+template <class Step>
+std::string FailureText(Step&& step);
+
 // A state holding the matrix given by rows (series) of periods, weights and signs 1, smoothing
 // off, metric 0 and 1, as series preparation leaves it.
 void SetMatrix(RunState& st, const Rows& rows) {
@@ -279,6 +283,28 @@ TEST(ExtractDimension, PairWithCancellingWeightsDoesNotCount) {
     EXPECT_EQ(ui.passes[1].latent[1], 100.0f);
 }
 
+// A ratio beyond the float range (1e10 after 1e-30) makes the pass's estimate infinite: the run
+// ends naming the pass, the period and the value, before the chart or the rescaling sees it.
+TEST(ExtractDimension, AnEstimateBeyondTheFloatRangeEndsTheRun) {
+    RunState st;
+    RecordingDialogs ui;
+    st.UI = &ui;
+    SetMatrix(st, {{1e-30f, 1e10f, 5.0f}});
+    st.Settings.PeriodLabel.Redim(3);
+    for (int t = 1; t <= 3; ++t) st.Settings.PeriodLabel(t) = static_cast<float>(1989 + t);
+    st.Est.Iteration = 4;
+    EXPECT_EQ(FailureText([&] { ExtractDimension(st); }),
+              "Overflow: the forward estimate of period 2 (1991) is inf, no longer a finite number, in the recursion "
+              "of the forward pass of iteration 4 of dimension 1.");
+    EXPECT_TRUE(ui.passes.empty());
+
+    // Finite passes whose squares overflow the rescaling's sum of squares.
+    RunState wide;
+    SetMatrix(wide, {{1.0f, 3e19f, 1.0f}});
+    EXPECT_NE(FailureText([&] { ExtractDimension(wide); }).find("the sum of squares of the mean estimate is inf"),
+              std::string::npos);
+}
+
 TEST(ExtractDimension, DimensionsLatentWhenMissing) {
     RunState st;
     SetMatrix(st, {{100, 110, 105}, {90, 0, 95}});
@@ -343,7 +369,19 @@ std::vector<std::uint32_t> Bits(const Mat1<float>& m, int np) {
 
 // Two successive calls (the second with other weights and signs, as the next iteration would
 // have) must give the same bits from the sparse and the plain loops.
+// The text of the failure a step raises; empty when it raises none.
+template <class Step>
+std::string FailureText(Step&& step) {
+    try {
+        step();
+    } catch (const Failure& f) {
+        return f.Text();
+    }
+    return "";
+}
+
 TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
+    int overflows = 0;
     // Short matrices of every density, then long sparse ones (few periods met in a long range).
     for (std::uint32_t seed = 1; seed <= 430; ++seed) {
         const bool isLong = seed > 400;
@@ -353,10 +391,17 @@ TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
         const int np = sparse.Settings.NumPeriods;
         for (int call = 1; call <= 2; ++call) {
             const std::mt19937 draws = ProcessGenerator();
-            ExtractDimension(sparse);
-            ProcessGenerator() = draws;
-            ExtractDimensionLiteral(literal);
             const std::string where = "seed " + std::to_string(seed) + " call " + std::to_string(call);
+            // Random weights and signs can make an estimate run out of the float range: then both
+            // forms must end with the same message.
+            const std::string sparseFailure = FailureText([&] { ExtractDimension(sparse); });
+            ProcessGenerator() = draws;
+            const std::string literalFailure = FailureText([&] { ExtractDimensionLiteral(literal); });
+            ASSERT_EQ(sparseFailure, literalFailure) << where;
+            if (!sparseFailure.empty()) {
+                ++overflows;
+                break;
+            }
             ASSERT_EQ(Bits(sparse.Est.Latent, np), Bits(literal.Est.Latent, np)) << where;
             ASSERT_EQ(Counts(sparse.Est.DyadsPerPeriod), Counts(literal.Est.DyadsPerPeriod)) << where;
             ASSERT_EQ(std::bit_cast<std::uint32_t>(sparse.Est.AlphaF), std::bit_cast<std::uint32_t>(literal.Est.AlphaF)) << where;
@@ -371,6 +416,7 @@ TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
             }
         }
     }
+    EXPECT_LT(overflows, 43) << "most random states must be estimated, not end in an overflow";
 }
 
 TEST(ExtractDimension, MetricAndStartInvariantsOnRandomInputs) {

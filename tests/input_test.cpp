@@ -344,6 +344,8 @@ std::vector<BadLine> BadLines() {
         {"Approve,1/15/1990,55," + std::string(32768 - 21, '1'), {"32768 characters", "32767"}},
         {"Approve,1/15/1990,55," + std::string(400, '1'), {"number of cases \"1111", "...\"", "not a number"}},
         {"Approve,1/15/1990,5\x1b]0;x\a5,100", {"value field \"5\\x1b]0;x\\x075\"", "not a number"}},
+        {"Approve,1/15/1990,2e19,100", {"value field \"2e19\"", "outside -1e18 to 1e18"}},
+        {"Approve,1/15/1990,-3.4e38,100", {"value field \"-3.4e38\"", "outside -1e18 to 1e18"}},
     };
 }
 
@@ -372,6 +374,13 @@ TEST_F(AsciiReader, BadDataLinesFailInTheSecondPassWhenTheFileChanged) {
             for (const std::string& n : b.named) EXPECT_NE(f.Text().find(n), std::string::npos) << f.Text();
         }
     }
+}
+
+TEST_F(AsciiReader, ValuesUpToTheLargestAreRead) {
+    ReadBoth(Lines({"A,1/1/1990,1e18,1", "A,1/2/1990,-1e18,1", "A,1/3/1990,1e-30,1"}));
+    EXPECT_EQ(st.Obs.ObsValue(1), 1e18f);
+    EXPECT_EQ(st.Obs.ObsValue(2), -1e18f);
+    EXPECT_EQ(st.Obs.ObsValue(3), 1e-30f);
 }
 
 TEST_F(AsciiReader, ExactlyTheLongestLineIsRead) {

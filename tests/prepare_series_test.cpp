@@ -111,6 +111,39 @@ TEST(AggregateSeries, CasesThatCancelOutEndTheRunNamingSeriesAndPeriod) {
     EXPECT_EQ(passing.Series.SeriesMatrix(1, 2), 65.0f);
 }
 
+// Sums that leave the float range end the run naming the series, the period where there is one,
+// the value and the step; values that a reader would refuse can still come from the library call.
+TEST(BuildSeriesMatrix, SumsBeyondTheFloatRangeEndTheRunNamingSeriesAndStep) {
+    const float big = 3e38f;
+    const struct Case {
+        std::vector<Reading> readings;
+        std::vector<std::string> named;
+    } cases[] = {
+        // 100 cases x 3e38 is no float: the cell's average cannot be formed.
+        {{{"Approval", 1990, 2, 3, big, 100}, {"Approval", 1991, 2, 3, 1, 100}},
+         {"Overflow: the average of series \"Approval\" in period 1 (1990) is ", "in the aggregation",
+          "add up to inf"}},
+        // Each cell is a float, their sum is not.
+        {{{"Approval", 1990, 2, 3, big, 1}, {"Approval", 1991, 2, 3, big, 1}},
+         {"Overflow: the mean of series \"Approval\" is inf", "the standardization", "2 readings is inf"}},
+        // The mean is a float, the squared deviations from it are not.
+        {{{"Approval", 1990, 2, 3, 1e30f, 1}, {"Approval", 1991, 2, 3, -1e30f, 1}, {"Approval", 1992, 2, 3, 1, 1}},
+         {"Overflow: the sum of squared deviations of series \"Approval\" from its mean", "is inf",
+          "in the standardization"}},
+    };
+    for (const Case& c : cases) {
+        RunState st;
+        const std::string text = FailureText([&] { Prepare(st, YearlySettings(1990, 1992), c.readings); });
+        for (const std::string& n : c.named) EXPECT_NE(text.find(n), std::string::npos) << text;
+    }
+    // The largest value a reader takes, against small ones, standardizes as any other.
+    RunState fits;
+    Prepare(fits, YearlySettings(1990, 1992),
+            {{"A", 1990, 6, 1, 1e18f, 100}, {"A", 1991, 6, 1, -1e18f, 100}, {"A", 1992, 6, 1, 5, 100}});
+    EXPECT_TRUE(std::isfinite(fits.Series.SeriesSD(1)));
+    EXPECT_GT(fits.Series.SeriesSD(1), 8e17f);
+}
+
 TEST(BuildSeriesMatrix, StandardizesToMean100AndDeviation10) {
     RunState st;
     Prepare(st, YearlySettings(1990, 1992),

@@ -9,6 +9,7 @@
 
 #include "estimate/extract_dimension.h"
 #include "estimate/residuals.h"
+#include "platform/failure.h"
 #include "platform/random.h"
 
 namespace serix {
@@ -182,6 +183,30 @@ TEST(BuildResiduals, ZeroResidualBecomesMissingForTheNextExtraction) {
         for (int t = 1; t <= 3; ++t)
             EXPECT_EQ(std::bit_cast<std::uint32_t>(st.Est.Latent(c, t)), std::bit_cast<std::uint32_t>(reference.Est.Latent(c, t)));
     EXPECT_EQ(st.Est.DyadsPerPeriod(1), 0);  // period 1 has lost its only reading
+}
+
+// Latent values whose sums of squares leave the float range give no line: before, the fit fell
+// back on the mean as if the latent values were all equal.
+TEST(RegressOnLatent, SumsBeyondTheFloatRangeEndTheRun) {
+    RunState st;
+    st.Settings.NumDimensions = 2;
+    st.Est.CellValue.Redim(3);
+    st.Est.CellLatent.Redim(1, 3);
+    const float x[] = {1e19f, 3e19f, 2e19f};
+    for (int k = 1; k <= 3; ++k) {
+        st.Est.CellLatent(1, k) = x[k - 1];
+        st.Est.CellValue(k) = 90.0f + 10.0f * static_cast<float>(k);
+    }
+    try {
+        RegressOnLatent(st, 3);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.Text().rfind("Overflow: the sum of squares of the first dimension's estimates over the readings is ", 0),
+                  0u)
+            << f.Text();
+        EXPECT_NE(f.Text().find("in the fit of the readings to the first dimension before the second."),
+                  std::string::npos);
+    }
 }
 
 TEST(RegressOnLatent, HandWorkedLine) {

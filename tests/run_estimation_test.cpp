@@ -237,6 +237,43 @@ TEST(RunEstimation, SecondDimensionFiguresNeedAConvergedFirstDimension) {
     EXPECT_EQ(Count(ReadFile(st.Report.PrnPath), "\r\n"), 40u);
 }
 
+// A series mean near the float range puts the output metric there, and the next pass's
+// correlations no longer fit a float: the run ends naming the series and the pass instead of
+// reporting loadings of .000. Means beyond it make the metric itself infinite.
+TEST(RunEstimation, SumsBeyondTheFloatRangeEndTheRunNamingSeriesAndPass) {
+    const struct Case {
+        std::vector<int> series;  // given mean and deviation `size`
+        float size;
+        std::string text;     // the message begins so
+        std::size_t logLines;  // iteration lines written before
+    } cases[] = {
+        {{1}, 1e18f,
+         "Overflow: the loading of series \"item1\" on dimension 1 is nan, no longer a finite number, in the loadings "
+         "pass of iteration 2 of dimension 1",
+         1},
+        {{2, 3}, 3e38f,
+         "Overflow: the weighted sum of the series means is inf, no longer a finite number, in the loadings pass of "
+         "iteration 1 of dimension 1.",
+         0},
+    };
+    for (const Case& c : cases) {
+        RunState st;
+        TempDir dir;
+        RecordingDialogs ui(st);
+        st.UI = &ui;
+        FillState(st, dir, 7, 8, 30, 1);
+        for (const int j : c.series) st.Series.SeriesMean(j) = st.Series.SeriesSD(j) = c.size;
+        std::string text = "no failure";
+        try {
+            RunEstimation(st);
+        } catch (const Failure& f) {
+            text = f.Text();
+        }
+        EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+        EXPECT_EQ(Count(ReadFile(dir.File("run.log")), "\r\n"), c.logLines) << text;
+    }
+}
+
 TEST(RunEstimation, NothingToEstimateEndsWithAMessage) {
     TempDir dir;
     RunState st;

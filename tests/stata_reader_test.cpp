@@ -337,6 +337,23 @@ std::string Patched(std::string bytes, std::size_t at, std::initializer_list<int
     return bytes;
 }
 
+// A value beyond what the float arithmetic can carry is refused with its observation named; up to
+// the largest value, a float or double one reads as it is.
+TEST(ReadStataFile, ValuesBeyondTheLargestAreRefusedNamingTheObservation) {
+    for (const StataKind kind : {StataKind::Float, StataKind::Double}) {
+        const std::vector<StataVariable> vars = {
+            {"varname", StataKind::Str, 12}, {"date", StataKind::Long}, {"value", kind}, {"n", StataKind::Int}};
+        const std::string text = FailureOf(testing::StataBytes(
+            Data(118, false, vars, {{"A", 14610.0, 50.0, 100.0}, {"A", 14611.0, -2e19, 100.0}})));
+        EXPECT_NE(text.find("observation 2, variable 3 (value): the value -2e+19 is outside -1e18 to 1e18"),
+                  std::string::npos)
+            << text;
+        Read fits(Data(118, false, vars, {{"A", 14610.0, 1e18, 100.0}, {"A", 14611.0, -1e18, 100.0}}));
+        EXPECT_EQ(fits.st.Obs.ObsValue(1), 1e18f);
+        EXPECT_EQ(fits.st.Obs.ObsValue(2), -1e18f);
+    }
+}
+
 TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
     const std::string old =
         StataBytes(Data(110, false, UsualColumns(), {{"ABC", 14610.0, 55.5, 0.0}, {"D", 1.0, 2.0, 3.0}}));

@@ -196,6 +196,19 @@ TEST_F(WorksheetReader, CellsFeedOnlyTheirFieldAndNotANumberIsMissing) {
     EXPECT_EQ(other.Settings.BeginDate, 36526);
 }
 
+TEST_F(WorksheetReader, ValuesBeyondTheLargestAreRefusedNamingTheCell) {
+    WorksheetWriter w = FourColumnSheet(2);
+    w.Label(0, 1, "S").Number(1, 1, 36526).Number(2, 1, 1e18).Integer(3, 1, 5);
+    w.Label(0, 2, "S").Number(1, 2, 36527).Formula(2, 2, 3e30).Integer(3, 2, 5).End();
+    try {
+        Read(w);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find("(formula cell C3 at column 2, row 2)"), std::string::npos) << f.Text();
+        EXPECT_NE(f.Text().find("the value 3e+30 is outside -1e18 to 1e18"), std::string::npos) << f.Text();
+    }
+}
+
 TEST_F(WorksheetReader, LargestSheetIsRead) {
     WorksheetWriter w = FourColumnSheet(32767, 32766);
     w.Label(0, 32767, "S").Number(1, 32767, 36526).Number(2, 32767, 5).Label(32766, 32767, "last").End();

@@ -1,6 +1,7 @@
 #include "estimate/correlations.h"
 
 #include <cmath>
+#include <limits>
 
 namespace serix {
 
@@ -26,6 +27,8 @@ float ForwardBackwardCorrelation(const RunState& st) {
         yy = AddSquare(yy, y);
         xy = xy + y * x;
     }
+    if (!std::isfinite(xs) || !std::isfinite(ys) || !std::isfinite(xx) || !std::isfinite(yy) || !std::isfinite(xy))
+        return std::numeric_limits<float>::quiet_NaN();
     const double a = static_cast<double>(n) * static_cast<double>(xx) - static_cast<double>(xs) * static_cast<double>(xs);
     const double b = static_cast<double>(n) * static_cast<double>(yy) - static_cast<double>(ys) * static_cast<double>(ys);
     // Rounding can leave b*a just below 0 for almost constant columns: as undefined as a constant one.
@@ -62,7 +65,9 @@ float MaskedCorrelation(const RunState& st, int count) {
             xy = xy + dx * dy;
         }
     }
-    const double den = std::sqrt(static_cast<double>(yy * xx));
+    const float product = yy * xx;
+    if (!std::isfinite(product) || !std::isfinite(xy)) return std::numeric_limits<float>::quiet_NaN();
+    const double den = std::sqrt(static_cast<double>(product));
     // A flat item or a flat latent series over the item's periods carries no information.
     if (!(den > 0.0)) return 0.0f;
     return static_cast<float>(static_cast<double>(xy) / den);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "estimate/smooth_latent.h"
+#include "platform/finite_check.h"
+#include "prep/prep_text.h"
 
 namespace serix::extraction {
 
@@ -31,10 +33,30 @@ void StartPass(RunState& st, int col) {
         est.Latent(2, st.Settings.NumPeriods) = est.Latent(1, st.Settings.NumPeriods);
 }
 
+namespace {
+
+// The current column of Latent after `step`; a value that is not finite ends the run.
+void CheckLatentColumn(const RunState& st, const char* step) {
+    const EstimationState& est = st.Est;
+    const int t = FirstNotFinite(est.Latent.Row(est.LatentColumn), 1, st.Settings.NumPeriods);
+    if (t == 0) return;
+    const char* pass = est.LatentColumn == 1 ? "forward" : "backward";
+    RaiseNotFinite(std::string("the ") + pass + " estimate of " + PeriodText(st.Settings, t), est.Latent(est.LatentColumn, t),
+                   std::string(step) + " of the " + pass + " pass of " + IterationText(st));
+}
+
+}  // namespace
+
+std::string IterationText(const RunState& st) {
+    return "iteration " + std::to_string(st.Est.Iteration) + " of dimension " + std::to_string(st.Settings.CurrentDimension);
+}
+
 void EndPass(RunState& st) {
     EstimationState& est = st.Est;
+    CheckLatentColumn(st, "the recursion");
     if (st.Settings.SmoothingFlag == "Y") {
         SmoothLatent(st, est.AlphaB);
+        CheckLatentColumn(st, "the smoothing");
         if (est.LatentColumn == 1) est.AlphaF = est.AlphaB;
     } else {
         est.AlphaF = est.AlphaB = 1.0f;

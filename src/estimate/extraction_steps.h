@@ -1,6 +1,8 @@
 #pragma once
 // The steps of an extraction around the recursion itself, shared by the sparse and the literal
 // form so that the two differ only in how a pass visits the period pairs.
+#include <string>
+
 #include "state/run_state.h"
 
 namespace serix::extraction {
@@ -13,8 +15,12 @@ bool BeginExtraction(RunState& st);
 // the backward pass at the forward value of the last period.
 void StartPass(RunState& st, int col);
 
-// Smoothing (or rates 1 when it is off), then the chart of the pass.
+// Smoothing (or rates 1 when it is off), then the chart of the pass. The pass's values, and
+// then the smoothed ones, must be finite: the first that is not ends the run, naming its period.
 void EndPass(RunState& st);
+
+// "iteration 3 of dimension 1": where in the run an estimate is formed, for messages.
+std::string IterationText(const RunState& st);
 
 // Column 3: the mean of the two passes on the output metric.
 void AverageAndRescale(RunState& st);

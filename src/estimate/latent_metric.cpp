@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "estimate/extraction_steps.h"
+#include "platform/finite_check.h"
+#include "prep/prep_text.h"
 
 namespace serix::extraction {
 
@@ -19,6 +21,9 @@ void AverageAndRescale(RunState& st) {
         sum = sum + x;
         sumsq = static_cast<float>(static_cast<double>(x) * static_cast<double>(x) + static_cast<double>(sumsq));
     }
+    if (!std::isfinite(sum) || !std::isfinite(sumsq))
+        RaiseNotFinite(std::isfinite(sum) ? "the sum of squares of the mean estimate" : "the sum of the mean estimate",
+                       std::isfinite(sum) ? sumsq : sum, "the rescaling to the output metric in " + IterationText(st));
     const float mean = sum / static_cast<float>(np);
     const double variance = static_cast<double>(sumsq) / np - static_cast<double>(mean) * static_cast<double>(mean);
     const float sd = variance > 0.0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
@@ -29,6 +34,10 @@ void AverageAndRescale(RunState& st) {
         return;
     }
     for (int t = 1; t <= np; ++t) mean3[t] = (mean3[t] - mean) * est.MetricSD / sd + est.MetricMean;
+    if (const int t = FirstNotFinite(mean3, 1, np))
+        RaiseNotFinite("the estimate of " + PeriodText(st.Settings, t) + " on the output metric (mean " +
+                           FloatText(est.MetricMean) + ", deviation " + FloatText(est.MetricSD) + ")",
+                       mean3[t], "the rescaling to the output metric in " + IterationText(st));
 }
 
 }  // namespace serix::extraction

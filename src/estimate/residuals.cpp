@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "estimate/extract_dimension.h"
+#include "platform/finite_check.h"
+#include "prep/prep_text.h"
 
 namespace serix {
 
@@ -55,6 +57,9 @@ void BuildResiduals(RunState& st) {
             const float predicted = est.RegressionSlope * est.CellLatent(slot, k) + est.RegressionIntercept;
             const float residual = est.CellValue(k) - predicted;
             sm(i, t) = sign * residual + 100.0f;
+            if (!std::isfinite(sm(i, t)))
+                RaiseNotFinite("the residual of " + SeriesText(st.Obs.ObsName(i)) + " in " + PeriodText(st.Settings, t),
+                               sm(i, t), "the fit of the readings to the first dimension before the second");
         }
     }
     // A residual that lands on exactly 0 is now a missing reading.
@@ -85,6 +90,15 @@ void RegressOnLatent(RunState& st, std::int32_t count) {
     const float ssx = xx - xs * xs / n;
     const float ssy = yy - ys * ys / n;
     const float ssProduct = ssx * ssy;
+    const float spxy = xy - xs * ys / n;
+    // Sums beyond the float range would pass for a line that cannot be fitted.
+    auto check = [](float v, const char* what) {
+        if (!std::isfinite(v)) RaiseNotFinite(what, v, "the fit of the readings to the first dimension before the second");
+    };
+    check(ssx, "the sum of squares of the first dimension's estimates over the readings");
+    check(ssy, "the sum of squares of the readings");
+    check(spxy, "the sum of products of the readings and the first dimension's estimates");
+    check(ssProduct, "the product of the two sums of squares");
     // Equal latent values or equal cell values leave no line to fit: the residuals are taken
     // from the mean.
     if (!(ssx > 0.0f && ssy > 0.0f && ssProduct > 0.0f)) {
@@ -94,7 +108,6 @@ void RegressOnLatent(RunState& st, std::int32_t count) {
     }
     const float sdx = static_cast<float>(std::sqrt(static_cast<double>(ssx / n)));
     const float sdy = static_cast<float>(std::sqrt(static_cast<double>(ssy / n)));
-    const float spxy = xy - xs * ys / n;
     const float r = spxy / static_cast<float>(std::sqrt(static_cast<double>(ssProduct)));
     est.RegressionSlope = sdy * r / sdx;
     est.RegressionIntercept = ymean - est.RegressionSlope * xmean;

@@ -4,8 +4,11 @@
 
 #include "estimate/correlations.h"
 #include "estimate/extract_dimension.h"
+#include "estimate/extraction_steps.h"
 #include "estimate/residuals.h"
 #include "platform/failure.h"
+#include "platform/finite_check.h"
+#include "prep/prep_text.h"
 #include "report/report_lines.h"
 
 namespace serix {
@@ -32,6 +35,23 @@ bool ComputeDimensionFigures(EstimationState& e, int dimension) {
     e.EigenEstimate = explained * e.CoverageSum;
     e.PctVariance = e.EigenEstimate / e.EigenPossible;
     return true;
+}
+
+// The sums of a loadings pass: a loading that is not finite (its correlation's sums overflow)
+// makes the eigen estimate NaN, a series mean near the float range the metric infinite.
+void CheckLoadingPass(const RunState& st, float weightSum) {
+    const EstimationState& e = st.Est;
+    const int dim = st.Settings.CurrentDimension;
+    const std::string step = "the loadings pass of " + extraction::IterationText(st);
+    if (!std::isfinite(e.EigenEstimate) || !std::isfinite(weightSum)) {
+        for (int j = 1; j <= st.Series.NumSeries; ++j)
+            if (!std::isfinite(e.Loading(dim, j)))
+                RaiseNotFinite("the loading of " + SeriesText(st.Obs.ObsName(j)) + " on dimension " + std::to_string(dim),
+                               e.Loading(dim, j), step + " (the sums of its correlation with the latent series overflow)");
+        RaiseNotFinite("the eigen estimate", e.EigenEstimate, step);
+    }
+    if (!std::isfinite(e.MetricMean)) RaiseNotFinite("the weighted sum of the series means", e.MetricMean, step);
+    if (!std::isfinite(e.MetricSD)) RaiseNotFinite("the weighted sum of the series deviations", e.MetricSD, step);
 }
 
 // One pass over all items: loadings, weights, signs, metric and the convergence measure.
@@ -97,6 +117,8 @@ void LoadingPass(RunState& st) {
         weightSum = weightSum + e.ItemWeight(j);
     }
 
+    CheckLoadingPass(st, weightSum);
+
     if (weightSum > 0.0f) {
         e.MetricMean = e.MetricMean / weightSum;
         e.MetricSD = e.MetricSD / weightSum;
@@ -111,6 +133,9 @@ void LoadingPass(RunState& st) {
     }
 
     const float reliability = ForwardBackwardCorrelation(st);
+    if (!std::isfinite(reliability))
+        RaiseNotFinite("the correlation of the forward and backward estimates", reliability,
+                       "the loadings pass of " + extraction::IterationText(st) + " (their sums of squares overflow)");
     if (!e.Converged) {
         e.History.push_back({dim, e.Iteration, e.Convergence, e.Criterion, itemCount, reliability, e.AlphaF, e.AlphaB});
         st.Report.Log.WriteLine(IterationLine(st, itemCount, reliability));

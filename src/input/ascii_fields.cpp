@@ -1,6 +1,7 @@
 #include "input/ascii_fields.h"
 
 #include "input/ascii_reader.h"
+#include "input/record_dates.h"
 #include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -88,6 +89,7 @@ DataRecordValues ConvertDataLine(const DataLineFields& fields, DateOrder order, 
 
     const auto value = ParseFloat(fields.valueText);
     if (!value) FieldFailure(title, where, "the value field", fields.valueText, "is not a number");
+    if (!IsValueInRange(*value)) FieldFailure(title, where, "the value field", fields.valueText, ValueRangeText());
     r.value = *value;
 
     r.cases = kDefaultCases;

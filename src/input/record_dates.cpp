@@ -7,6 +7,8 @@
 
 namespace serix {
 
+const char* ValueRangeText() { return "is outside -1e18 to 1e18, the values the float arithmetic of the analysis can carry"; }
+
 namespace {
 
 std::int32_t WholeDay(float date, int record) {

@@ -22,6 +22,20 @@ inline std::optional<float> NarrowReading(double x) {
     return static_cast<float>(x);
 }
 
+// The largest size of a value the analysis takes. The standardization squares each reading's
+// deviation from its series' mean and sums the squares in float: two readings within 1e18 of 0
+// deviate by at most 2e18, whose square 4e36 leaves a factor of 85 to the float range (3.4e38);
+// from about 1.8e19 a single square overflows, and a value near the range makes the sums of cases
+// times values infinite. No survey marginal comes near it. What still overflows (many extreme
+// readings, a latent series that runs away) is caught by the steps where it happens.
+inline constexpr float kLargestValue = 1e18f;
+
+// The value of a reading is within -kLargestValue..kLargestValue (or missing).
+inline bool IsValueInRange(float x) { return !(std::fabs(x) > kLargestValue); }
+
+// "is outside -1e18 to 1e18, the values the float arithmetic of the analysis can carry"
+const char* ValueRangeText();
+
 // A record that can take part in the analysis: both its date and its value are present.
 inline bool HasReading(const ObservationTable& obs, int r) {
     return !IsMissingReading(obs.ObsDate(r)) && !IsMissingReading(obs.ObsValue(r));

@@ -63,11 +63,21 @@ float StataDate(const StataNumber& x, const ValueWhere& where) {
 
 float StataValue(const StataNumber& x, const ValueWhere& where) {
     if (x.missing) return kMissingReading;
+    float value = 0.0f;
     switch (x.kind) {
-        case StataKind::Float: return x.single;
-        case StataKind::Double: return NarrowToFloat(x.real, where, "value");
-        default: return static_cast<float>(x.whole);
+        case StataKind::Float: value = x.single; break;
+        case StataKind::Double: value = NarrowToFloat(x.real, where, "value"); break;
+        default: value = static_cast<float>(x.whole); break;
     }
+    if (!IsValueInRange(value)) {
+        // The value as the file holds it: a float's own shortest text, not its widened one.
+        char text[32];
+        char* end = x.kind == StataKind::Double ? std::to_chars(text, text + sizeof text, x.real).ptr
+                                                : std::to_chars(text, text + sizeof text, value).ptr;
+        const std::string shown(text, static_cast<std::size_t>(end - text));
+        RaiseOverflow(where("value") + " " + shown + " " + ValueRangeText());
+    }
+    return value;
 }
 
 // A missing count counts as 0, which stands for 1000 cases like a stored 0.

@@ -66,7 +66,10 @@ public:
         if (r.CellColumn == match_.DateColumn) {
             obs_.ObsDate(row) = Reading(r, v, "date");
         } else if (r.CellColumn == match_.ValueColumn) {
-            obs_.ObsValue(row) = Reading(r, v, "value");
+            const float value = Reading(r, v, "value");
+            if (!IsValueInRange(value))
+                RaiseOverflow(WorksheetWhere(r) + ": the value " + NumberText(v) + " " + ValueRangeText());
+            obs_.ObsValue(row) = value;
         } else if (r.CellColumn == match_.CasesColumn) {
             if (v == 0.0)
                 obs_.ObsCases(row) = kDefaultCases;

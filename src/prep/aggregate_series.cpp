@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include <cmath>
+
 #include "platform/failure.h"
+#include "platform/finite_check.h"
 #include "prep/obs_key.h"
 #include "prep/period_of.h"
 #include "prep/prep_text.h"
@@ -55,7 +58,12 @@ void AggregateSeries(RunState& st) {
             RaiseCheck(kProgramName, "The numbers of cases of " + SeriesText(series.SeriesNames(runSeries)) +
                                          " in " + PeriodText(st.Settings, runPeriod) +
                                          " add up to 0, so its readings cannot be averaged.");
-        series.SeriesMatrix(runSeries, runPeriod) = w / cases;
+        const float cell = w / cases;
+        if (!std::isfinite(cell))
+            RaiseNotFinite("the average of " + SeriesText(series.SeriesNames(runSeries)) + " in " +
+                               PeriodText(st.Settings, runPeriod),
+                           cell, "the aggregation of its readings (cases times values add up to " + FloatText(w) + ")");
+        series.SeriesMatrix(runSeries, runPeriod) = cell;
         runSeries = 0;
     };
 

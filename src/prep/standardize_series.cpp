@@ -1,6 +1,10 @@
 #include "prep/standardize_series.h"
 
 #include <cmath>
+#include <string>
+
+#include "platform/finite_check.h"
+#include "prep/prep_text.h"
 
 namespace serix {
 
@@ -23,6 +27,9 @@ void StandardizeSeries(RunState& st) {
         }
 
         const float mean = sum / static_cast<float>(m);
+        if (!std::isfinite(mean))
+            RaiseNotFinite("the mean of " + SeriesText(series.SeriesNames(s)), mean,
+                           "the standardization (the sum of its " + std::to_string(m) + " readings is " + FloatText(sum) + ")");
         // Squares in double, the running total stored as a float after each addition.
         float var = 0.0f;
         for (int t = 1; t <= numPeriods; ++t) {
@@ -30,6 +37,10 @@ void StandardizeSeries(RunState& st) {
             const float dev = cell[t] - mean;
             var = static_cast<float>(static_cast<double>(var) + static_cast<double>(dev) * static_cast<double>(dev));
         }
+        if (!std::isfinite(var))
+            RaiseNotFinite("the sum of squared deviations of " + SeriesText(series.SeriesNames(s)) + " from its mean " +
+                               FloatText(mean),
+                           var, "the standardization");
         var = static_cast<float>(static_cast<double>(var) / static_cast<double>(m));
         if (var < 0.0f) var = 0.0f;
         const float sd = static_cast<float>(std::sqrt(static_cast<double>(var)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/example_rows.h"
 #include "support/run_command.h"
@@ -93,6 +94,32 @@ TEST(BatchRun, HugeValuesEndTheRunSayingWhereInsteadOfAReportOfNothing) {
               std::string::npos)
         << o.err;
     EXPECT_FALSE(fs::exists(dir.File("wide.Prn")));
+}
+
+// Under a limit on its memory, an input that needs more ends the run with a message and status
+// 1 instead of an abort (status 134): a whole binary file too big to hold, a line that is never
+// ended (read as it streams, and counted rather than held).
+TEST(BatchRun, RunningOutOfMemoryEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    TempDir dir;
+    const std::string dta = dir.File("big.dta");
+    const std::string txt = dir.File("big.txt");
+    { std::ofstream create(dta); }
+    { std::ofstream create(txt); }
+    fs::resize_file(dta, std::uintmax_t{1} << 30);  // sparse: no disk space is taken
+    fs::resize_file(txt, std::uintmax_t{300} << 20);
+    const std::string limit = "ulimit -v 262144; exec ";  // 256 MB of address space
+    const CommandResult d = RunShell(limit + BatchCommand({"--quiet", dta}));
+    EXPECT_EQ(d.exitCode, 1) << d.err;
+    EXPECT_NE(d.err.find("serix-batch: Serix: Out of memory: reading " + dta + " needs 1073741824 bytes"),
+              std::string::npos)
+        << d.err;
+    const CommandResult t = RunShell(limit + BatchCommand({"--quiet", txt}));
+    EXPECT_EQ(t.exitCode, 1) << t.err;
+    EXPECT_NE(t.err.find(txt + ", line 1: the line has 314572800 characters, more than the 32767"), std::string::npos)
+        << t.err;
 }
 
 // The names of the output files, or the help text, that cannot be written to standard output

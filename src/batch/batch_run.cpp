@@ -5,6 +5,7 @@
 
 #include "api/analysis.h"
 #include "platform/failure.h"
+#include "platform/memory.h"
 
 namespace serix {
 
@@ -72,6 +73,9 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         return 1;
     } catch (const Cancelled&) {
         err << "serix-batch: the run was cancelled\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << "serix-batch: " << kProgramName << ": " << kOutOfMemoryText << '\n';
         return 1;
     }
     if (!result.Finished) {

@@ -3,13 +3,28 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
+#include "platform/memory.h"
 
-int main(int argc, char** argv) {
-    // Date texts follow the order of the user's regional setting.
-    std::setlocale(LC_TIME, "");
+namespace {
+
+int Run(int argc, char** argv) {
     const serix::ParsedCommandLine cl = serix::ParseBatchCommandLine(argc, argv);
     std::cout << cl.output;
     std::cerr << cl.error;
     if (!cl.options) return serix::FinishStandardOutput(std::cout, std::cerr, cl.exitCode);
     return serix::RunBatch(*cl.options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Date texts follow the order of the user's regional setting.
+    std::setlocale(LC_TIME, "");
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Outside the run itself (the command line): still a message and status 1, not an abort.
+        std::cerr << "serix-batch: " << serix::kOutOfMemoryText << '\n';
+        return 1;
+    }
 }

@@ -23,9 +23,9 @@ constexpr std::int32_t kMaxDataLines = 32767;
     RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + EchoText(line));
 }
 
-void CheckLineLength(const char* title, const std::string& line, const std::string& where) {
-    if (line.size() > kMaxLineLength)
-        RaiseCheck(title, where + ": the line has " + IntText(static_cast<long long>(line.size())) +
+void CheckLineLength(const char* title, const TextLines& in, const std::string& where) {
+    if (in.LineLength() > kMaxLineLength)
+        RaiseCheck(title, where + ": the line has " + IntText(static_cast<long long>(in.LineLength())) +
                               " characters, more than the " + IntText(kMaxLineLength) + " a line may have.");
 }
 
@@ -45,7 +45,7 @@ void PreRead(RunState& st) {
     TextLines in(path);
     std::string line;
     in.Next(line);  // an empty file has an empty first line, which holds no delimiter
-    CheckLineLength(kFirstPassTitle, line, FileLineWhere(path, 1));
+    CheckLineLength(kFirstPassTitle, in, FileLineWhere(path, 1));
     const char delimiter = ChooseDelimiter(line, a.FieldDelimiter);
     if (delimiter == '\0') DelimiterError(kFirstPassTitle, 0, line);
     a.FieldDelimiter = std::string(1, delimiter);
@@ -56,7 +56,7 @@ void PreRead(RunState& st) {
         if (line.empty()) break;  // the data end at the first empty line
         const std::int32_t dataLine = a.DataLineCount + 1;
         const std::string where = firstLine ? FileLineWhere(path, 1) : DataLineWhere(path, dataLine, in.LineNumber());
-        CheckLineLength(kFirstPassTitle, line, where);
+        CheckLineLength(kFirstPassTitle, in, where);
 
         DataLineFields fields;
         const int found = SplitDataLine(line, delimiter, fields);
@@ -125,7 +125,7 @@ void LoadAsciiRecords(RunState& st) {
         }
         if (line.empty()) fewerLines(i, true);
         const std::string where = DataLineWhere(path, i, in.LineNumber());
-        CheckLineLength(kSecondPassTitle, line, where);
+        CheckLineLength(kSecondPassTitle, in, where);
 
         DataLineFields fields;
         if (SplitDataLine(line, delimiter, fields) < 3) DelimiterError(kSecondPassTitle, i, line);

@@ -3,9 +3,11 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/failure.h"
+#include "platform/memory.h"
 #include "platform/number_text.h"
 
 namespace serix {
@@ -18,9 +20,17 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
         RaiseFileError("cannot open " + path + " for reading" +
                        (err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string()));
     }
+    // The file's size, where it has one, is taken in one allocation: growing the table while
+    // reading would need up to twice the file's size.
+    std::vector<unsigned char> bytes;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (!ec && size > 0)
+            WithMemory("reading " + path, size, [&] { bytes.reserve(static_cast<std::size_t>(size)); });
+    }
     // Read through the stream (not its buffer) so that a failing read, a directory for one, sets
     // badbit instead of throwing.
-    std::vector<unsigned char> bytes;
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         const auto got = static_cast<std::size_t>(in.gcount());

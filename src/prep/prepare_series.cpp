@@ -1,5 +1,9 @@
 #include "prep/prepare_series.h"
 
+#include <cstdint>
+#include <string>
+
+#include "platform/memory.h"
 #include "prep/aggregate_series.h"
 #include "prep/record_count.h"
 #include "prep/record_range.h"
@@ -13,7 +17,10 @@ void BuildSeriesMatrix(RunState& st, std::int32_t n) {
 
     const int numSeries = st.Series.NumSeries;
     const int numPeriods = st.Settings.NumPeriods;
-    st.Series.SeriesMatrix.Redim(numSeries, numPeriods);
+    // Every series by every period: the one table whose size the input and the range multiply.
+    const std::uint64_t cells = static_cast<std::uint64_t>(numSeries + 1) * static_cast<std::uint64_t>(numPeriods + 1);
+    WithMemory("the table of " + std::to_string(numSeries) + " series by " + std::to_string(numPeriods) + " periods",
+               cells * sizeof(float), [&] { st.Series.SeriesMatrix.Redim(numSeries, numPeriods); });
     st.Series.SeriesMean.Redim(numSeries);
     st.Series.SeriesSD.Redim(numSeries);
     st.Est.DyadsPerPeriod.Redim(numPeriods);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/failure.h"
+#include "platform/memory.h"
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 #include "ui/form1.h"
@@ -68,6 +69,9 @@ bool Form1::RunStep(const std::function<void()>& step) {
         endedWith = 1;
     } catch (const Cancelled&) {
         endedWith = 0;
+    } catch (const std::bad_alloc&) {
+        dialogs_->ShowMessage(kProgramName, kOutOfMemoryText, MessageIcon::Critical);
+        endedWith = 1;
     } catch (const std::exception& e) {
         // Not one of the program's own checks: still say what happened before ending.
         dialogs_->ShowMessage(kProgramName, std::string("The run ended with an unexpected error: ") + e.what(),

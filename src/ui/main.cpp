@@ -1,10 +1,15 @@
 // serix: the window. One run of the program is one analysis of one input file.
 #include <QApplication>
+#include <iostream>
+#include <new>
 
+#include "platform/memory.h"
 #include "ui/form1.h"
 #include "ui/modal_dialogs.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Serix");
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends through Form1 alone
@@ -14,4 +19,16 @@ int main(int argc, char** argv) {
     if (!form.Load()) return form.ExitCode();
     form.show();
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // A run's own steps are caught inside the window; this is what is left (Qt's start-up).
+        std::cerr << "serix: " << serix::kOutOfMemoryText << '\n';
+        return 1;
+    }
 }

@@ -21,20 +21,29 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-// Standard output goes to `stdoutTo` when one is given (/dev/full for a failing one); `out` is then
-// empty.
-inline CommandResult RunBatchExe(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
-    TempDir capture;
+// serix-batch with these arguments, as a shell command line.
+inline std::string BatchCommand(const std::vector<std::string>& args) {
     std::string cmd = ShellQuote(SERIX_BATCH_EXE);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
-    cmd += " >" + ShellQuote(stdoutTo.empty() ? capture.File("out") : stdoutTo) + " 2>" +
-           ShellQuote(capture.File("err")) + " </dev/null";
+    return cmd;
+}
+
+// A shell command line (sh -c) with its standard output going to `stdoutTo` when one is given
+// (/dev/full for a failing one; `out` is then empty).
+inline CommandResult RunShell(const std::string& command, const std::string& stdoutTo = "") {
+    TempDir capture;
+    const std::string cmd = "{ " + command + "; } >" + ShellQuote(stdoutTo.empty() ? capture.File("out") : stdoutTo) +
+                            " 2>" + ShellQuote(capture.File("err")) + " </dev/null";
     const int status = std::system(cmd.c_str());
     CommandResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = ReadFile(capture.File("out"));
     r.err = ReadFile(capture.File("err"));
     return r;
+}
+
+inline CommandResult RunBatchExe(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
+    return RunShell(BatchCommand(args), stdoutTo);
 }
 
 }  // namespace serix::testing

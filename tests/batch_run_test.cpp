@@ -2,9 +2,14 @@
 // its report, a failing write, a signal. The real program on files written by the test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <thread>
 
+#include "platform/day_serial.h"
 #include "support/example_rows.h"
 #include "support/run_command.h"
 #include "support/stata_writer.h"
@@ -120,6 +125,64 @@ TEST(BatchRun, RunningOutOfMemoryEndsWithAMessage) {
     EXPECT_EQ(t.exitCode, 1) << t.err;
     EXPECT_NE(t.err.find(txt + ", line 1: the line has 314572800 characters, more than the 32767"), std::string::npos)
         << t.err;
+}
+
+// A survey long enough that its estimation lasts a while: a thousand items read over 88 years,
+// analysed by day in two dimensions.
+std::string LongSurvey() {
+    std::mt19937 gen(11);
+    std::string text;
+    const std::int32_t first = SerialFromDate(1910, 1, 1);
+    for (int item = 1; item <= 1000; ++item) {
+        std::int32_t day = first + static_cast<std::int32_t>(gen() % 31000);
+        const int level = 30 + static_cast<int>(gen() % 40);
+        for (int k = 0; k < 32 && day < first + 32000; ++k, day += 3 + static_cast<std::int32_t>(gen() % 58))
+            text += "S" + std::to_string(item) + "," + IsoDateText(day) + "," +
+                    std::to_string(level + static_cast<int>(gen() % 11)) + ",1000\n";
+    }
+    return text;
+}
+
+// A signal during a run is taken as Cancel: the run stops at its next Cancel check, says which
+// files it leaves incomplete, and exits with 128 + the signal's number. The series file of an
+// earlier run is gone as soon as the new log exists, so an incomplete log never stands beside a
+// whole series file that looks like its own.
+TEST(BatchRun, ASignalEndsTheRunNamingTheIncompleteFiles) {
+    TempDir dir;
+    const std::string input = dir.Write("long.txt", LongSurvey());
+    const std::string log = dir.File("long.log"), prn = dir.File("long.Prn");
+    const struct {
+        int signal;
+        const char* name;
+    } signals[] = {{SIGTERM, "SIGTERM (signal 15)"}, {SIGINT, "SIGINT (signal 2)"}, {SIGHUP, "SIGHUP (signal 1)"}};
+    for (const auto& s : signals) {
+        SCOPED_TRACE(s.name);
+        fs::remove(log);
+        dir.Write("long.Prn", "1910\t100.000\t1\t1\r\n");  // an earlier run's
+        RunningBatch run({"--aggregation", "daily", "--dimensions", "2", input});
+        ASSERT_GT(run.Pid(), 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(log) && !run.Ended() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(run.Ended()) << "the run ended before it could be signalled";
+        ASSERT_EQ(kill(run.Pid(), s.signal), 0);
+        const CommandResult r = run.Wait();
+
+        EXPECT_EQ(r.exitCode, 128 + s.signal) << r.err;
+        const std::string said = "serix-batch: the run was interrupted by " + std::string(s.name) +
+                                 "; these files are incomplete: " + log;
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+        const std::string report = ReadFile(log);
+        EXPECT_EQ(report.rfind("Estimation Report for File: " + input, 0), 0u);
+        EXPECT_EQ(report.find("Weighted Average Metric"), std::string::npos);
+        // Either the run stopped before its first dimension ended (no series file), or the new
+        // series file is named as incomplete too.
+        if (fs::exists(prn)) {
+            EXPECT_NE(r.err.find(said + " " + prn), std::string::npos) << r.err;
+            EXPECT_NE(ReadFile(prn).rfind("1910\t100.000\t1\t1\r\n", 0), 0u);
+        }
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 // The names of the output files, or the help text, that cannot be written to standard output

@@ -3,7 +3,8 @@
 // steps in the same order as the window (load, optional case selection, Select, OK) and writes the
 // same .log and .Prn bytes when asked to write files. Prompts are answered from the options by
 // their kind, never by their wording. A failure is raised as Failure with the window's message;
-// a prompt the options do not answer, or a cancel request, raises Cancelled.
+// a prompt the options do not answer raises UnansweredPrompt, a cancel request Cancelled, which
+// names the output files the run leaves incomplete.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -45,7 +45,9 @@ public:
     }
     std::string Status() const override { return status_; }
     void SetCount(const std::string&) override {}
-    void PlotLatentPass(RunState&) override {}
+    // The window lets its events run while it draws each pass; without a chart, the end of a
+    // pass is still where Cancel is seen.
+    void PlotLatentPass(RunState&) override { PumpEvents(*this); }
     void ShowNote(const Note& note) override {
         if (o_.OnNote) o_.OnNote(note);
     }
@@ -84,7 +86,14 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Settings.NumDimensions = o.Dimensions;
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;
-    StartAnalysis(st);
+    try {
+        StartAnalysis(st);
+    } catch (Cancelled& c) {
+        const ReportState& r = st.Report;
+        if (r.WriteFiles && r.Log.IsOpen()) c.IncompleteFiles.push_back(r.LogPath);
+        if (r.WriteFiles && r.Prn.IsOpen()) c.IncompleteFiles.push_back(r.PrnPath);
+        throw;
+    }
 
     AnalysisResult result = CollectResult(st);
     result.Finished = ui.Finished();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "api/analysis.h"
+#include "batch/cancel_signals.h"
 #include "platform/failure.h"
 #include "platform/memory.h"
 
@@ -20,6 +21,20 @@ const char* FlagFor(PromptKind kind) {
         case PromptKind::OutputRoot: return "--root";
     }
     return "a flag";
+}
+
+// A run that a signal stopped at its next Cancel check: say so and which files it leaves
+// incomplete, and end with 128 + the signal's number, as a shell reports a process the signal ended.
+int Interrupted(std::ostream& err, const std::vector<std::string>& incomplete) {
+    err << "serix-batch: the run was interrupted by " << SignalText(CancelSignal());
+    if (incomplete.empty()) {
+        err << " before it wrote any output file\n";
+    } else {
+        err << "; these files are incomplete:";
+        for (const std::string& f : incomplete) err << ' ' << f;
+        err << '\n';
+    }
+    return 128 + CancelSignal();
 }
 
 // The first line of a prompt, enough to say which one it was.
@@ -53,6 +68,7 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
         err << "serix-batch: " << title << ": " << text << '\n';
     };
     o.OnNote = [&err](const Note& note) { err << "serix-batch: note: " << note.Text << '\n'; };
+    o.CancelRequested = [] { return CancelSignal() != 0; };
     return o;
 }
 
@@ -71,7 +87,8 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
             << '\n';
         err << "serix-batch: the run was cancelled\n";
         return 1;
-    } catch (const Cancelled&) {
+    } catch (const Cancelled& c) {
+        if (CancelSignal() != 0) return Interrupted(err, c.IncompleteFiles);
         err << "serix-batch: the run was cancelled\n";
         return 1;
     } catch (const std::bad_alloc&) {
@@ -83,7 +100,14 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         return 1;
     }
     out << "Output files are:\n\n" << result.LogPath << " and\n" << result.PrnPath << '\n';
-    return FinishStandardOutput(out, err, 0);
+    const int status = FinishStandardOutput(out, err, 0);
+    if (CancelSignal() != 0) {
+        // Past the last point where Cancel is seen: the files are whole, yet the run was asked to stop.
+        err << "serix-batch: " << SignalText(CancelSignal()) << " arrived after the report was complete; the output "
+            << "files are whole\n";
+        return 128 + CancelSignal();
+    }
+    return status;
 }
 
 int FinishStandardOutput(std::ostream& out, std::ostream& err, int status) {

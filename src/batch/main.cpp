@@ -3,6 +3,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
+#include "batch/cancel_signals.h"
 #include "platform/memory.h"
 
 namespace {
@@ -20,6 +21,7 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Date texts follow the order of the user's regional setting.
     std::setlocale(LC_TIME, "");
+    serix::InstallCancelSignals();
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {

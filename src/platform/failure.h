@@ -3,6 +3,7 @@
 // shows it (window) or prints it (batch), and ends the run; files written so far stay written.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace serix {
 
@@ -18,8 +19,11 @@ private:
     std::string text_;
 };
 
-// Raised when the user presses Cancel while a run is going: the program ends at once.
-struct Cancelled {};
+// Raised when the user presses Cancel while a run is going: the program ends at once. The library
+// call adds the output files that the run has begun and leaves incomplete.
+struct Cancelled {
+    std::vector<std::string> IncompleteFiles;
+};
 
 // Title of boxes that have no title of their own.
 inline const char* const kProgramName = "Serix";

@@ -1,4 +1,6 @@
 // The worksheet half of the case selection's second read.
+#include "query/load_worksheet_query_columns.h"
+
 #include "input/worksheet_records.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -33,8 +35,14 @@ private:
 }  // namespace
 
 void LoadWorksheetQueryColumns(RunState& st, const std::string& path, int columnCount) {
+    LoadWorksheetQueryBytes(st, ReadWorksheetBytes(path), path, columnCount);
+}
+
+void LoadWorksheetQueryBytes(RunState& st, std::string_view bytes, const std::string& path, int columnCount) {
+    if (columnCount < 0 || columnCount > st.Query.QueryColumns.Size())
+        RaiseCheck(kProgramName, "the case selection names " + IntText(columnCount) + " columns but lists " +
+                                     IntText(st.Query.QueryColumns.Size()) + ".");
     st.Query.QueryValues.Redim(st.Obs.NumRecords, columnCount);
-    const std::string bytes = ReadWorksheetBytes(path);
     WorksheetReading reading;
     reading.Bytes = bytes;
     reading.Path = path;

@@ -1,7 +1,7 @@
 // The date and number texts over arbitrary bytes. Whatever they are given, the parsers agree with
 // each other and with what they read back: a whole number reads as the same real number, a
-// float as the double it rounds from, a date as a valid day that its ISO text gives again; the
-// report's number patterns round within half a unit of their last place.
+// float as the double it rounds from, a date as a day of the years 0 to 9999 that its ISO text
+// gives again; the report's number patterns round within half a unit of their last place.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -54,8 +54,10 @@ void Dates(std::string_view t) {
         const std::optional<std::int32_t> day = serix::ParseDateText(t, order);
         if (!day) continue;
         const serix::CivilDate c = serix::DateOfSerial(*day);
-        if (c.year < 1 || c.year > 9999 || serix::SerialFromDate(c.year, c.month, c.day) != *day)
-            Wrong(t, "the day " + std::to_string(*day) + " is no date of the years 1 to 9999");
+        // A year field has at most four digits; three ("1/5/990") give a year below 1000 as
+        // written, down to year 0, which the run's range later refuses with its own message.
+        if (c.year < 0 || c.year > 9999 || serix::SerialFromDate(c.year, c.month, c.day) != *day)
+            Wrong(t, "the day " + std::to_string(*day) + " is no date of the years 0 to 9999");
         const std::string iso = serix::IsoDateText(*day);
         if (serix::ParseDateText(iso, order) != day) Wrong(t, "the day's ISO text " + iso + " reads otherwise");
     }

@@ -18,8 +18,8 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-# The file readers under libFuzzer: a fixed number of runs from the seed corpus of valid files
-# (copied, since libFuzzer adds what it finds to its first corpus folder).
+# Every reader and parser under libFuzzer: a fixed number of runs from its seed corpus (copied,
+# since libFuzzer adds what it finds to its first corpus folder). README.md says how to run longer.
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSERIX_BUILD_FUZZ=ON -DSERIX_BUILD_TESTS=OFF -DSERIX_BUILD_UI=OFF -DSERIX_BUILD_BENCH=OFF
 cmake --build build/fuzz -j "$jobs"

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "batch/command_line_exit.h"
+
 #ifndef SERIX_VERSION
 #define SERIX_VERSION "unknown"
 #endif
@@ -62,14 +64,10 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
                                           "VARIABLE, DATE, VALUE, N");
     app.add_flag("--quiet", o.quiet, "no progress lines on standard error");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        std::ostringstream out, err;
-        result.exitCode = app.exit(e, out, err);
-        result.output = out.str();
-        result.error = err.str();
-        if (result.exitCode != 0) result.exitCode = 2;
+    if (const std::optional<CommandLineExit> exit = ParseOrExit(app, argc, argv)) {
+        result.exitCode = exit->exitCode;
+        result.output = exit->output;
+        result.error = exit->error;
         return result;
     }
 

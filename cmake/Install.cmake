@@ -1,0 +1,77 @@
+# cmake --install: the two programs, the core library with its headers and CMake package files for
+# programs that link it, and the desktop files made in packaging/.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# Installed directories are 0755 whatever the umask of the one who installs or packs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# cmake --install --strip (and so CPack) strips symbols only; Debian also drops the compiler
+# idents (.comment) and notes that the start files bring in, and strips archives of their
+# debugging sections while keeping their symbols.
+function(serix_strip_installed file)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" ${ARGN} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+endfunction()
+
+# Installs a program in bin/; every executable that users run goes through here.
+function(serix_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  serix_strip_installed(${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>
+                        --remove-section=.comment --remove-section=.note)
+endfunction()
+
+serix_install_program(serix-batch)
+if(SERIX_HAVE_UI)
+  serix_install_program(serix)
+endif()
+
+# The core stays a static library: its C++ interface has no stable ABI to give a shared library a
+# soname for. It is compiled position-independent so that the Python and R modules, which are
+# shared objects, can link it.
+set_target_properties(serix_core PROPERTIES EXPORT_NAME core POSITION_INDEPENDENT_CODE ON)
+# A program that links the core compiles its headers' inline float code under the same rules.
+target_compile_features(serix_core PUBLIC cxx_std_20)
+target_compile_options(serix_core INTERFACE $<INSTALL_INTERFACE:-ffp-contract=off>)
+add_library(serix::core ALIAS serix_core)
+
+# The headers keep the layout of src/, since they include one another as "platform/dates.h":
+# include/serix/ is the directory a program puts on its include path.
+set(SERIX_INCLUDE_DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/serix)
+target_include_directories(serix_core INTERFACE $<INSTALL_INTERFACE:${SERIX_INCLUDE_DESTINATION}>)
+set(serix_header_dirs)
+foreach(source ${SERIX_CORE_SOURCES})
+  file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR}/src ${source})
+  get_filename_component(dir ${relative} DIRECTORY)
+  list(APPEND serix_header_dirs ${dir})
+endforeach()
+list(REMOVE_DUPLICATES serix_header_dirs)
+foreach(dir ${serix_header_dirs})
+  install(DIRECTORY src/${dir}/ DESTINATION ${SERIX_INCLUDE_DESTINATION}/${dir}
+          FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+set(SERIX_CMAKE_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/serix)
+install(TARGETS serix_core EXPORT serixTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+serix_strip_installed(${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:serix_core>
+                      --strip-debug --remove-section=.comment --enable-deterministic-archives)
+install(EXPORT serixTargets NAMESPACE serix:: DESTINATION ${SERIX_CMAKE_DESTINATION})
+configure_package_config_file(cmake/serixConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/serixConfig.cmake
+                              INSTALL_DESTINATION ${SERIX_CMAKE_DESTINATION})
+# Before 1.0 a minor release may change the library's interface.
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/serixConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/serixConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/serixConfigVersion.cmake
+        DESTINATION ${SERIX_CMAKE_DESTINATION})
+
+# The fuzzing build makes no installable programs; every other build makes the manual pages and icons.
+if(SERIX_BUILD_FUZZ)
+  set(SERIX_PACKAGING_FILES_DEFAULT OFF)
+else()
+  set(SERIX_PACKAGING_FILES_DEFAULT ON)
+endif()
+add_subdirectory(packaging)

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Serix");
+    QGuiApplication::setDesktopFileName("serix");  // the desktop entry: its name and icon for the window
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends through Form1 alone
     // Qt has taken its options out of argv: what is left names the file.
     const serix::WindowCommandLine cl = serix::ParseWindowCommandLine(argc, argv);

@@ -41,7 +41,20 @@ add_library(serix::core ALIAS serix_core)
 # The headers keep the layout of src/, since they include one another as "platform/dates.h":
 # include/serix/ is the directory a program puts on its include path.
 set(SERIX_INCLUDE_DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/serix)
-target_include_directories(serix_core INTERFACE $<INSTALL_INTERFACE:${SERIX_INCLUDE_DESTINATION}>)
+# The build's own include folders (src/) hold for the build tree only: installed, the one folder
+# is include/serix/. Folders outside the project (a library's headers) are kept as they are.
+get_target_property(serix_build_includes serix_core INTERFACE_INCLUDE_DIRECTORIES)
+set(serix_interface_includes "$<INSTALL_INTERFACE:${SERIX_INCLUDE_DESTINATION}>")
+foreach(dir ${serix_build_includes})
+  cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${dir}" NORMALIZE in_source)
+  cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${dir}" NORMALIZE in_build)
+  if(in_source OR in_build)
+    list(APPEND serix_interface_includes "$<BUILD_INTERFACE:${dir}>")
+  else()
+    list(APPEND serix_interface_includes "${dir}")
+  endif()
+endforeach()
+set_property(TARGET serix_core PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${serix_interface_includes})
 set(serix_header_dirs)
 foreach(source ${SERIX_CORE_SOURCES})
   file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR}/src ${source})

@@ -73,6 +73,20 @@ install(TARGETS serix_core EXPORT serixTargets
 serix_strip_installed(${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:serix_core>
                       --strip-debug --remove-section=.comment --enable-deterministic-archives)
 install(EXPORT serixTargets NAMESPACE serix:: DESTINATION ${SERIX_CMAKE_DESTINATION})
+# A static core passes on every library it links, so each package whose target it names (NAME::...)
+# is found again by the config file; plain library paths need nothing.
+set(SERIX_FIND_DEPENDENCIES "")
+set(serix_dependency_packages)
+get_target_property(serix_core_links serix_core LINK_LIBRARIES)
+foreach(link IN LISTS serix_core_links)
+  if(link MATCHES "^([A-Za-z0-9_]+)::" AND NOT CMAKE_MATCH_1 STREQUAL "serix")
+    list(APPEND serix_dependency_packages ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES serix_dependency_packages)
+foreach(package IN LISTS serix_dependency_packages)
+  string(APPEND SERIX_FIND_DEPENDENCIES "find_dependency(${package})\n")
+endforeach()
 configure_package_config_file(cmake/serixConfig.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/serixConfig.cmake
                               INSTALL_DESTINATION ${SERIX_CMAKE_DESTINATION})
 # Before 1.0 a minor release may change the library's interface.

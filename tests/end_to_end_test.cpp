@@ -1,7 +1,10 @@
 // serix-batch run as a user would: input files written by the test, output files compared.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "support/report_layout.h"
 #include "support/run_command.h"
@@ -155,6 +158,83 @@ TEST(EndToEnd, ProgressLinesOnStandardError) {
     EXPECT_NE(r.err.find("Execution Completed"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir.File("other.log")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("other.Prn")));
+}
+
+// The example with every value moved down by 60 (leads and net scores are often centred on 0):
+// standardization does not see a shift, so the series is the same, 60 lower, to the printed
+// precision. Readings of exactly 60 would become 0, which is no reading; they are left out of both.
+std::string ShiftedExample(double shift, bool shifted) {
+    std::istringstream in(ReadFile(std::string(SERIX_EXAMPLES) + "/approval.txt"));
+    std::string line, out;
+    std::getline(in, line);
+    out = line + "\n";
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name, date, value, cases;
+        std::getline(fields, name, ',');
+        std::getline(fields, date, ',');
+        std::getline(fields, value, ',');
+        std::getline(fields, cases);
+        const double v = std::stod(value);
+        if (v + shift == 0.0) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", shifted ? v + shift : v);
+        out += name + "," + date + "," + text + "," + cases + "\n";
+    }
+    return out;
+}
+
+// The value column of every .Prn line.
+std::vector<double> PrnValues(const std::string& prn) {
+    std::vector<double> values;
+    std::istringstream in(prn);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream f(line);
+        std::string field;
+        while (std::getline(f, field, '\t')) fields.push_back(field);
+        // The value is the third field from the end: value, items, pairs.
+        values.push_back(std::stod(fields.at(fields.size() - 3)));
+    }
+    return values;
+}
+
+TEST(EndToEnd, ASetShiftedByMinus60GivesTheSameSeriesShiftedByMinus60) {
+    TempDir dir;
+    const std::string plain = dir.Write("plain.txt", ShiftedExample(-60.0, false));
+    const std::string shifted = dir.Write("shifted.txt", ShiftedExample(-60.0, true));
+    ASSERT_NE(ReadFile(shifted).find(",-"), std::string::npos);
+    struct Case {
+        std::vector<std::string> flags;
+        double tolerance;
+    };
+    // The shifted values are other floats, so the standardized cells differ in their last bits.
+    // Unsmoothed first dimensions carry that to at most one unit of the third decimal. The
+    // smoothing's rate search and the second dimension's residuals amplify it to a few units:
+    // there the test allows 0.02, still a thousandth of the series' spread, where the fault it
+    // guards against turned the series around.
+    const Case cases[] = {
+        {{"--aggregation", "monthly", "--no-smoothing"}, 0.0011},
+        {{"--aggregation", "quarterly", "--no-smoothing"}, 0.0011},
+        {{"--no-smoothing"}, 0.0011},
+        {{"--aggregation", "monthly", "--dimensions", "2"}, 0.02},
+        {{"--dimensions", "2", "--no-smoothing"}, 0.02},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& f : c.flags) name += f + " ";
+        std::vector<std::string> a = c.flags, b = c.flags;
+        a.insert(a.end(), {"--quiet", plain});
+        b.insert(b.end(), {"--quiet", shifted});
+        ASSERT_EQ(RunBatchExe(a).exitCode, 0) << name;
+        ASSERT_EQ(RunBatchExe(b).exitCode, 0) << name;
+        const std::vector<double> x = PrnValues(ReadFile(dir.File("plain.Prn")));
+        const std::vector<double> y = PrnValues(ReadFile(dir.File("shifted.Prn")));
+        ASSERT_EQ(x.size(), y.size()) << name;
+        ASSERT_GT(x.size(), 10u) << name;
+        for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(y[i], x[i] - 60.0, c.tolerance) << name << "line " << i + 1;
+    }
 }
 
 }  // namespace

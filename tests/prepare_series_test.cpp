@@ -152,7 +152,8 @@ TEST(BuildSeriesMatrix, WeightedMonthThenStandardized) {
     EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 90.0f);
 }
 
-TEST(BuildSeriesMatrix, NegativeReadingsCountButKeepTheirValue) {
+// A negative reading is a reading like any other: leads and net scores are rescaled with the rest.
+TEST(BuildSeriesMatrix, NegativeReadingsAreStandardizedLikePositiveOnes) {
     RunState st;
     Prepare(st, YearlySettings(1990, 1992),
             {{"A", 1990, 6, 1, -5, 10}, {"A", 1991, 6, 1, 40, 10}, {"A", 1992, 6, 1, 60, 10}});
@@ -165,7 +166,7 @@ TEST(BuildSeriesMatrix, NegativeReadingsCountButKeepTheirValue) {
     }
     const float sd = static_cast<float>(std::sqrt(double(static_cast<float>(double(sumsq) / 3.0))));
     EXPECT_EQ(st.Series.SeriesMean(1), mean);
-    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), -5.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), (-5.0f - mean) * 10.0f / sd + 100.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 2), (40.0f - mean) * 10.0f / sd + 100.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 3), (60.0f - mean) * 10.0f / sd + 100.0f);
 }

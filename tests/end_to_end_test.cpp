@@ -237,5 +237,45 @@ TEST(EndToEnd, ASetShiftedByMinus60GivesTheSameSeriesShiftedByMinus60) {
     }
 }
 
+// Notes go to standard error whatever --quiet says; a band changes neither the report nor the
+// series file.
+TEST(EndToEnd, NotesAppearOnStandardErrorWithQuietAndTheBandLeavesTheFilesAsTheyWere) {
+    TempDir dir;
+    std::string text = "Item,Date,Value,N\n";
+    const int trend[] = {40, 44, 47, 45, 50, 53, 51, 49};
+    for (int t = 0; t < 8; ++t) {
+        const std::string year = std::to_string(1990 + t);
+        text += "Up," + year + "-06-01," + std::to_string(trend[t]) + ",500\n";
+        text += "Down," + year + "-06-01," + std::to_string(95 - trend[t] + t % 2) + ",500\n";
+        text += "Net," + year + "-06-01," + std::to_string(trend[t] - 47) + ",500\n";  // one reading of 0
+    }
+    text += "Once,1993-06-01,50,500\n";
+    text += "\nLost,1995-06-01,50,500\n";
+    const std::string input = dir.Write("notes.txt", text);
+
+    const CommandResult plain = RunBatchExe({"--quiet", "--no-smoothing", input});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("Iteration:"), std::string::npos) << plain.err;
+    for (const char* piece : {"serix-batch: note: Reading of " , "empty line 27; the 1 line with text after it",
+                              "serix-batch: note: Readings of exactly 0 are taken as no reading: 1 period of 1 series (Net",
+                              "serix-batch: note: Dropped 1 series with readings in fewer than two periods: Once"})
+        EXPECT_NE(plain.err.find(piece), std::string::npos) << piece << "\n" << plain.err;
+    const std::string log = ReadFile(dir.File("notes.log"));
+    const std::string prn = ReadFile(dir.File("notes.Prn"));
+    EXPECT_EQ(log.find("Dropped"), std::string::npos);
+    EXPECT_EQ(log.find("exactly 0"), std::string::npos);
+
+    const CommandResult band = RunBatchExe({"--quiet", "--no-smoothing", "--band", "20", "--threads", "2", input});
+    ASSERT_EQ(band.exitCode, 0) << band.err;
+    EXPECT_EQ(band.err, plain.err);
+    EXPECT_EQ(ReadFile(dir.File("notes.log")), log);
+    EXPECT_EQ(ReadFile(dir.File("notes.Prn")), prn);
+
+    // Without --quiet the band reports its replicates as they finish.
+    const CommandResult loud = RunBatchExe({"--no-smoothing", "--band", "5", input});
+    ASSERT_EQ(loud.exitCode, 0) << loud.err;
+    EXPECT_NE(loud.err.find("Band: 5 of 5 replicates"), std::string::npos) << loud.err;
+}
+
 }  // namespace
 }  // namespace serix::testing

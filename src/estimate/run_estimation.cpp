@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "estimate/correlations.h"
+#include "estimate/estimation_notes.h"
 #include "estimate/extract_dimension.h"
 #include "estimate/residuals.h"
 #include "platform/failure.h"
@@ -170,6 +171,7 @@ void RunEstimation(RunState& st) {
 
         e.Dimensions.back().Converged = e.Converged;
         e.Dimensions.back().Iterations = e.Iteration;
+        NoteDimensionEnd(st, kMaxIterations);
         for (int p = 1; p <= s.NumPeriods; ++p) e.FinalSeries(s.CurrentDimension, p) = e.Latent(3, p);
         WritePrnLines(st);
         if (s.CurrentDimension < s.NumDimensions) BuildResiduals(st);

@@ -3,7 +3,7 @@
 // the true spread of the estimate over fresh draws of items, the band from the polls' sampling
 // error alone, and how the width follows the number of items read. Not run by CI; prints a table.
 //
-//   serix_band_coverage_study [B] [sets] [fresh-draws]      (defaults 100, 20, 100)
+//   serix_band_coverage_study [B] [sets] [fresh-draws] [--no-smoothing]   (defaults 100, 20, 100)
 //
 // Columns: coverage of the truth (mean over sets, and its range), the band's mean width over the
 // true 5-95% spread of the estimate over fresh item draws, the share of periods whose estimate
@@ -28,6 +28,9 @@ namespace {
 
 using namespace serix;
 using namespace serix::testing;
+
+// Smoothing on, as the window's default, unless --no-smoothing.
+bool smoothing = true;
 
 struct Scenario {
     const char* name;
@@ -114,7 +117,7 @@ SetFigures StudySet(const SyntheticSpec& spec, int replicates, int freshDraws, c
     SetFigures f;
     const SyntheticSurvey survey = MakeSyntheticSurvey(spec);
     RunState st;
-    AnalyzeSurvey(st, survey, dir, true);
+    AnalyzeSurvey(st, survey, dir, smoothing);
     const std::vector<double> estimate = Estimate(st);
     const std::vector<double> truth = TruthOnMetric(survey, st);
 
@@ -144,7 +147,7 @@ SetFigures StudySet(const SyntheticSpec& spec, int replicates, int freshDraws, c
         SyntheticSpec other = spec;
         other.itemSeed = spec.itemSeed * 1000u + 500u + static_cast<unsigned>(m);
         RunState again;
-        AnalyzeSurvey(again, MakeSyntheticSurvey(other), dir, true);
+        AnalyzeSurvey(again, MakeSyntheticSurvey(other), dir, smoothing);
         std::vector<double> e = Estimate(again);
         if (e.size() == estimate.size() && AlignToFull(st.Est.FinalSeries.Row(1) + 1, e)) fresh.push_back(std::move(e));
     }
@@ -152,7 +155,7 @@ SetFigures StudySet(const SyntheticSpec& spec, int replicates, int freshDraws, c
     f.widthRatio = MeanWidth(lower, upper) / MeanWidth(spread.lower, spread.upper);
     f.jackWidthRatio = MeanWidth(jack.lower, jack.upper) / MeanWidth(spread.lower, spread.upper);
 
-    const SimpleBand poll = PollErrorBand(survey, st, replicates, spec.itemSeed + 77u, dir, true);
+    const SimpleBand poll = PollErrorBand(survey, st, replicates, spec.itemSeed + 77u, dir, smoothing);
     f.pollCoverage = Coverage(truth, poll.lower, poll.upper);
 
     // Where the largest errors lie: the tenth of the periods (at least 2) furthest from the truth.
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
     const int replicates = argc > 1 ? std::atoi(argv[1]) : 100;
     const int sets = argc > 2 ? std::atoi(argv[2]) : 20;
     const int freshDraws = argc > 3 ? std::atoi(argv[3]) : 100;
+    smoothing = !(argc > 4 && std::string(argv[4]) == "--no-smoothing");
     //                                 periods items min max window inverse cases
     const Scenario scenarios[] = {
         {"10 annual, sparse", {10, 15, 2, 4, 0, 0.2, 1000, 0, 0}},
@@ -184,8 +188,9 @@ int main(int argc, char** argv) {
         {"80 annual, sparse", {80, 60, 2, 8, 20, 0.2, 1000, 0, 0}},
     };
     TempDir dir;
-    std::printf("B = %d replicates, %d sets per kind, %d fresh item draws per set; nominal coverage 90%%\n\n",
-                replicates, sets, freshDraws);
+    std::printf("B = %d replicates, %d sets per kind, %d fresh item draws per set, smoothing %s; nominal "
+                "coverage 90%%\n\n",
+                replicates, sets, freshDraws, smoothing ? "on" : "off");
     std::printf("%-18s %8s %8s %7s %8s %8s %8s %8s %8s %9s %8s\n", "data sets", "coverage", "range", "width",
                 "est.in", "BC cov.", "jack cov", "jack w", "poll cov", "rank(w,n)", "thin/big");
     for (const Scenario& sc : scenarios) {

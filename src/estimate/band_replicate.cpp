@@ -67,13 +67,12 @@ Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn,
         st.Obs.ObsName(s) = p.Series.SeriesNames(from);
     }
 
-    // The report is formed in memory and not kept: only the final series matter here.
+    // Only the final series matter here: the report's lines are neither kept nor, for its tables,
+    // formed.
     st.Report.WriteFiles = false;
+    st.Report.FormTables = false;
     st.Report.Log.OpenInMemory(p.Settings.OutputRoot + ".log");
     st.Report.Log.KeepText(false);
-    st.Report.Prn.OpenInMemory(p.Settings.OutputRoot + ".Prn");
-    st.Report.Prn.KeepText(false);
-    st.Report.PrnOpen = true;
     ScopedGenerator own(gen);
     RunEstimation(st);
     return std::move(st.Est.FinalSeries);

@@ -232,6 +232,9 @@ struct ReportState {
     // False for an analysis that writes no files (the library call without output, a band
     // replicate): the report is formed in memory only.
     bool WriteFiles = true;
+    // False for a band replicate, whose report nobody reads: the loadings table and the series
+    // file lines, most of a report's formatting, are not formed at all.
+    bool FormTables = true;
 };
 
 struct RunState {

@@ -10,7 +10,6 @@
 #include "estimate/band.h"
 #include "estimate/band_replicate.h"
 #include "platform/failure.h"
-#include "platform/random.h"
 #include "support/band_study.h"
 
 namespace serix {
@@ -55,12 +54,11 @@ BandOptions Options(int replicates, int threads, std::uint64_t seed = 11) {
 TEST(Band, AReplicateOfEverySeriesOnceRepeatsTheRunExactly) {
     for (bool smoothing : {false, true}) {
         RunState st;
-        ProcessGenerator() = std::mt19937(99);
-        FinishedRun(st, 3, smoothing, 2);
+        FinishedRun(st, 3, smoothing, 2);  // its smoothing draws from the generator's start
         ASSERT_TRUE(st.Prepared);
         std::vector<int> all(static_cast<std::size_t>(st.Prepared->Series.NumSeries));
         std::iota(all.begin(), all.end(), 1);
-        std::mt19937 gen(99);
+        std::mt19937 gen;
         const Mat1<float> again = RunReplicate(*st.Prepared, all, gen);
         EXPECT_EQ(Bits(again), Bits(st.Est.FinalSeries)) << "smoothing " << smoothing;
     }
@@ -155,14 +153,18 @@ TEST(Band, ProgressCountsUpAndACancelLeavesNoBand) {
 
 // A series whose readings overflow every ratio makes each replicate that draws it fail; those are
 // left out and counted, the others form the band, and so many failures make a note.
+void Poison(PreparedSeries& p, int series) {
+    for (int t = 1; t <= p.Settings.NumPeriods; ++t) p.Series.SeriesMatrix(series, t) = 0.0f;
+    p.Series.SeriesMatrix(series, 1) = 1e30f;
+    p.Series.SeriesMatrix(series, 2) = 1e-30f;
+}
+
 TEST(Band, FailedReplicatesAreLeftOutCountedAndNoted) {
     RunState st;
     FinishedRun(st, 9, false);
     auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
     const int bad = 2;
-    for (int t = 1; t <= poisoned->Settings.NumPeriods; ++t) poisoned->Series.SeriesMatrix(bad, t) = 0.0f;
-    poisoned->Series.SeriesMatrix(bad, 1) = 1e30f;
-    poisoned->Series.SeriesMatrix(bad, 2) = 1e-30f;
+    Poison(*poisoned, bad);
     st.Prepared = poisoned;
 
     const BandOptions o = Options(30, 3);
@@ -182,6 +184,19 @@ TEST(Band, FailedReplicatesAreLeftOutCountedAndNoted) {
     EXPECT_EQ(band.Notes[0].Kind, "band-failures");
     EXPECT_NE(band.Notes[0].Text.find(std::to_string(drawsBad) + " of 30 band replicates failed"), std::string::npos)
         << band.Notes[0].Text;
+}
+
+TEST(Band, WhenEveryReplicateFailsThereIsNoBandAndTheNoteSaysSo) {
+    RunState st;
+    FinishedRun(st, 9, false);
+    auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
+    for (int s = 1; s <= poisoned->Series.NumSeries; ++s) Poison(*poisoned, s);
+    st.Prepared = poisoned;
+    const BandResult band = ComputeBand(st, Options(8, 2));
+    EXPECT_EQ(band.Failed, 8);
+    EXPECT_EQ(band.Lower.Rows(), 0);
+    ASSERT_EQ(band.Notes.size(), 1u);
+    EXPECT_NE(band.Notes[0].Text.find("All 8 band replicates failed"), std::string::npos) << band.Notes[0].Text;
 }
 
 TEST(Band, FewFailuresMakeNoNote) {

@@ -57,12 +57,14 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
     std::string first;
     for (std::size_t k = 0; k < out.ok.size() && first.empty(); ++k)
         if (!out.ok[k]) first = out.failure[k];
-    const std::string share = IntText(failed) + " of " + IntText(replicates) + " band replicates failed";
     if (failed == replicates)
-        return {"band-failures", "All " + IntText(replicates) + " band replicates failed (the first: " + first +
-                                     "); no band was formed.", {}};
-    return {"band-failures", share + " and were left out (the first: " + first + "); the band rests on the other " +
-                                 IntText(replicates - failed) + ".", {}};
+        return {"band-failures",
+                "All " + IntText(replicates) + " band replicates failed (the first: " + first + "); no band was formed.",
+                {}};
+    return {"band-failures",
+            IntText(failed) + " of " + IntText(replicates) + " band replicates failed and were left out (the first: " +
+                first + "); the band rests on the other " + IntText(replicates - failed) + ".",
+            {}};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "estimate/band.h"
 #include "estimate/band_statistics.h"
+#include "platform/random.h"
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 
@@ -41,6 +42,9 @@ void AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& d
     SetPanelText(st, PanelField::EndYear, std::to_string(kSyntheticFirstYear + survey.spec.periods - 1));
     st.Settings.SmoothingFlag = smoothing ? "Y" : "N";
     st.Settings.NumDimensions = dimensions;
+    // Smoothing draws from the generator's start, as in a fresh process, so that a result never
+    // depends on what ran before it.
+    ProcessGenerator() = std::mt19937();
     StartAnalysis(st);
 }
 

@@ -12,7 +12,7 @@
 namespace serix::testing {
 
 // An annual analysis of the survey (written to dir) that writes no files, keeping the prepared
-// series for a band unless told otherwise.
+// series for a band unless told otherwise. The smoothing draws from the process generator's start.
 void AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& dir, bool smoothing,
                    int dimensions = 1, bool keepPrepared = true);
 

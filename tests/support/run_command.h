@@ -1,5 +1,6 @@
 #pragma once
-// Runs serix-batch as a user would, capturing its exit status and both output streams.
+// Runs serix-batch (or another of the programs) as a user would, capturing its exit status and
+// both output streams.
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -25,12 +26,15 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-// serix-batch with these arguments, as a shell command line.
-inline std::string BatchCommand(const std::vector<std::string>& args) {
-    std::string cmd = ShellQuote(SERIX_BATCH_EXE);
+// A program with these arguments as a shell command line; env: assignments put before the
+// program, e.g. "DISPLAY= QT_QPA_PLATFORM=xcb".
+inline std::string ExeCommand(const std::string& exe, const std::vector<std::string>& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + ShellQuote(exe);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     return cmd;
 }
+
+inline std::string BatchCommand(const std::vector<std::string>& args) { return ExeCommand(SERIX_BATCH_EXE, args); }
 
 // A shell command line (sh -c) with its standard output going to `stdoutTo` when one is given
 // (/dev/full for a failing one; `out` is then empty).
@@ -44,6 +48,11 @@ inline CommandResult RunShell(const std::string& command, const std::string& std
     r.out = ReadFile(capture.File("out"));
     r.err = ReadFile(capture.File("err"));
     return r;
+}
+
+inline CommandResult RunExe(const std::string& exe, const std::vector<std::string>& args,
+                            const std::string& env = "") {
+    return RunShell(ExeCommand(exe, args, env));
 }
 
 inline CommandResult RunBatchExe(const std::vector<std::string>& args, const std::string& stdoutTo = "") {

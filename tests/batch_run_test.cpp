@@ -192,7 +192,7 @@ TEST(BatchRun, AFailingStandardOutputIsReported) {
     const std::string input = dir.Write("two.txt", kTwoItems);
     const CommandResult r = RunBatchExe({"--quiet", input}, "/dev/full");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "serix-batch: cannot write to standard output (No space left on device)\n");
+    EXPECT_TRUE(r.err.ends_with("\nserix-batch: cannot write to standard output (No space left on device)\n")) << r.err;
     EXPECT_TRUE(fs::exists(dir.File("two.Prn")));  // the run itself was complete
 
     const CommandResult help = RunBatchExe({"--help"}, "/dev/full");

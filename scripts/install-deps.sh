@@ -4,8 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
 )
 

@@ -61,6 +61,9 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
                                           "VARIABLE, DATE, VALUE, N");
     app.add_flag("--quiet", o.quiet, "no progress lines on standard error");
+    app.add_flag("--csv", o.csv, "also write the series as ROOT.series.csv beside the report");
+    app.add_flag("--json", o.json, "also write the settings, iterations, items, series and notes as ROOT.json");
+    app.add_option("--plot", o.plot, "also write the results chart as SVG to FILE.svg");
 
     try {
         app.parse(argc, argv);
@@ -108,6 +111,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
             return usage("--column takes FIELD=NUMBER with FIELD one of VARIABLE, DATE, VALUE, N: " + c);
     }
+    if (o.plot && o.plot->empty()) return usage("--plot needs a file name");
     result.options = o;
     return result;
 }

@@ -23,6 +23,9 @@ struct BatchOptions {
     std::optional<std::string> query;
     std::vector<std::string> columns;  // FIELD=NUMBER
     bool quiet = false;
+    bool csv = false;                 // ROOT.series.csv beside the report
+    bool json = false;                // ROOT.json beside the report
+    std::optional<std::string> plot;  // the results chart as SVG
 };
 
 struct ParsedCommandLine {

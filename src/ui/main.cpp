@@ -1,8 +1,9 @@
-// serix: the window. One run of the program is one analysis of one input file.
+// serix: the window. Each analysis is one run of Form1; the results window opens beside it when
+// the run has finished.
 #include <QApplication>
 
-#include "ui/form1.h"
 #include "ui/modal_dialogs.h"
+#include "ui/session.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,8 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends through Form1 alone
 
     serix::QtModalDialogs modals;
-    serix::Form1 form(modals, [](int exitCode) { QCoreApplication::exit(exitCode); });
-    if (!form.Load()) return form.ExitCode();
-    form.show();
+    serix::Session session(modals, [](int exitCode) { QCoreApplication::exit(exitCode); });
+    if (!session.Start()) return session.ExitCode();
     return QApplication::exec();
 }

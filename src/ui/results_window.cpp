@@ -1,0 +1,208 @@
+#include "ui/results_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "platform/number_format.h"
+#include "report/result_files.h"
+#include "report/results_json.h"
+#include "ui/items_table.h"
+#include "ui/modal_dialogs.h"
+#include "ui/qt_text.h"
+#include "ui/results_chart_view.h"
+
+namespace serix {
+
+namespace {
+
+const std::vector<FileType> kChartFileTypes = {
+    {"PNG image", "*.png"},
+    {"SVG drawing", "*.svg"},
+    {"PDF document", "*.pdf"},
+};
+const ChartFormat kChartFormats[] = {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Pdf};
+
+QString AggregationText(const AnalysisResult& r) {
+    if (r.Aggregation == "O") return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
+    return AggregationName(r.Aggregation);
+}
+
+QString Summary(const AnalysisResult& r) {
+    QString s = QStringLiteral("%1: %2 periods, %3, from %4 to %5; %6 dimension(s); weighted average metric: mean %7, SD %8")
+                    .arg(ToQt(r.InputPath))
+                    .arg(r.Periods.size())
+                    .arg(AggregationText(r))
+                    .arg(r.Periods.empty() ? QString() : ToQt(r.Periods.front().LabelText))
+                    .arg(r.Periods.empty() ? QString() : ToQt(r.Periods.back().LabelText))
+                    .arg(r.NumDimensions)
+                    .arg(ToQt(FormatNumber(r.MetricMean, "#0.00")))
+                    .arg(ToQt(FormatNumber(r.MetricSD, "#0.00")));
+    return s;
+}
+
+// The report as written, or read back from its file.
+QString LogText(const AnalysisResult& r) {
+    QString text = ToQt(r.LogText);
+    if (text.isEmpty() && !r.LogPath.empty()) {
+        QFile f(ToQt(r.LogPath));
+        if (f.open(QIODevice::ReadOnly)) text = QString::fromLocal8Bit(f.readAll());
+    }
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QWidget* NotesList(const AnalysisResult& r, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName("notes");
+    list->setWordWrap(true);
+    for (const Note& n : r.Notes) {
+        QString text = ToQt(n.Text);
+        if (!n.Items.empty()) {
+            QStringList items;
+            for (const std::string& i : n.Items) items << ToQt(i);
+            text += "\nItems: " + items.join(", ");
+        }
+        list->addItem(text);
+    }
+    if (r.Notes.empty()) list->addItem(QStringLiteral("The run made no notes."));
+    return list;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(AnalysisResult result, ModalDialogs& modals, QWidget* parent)
+    : QWidget(parent, Qt::Window), result_(std::move(result)), modals_(modals) {
+    setObjectName("ResultsWindow");
+    setWindowTitle("Serix results: " + QFileInfo(ToQt(result_.InputPath)).fileName());
+    resize(980, 700);
+
+    auto* summary = new QLabel(Summary(result_), this);
+    summary->setObjectName("summary");
+    summary->setWordWrap(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("tabs");
+    chart_ = new ResultsChartView(result_, tabs_);
+    chart_->setObjectName("chart");
+    tabs_->addTab(chart_, "Chart");
+    items_ = new ItemsTable(result_, tabs_);
+    items_->setObjectName("items");
+    tabs_->addTab(items_, "Items");
+    log_ = new QPlainTextEdit(LogText(result_), tabs_);
+    log_->setObjectName("log");
+    log_->setReadOnly(true);
+    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    tabs_->addTab(log_, "Report");
+    tabs_->addTab(NotesList(result_, tabs_), QStringLiteral("Notes (%1)").arg(result_.Notes.size()));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(MakeButtons());
+}
+
+QWidget* ResultsWindow::MakeButtons() {
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    QPushButton* save = Button(row, "cmdSaveChart", "Save Chart...");
+    QPushButton* copy = Button(row, "cmdCopyChart", "Copy Chart");
+    QPushButton* copyItems = Button(row, "cmdCopyItems", "Copy Items");
+    QPushButton* folder = Button(row, "cmdOpenFolder", "Open Output Folder");
+    QPushButton* again = Button(row, "cmdNewAnalysis", "New Analysis");
+    QPushButton* close = Button(row, "cmdClose", "Close");
+    folder->setEnabled(!OutputFolder().empty());
+    for (QPushButton* b : {save, copy, copyItems, folder}) h->addWidget(b);
+    h->addStretch(1);
+    h->addWidget(again);
+    h->addWidget(close);
+    connect(save, &QPushButton::clicked, this, &ResultsWindow::SaveChart);
+    connect(copy, &QPushButton::clicked, this, &ResultsWindow::CopyChart);
+    connect(copyItems, &QPushButton::clicked, this, &ResultsWindow::CopyItems);
+    connect(folder, &QPushButton::clicked, this, &ResultsWindow::OpenOutputFolder);
+    connect(again, &QPushButton::clicked, this, &ResultsWindow::NewAnalysisRequested);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    return row;
+}
+
+std::string ResultsWindow::OutputFolder() const {
+    const std::string& written = result_.LogPath;
+    if (written.empty()) return {};
+    return FromQt(QFileInfo(ToQt(written)).absolutePath());
+}
+
+void ResultsWindow::ShowProblem(const std::string& text) {
+    modals_.MessageBox(this, kProgramName, text, MessageIcon::Exclamation);
+}
+
+bool ResultsWindow::SaveChartTo(const QString& path, ChartFormat format) {
+    try {
+        CheckNotRunFile(result_, FromQt(path));
+    } catch (const Failure& f) {
+        ShowProblem(f.Text());
+        return false;
+    }
+    QString error;
+    if (!serix::SaveChart(result_, path, format, chart_->size(), std::max<qreal>(chart_->devicePixelRatioF(), 1.0), error)) {
+        ShowProblem("The chart could not be saved to " + FromQt(path) + ": " + FromQt(error));
+        return false;
+    }
+    return true;
+}
+
+void ResultsWindow::SaveChart() {
+    QString suggested = ToQt(result_.LogPath);
+    if (suggested.endsWith(".log")) suggested.chop(4);
+    const std::optional<FileChoice> choice =
+        modals_.SaveFile(this, "Save Chart", kChartFileTypes, FromQt(suggested + ".png"));
+    if (!choice || choice->path.empty()) return;
+    QString path = ToQt(choice->path);
+    std::optional<ChartFormat> format = ChartFormatOfPath(path);
+    if (!format) {
+        // No known extension: the chosen file type's, added to the name.
+        const int type = std::clamp(choice->fileType, 1, 3);
+        format = kChartFormats[type - 1];
+        path += ChartFormatExtension(*format);
+    }
+    SaveChartTo(path, *format);
+}
+
+void ResultsWindow::CopyChart() {
+    QApplication::clipboard()->setImage(
+        ChartImage(result_, chart_->size(), std::max<qreal>(chart_->devicePixelRatioF(), 1.0)));
+}
+
+void ResultsWindow::CopyItems() { QApplication::clipboard()->setText(items_->TabSeparatedText()); }
+
+void ResultsWindow::OpenOutputFolder() {
+    const std::string folder = OutputFolder();
+    if (!modals_.OpenFolder(folder)) ShowProblem("The folder " + folder + " could not be opened.");
+}
+
+void ResultsWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit Closed();
+}
+
+}  // namespace serix

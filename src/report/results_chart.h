@@ -77,8 +77,8 @@ struct ResultsChartLayout {
 inline constexpr double kChartLabelSize = 11.0;
 inline constexpr double kChartTitleSize = 13.0;
 
-// A text's width as the layout reckons it: DejaVu Sans's figures are 0.64 em wide, its letters
-// about as wide on average. Fixed, so that the screen and every file get the same layout.
+// A text's width as the layout reckons it from DejaVu Sans's widths (figures 0.64 em, capitals
+// about 0.7, lower case about 0.6). Fixed, so that the screen and every file get one layout.
 double ChartTextWidth(const std::string& text, double size);
 
 ResultsChartLayout LayoutResultsChart(const AnalysisResult& r, double width, double height);

@@ -124,8 +124,7 @@ std::string ResultsJsonText(const AnalysisResult& r) {
     if (r.Band) doc["band"] = {{"replicates", r.Band->Replicates}, {"failed", r.Band->Failed}, {"seed", r.Band->Seed}};
     doc["series"] = Series(r);
     doc["notes"] = Notes(r);
-    // Texts from input files need not be UTF-8: bytes that are not are replaced, not an error.
-    return doc.dump(2, ' ', false, JsonDocument::error_handler_t::replace) + "\n";
+    return JsonText(doc);
 }
 
 }  // namespace serix

@@ -14,7 +14,7 @@ namespace {
 constexpr double kOuterMargin = 8;
 constexpr double kTitleBand = 24;     // above the plot: the title and the legend
 constexpr double kTimeLabelBand = 22;  // below the bars: the ticks and their labels
-constexpr double kBarsGap = 4;
+constexpr double kBarsGap = 14;  // room for the strip's largest count above it
 constexpr double kRightMargin = 14;
 constexpr double kValueTickSpacing = 36;  // at least this many pixels between value labels
 
@@ -106,7 +106,20 @@ ChartPanel LayoutPanel(const AnalysisResult& r, const DimensionSeriesResult& s, 
 
 }  // namespace
 
-double ChartTextWidth(const std::string& text, double size) { return 0.62 * size * static_cast<double>(text.size()); }
+double ChartTextWidth(const std::string& text, double size) {
+    double em = 0;
+    for (unsigned char c : text) {
+        if (c >= '0' && c <= '9')
+            em += 0.64;
+        else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == '-' || c == '(' || c == ')')
+            em += 0.34;
+        else if (c >= 'A' && c <= 'Z')
+            em += 0.70;
+        else
+            em += 0.60;  // lower case and the rest, a little wide rather than narrow
+    }
+    return em * size;
+}
 
 double PeriodX(const ChartPanel& panel, int period, int numPeriods) {
     return panel.plot.x + (period - 0.5) * panel.plot.w / std::max(numPeriods, 1);

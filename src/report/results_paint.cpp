@@ -104,7 +104,7 @@ void PaintBars(const AnalysisResult& r, const ChartPanel& p, const DimensionSeri
         }
         canvas.FillRect({x, p.bars.y + p.bars.h - h, w, h}, kBars);
     }
-    canvas.Text({p.bars.x + p.bars.w, p.bars.y - 1}, "max " + IntText(p.maxItems), kChartLabelSize * 0.85, kText,
+    canvas.Text({p.bars.x + p.bars.w, p.bars.y - 3}, "largest " + IntText(p.maxItems), kChartLabelSize * 0.85, kText,
                 TextAlign::Right, false);
 }
 

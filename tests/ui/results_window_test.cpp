@@ -1,0 +1,294 @@
+// The results window after a run of the window: it opens by itself beside Form1, shows the
+// chart, the items table and the report of the run, saves the chart in every format, and "New
+// Analysis" makes a second run as a fresh program would.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QXmlStreamReader>
+#include <filesystem>
+
+#include "report/results_chart.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+#include "support/text_fields.h"
+#include "ui/items_table.h"
+#include "ui/results_chart_view.h"
+#include "ui/results_window.h"
+#include "ui/session.h"
+#include "ui/window_support.h"
+
+namespace serix::testing {
+namespace {
+
+// The number of points of the longest <path> or <polyline> in an SVG document, which must be
+// well-formed XML.
+int LongestSvgPath(const QByteArray& svg) {
+    QXmlStreamReader xml(svg);
+    int longest = 0;
+    bool root = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (!root) {
+            EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+            root = true;
+        }
+        QString points;
+        if (xml.name() == QStringLiteral("path")) points = xml.attributes().value("d").toString();
+        if (xml.name() == QStringLiteral("polyline")) points = xml.attributes().value("points").toString();
+        // Each point after the first is an "L" (or a pair in a points list).
+        const int n = xml.name() == QStringLiteral("path") ? static_cast<int>(points.count('L')) + 1
+                                                           : static_cast<int>(points.split(' ', Qt::SkipEmptyParts).size());
+        longest = std::max(longest, n);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return longest;
+}
+
+class ResultsWindowTest : public ::testing::Test {
+protected:
+    // Loads the file, chooses the aggregation and runs it through Form1's buttons.
+    void RunInTheWindow(const std::string& path, const std::string& root, const char* aggregation, bool twoDimensions) {
+        modals.file = FileChoice{path, 3};
+        modals.answers.push_back(root);
+        if (!session) {
+            session = std::make_unique<Session>(modals, [this](int code) { quits.push_back(code); });
+            ASSERT_TRUE(session->Start());
+        }
+        Form1* form = session->Form();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        Press(form, aggregation);
+        Press(form, "cmdAggOK");
+        if (twoDimensions) Press(form, "Option2");
+        Press(form, "cmdOptionsOK");
+    }
+
+    template <class T>
+    static T* Find(QWidget* top, const char* name) {
+        T* w = top->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void Press(QWidget* top, const char* name) {
+        QAbstractButton* b = Find<QAbstractButton>(top, name);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
+
+    ScriptedModals modals;
+    std::vector<int> quits;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(ResultsWindowTest, OpensByItselfBesideTheFinishedForm) {
+    TempDir dir;
+    RunInTheWindow(dir.Write("poll.txt", PollFile()), "poll", "optQuarterly", true);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_FALSE(results->isModal());
+    EXPECT_NE(results->minimumSize(), results->maximumSize());  // resizable
+    EXPECT_TRUE(quits.empty());
+    EXPECT_EQ(Find<QAbstractButton>(session->Form(), "cmdCancel")->text(), "OK");
+    EXPECT_EQ(results->Result().Series.size(), 2u);
+
+    // Resizing lays the chart out afresh.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    results->resize(1300, 900);
+    QApplication::processEvents();
+    const ResultsChartView& chart = results->Chart();
+    EXPECT_EQ(chart.Layout().width, chart.width());
+    EXPECT_EQ(chart.Layout().height, chart.height());
+    ASSERT_EQ(chart.Layout().panels.size(), 2u);
+
+    // Hover: the period under the mouse.
+    const AnalysisResult& r = results->Result();
+    const ChartPanel& p = chart.Layout().panels[0];
+    const QString hover = chart.HoverTextAt(QPointF(PeriodX(p, 5, static_cast<int>(r.Periods.size())), p.plot.y + 10));
+    EXPECT_TRUE(hover.startsWith("1991.1 (1991-01-01 to 1991-03-31)\nDimension 1: ")) << hover.toStdString();
+
+    // Closing it returns to Form1, whose OK still names the files and ends the program.
+    results->close();
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_TRUE(session->Form()->isVisible());
+    Press(session->Form(), "cmdCancel");
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_EQ(modals.messages[0].text.rfind("Output files are:", 0), 0u);
+    EXPECT_EQ(quits, std::vector<int>({0}));
+}
+
+// The items table holds the log's loadings table: names, periods, loadings, mean and deviation
+// to the printed precision; sorted by a column, its copy follows the order shown.
+TEST_F(ResultsWindowTest, ItemsTableAgreesWithTheLog) {
+    TempDir dir;
+    RunInTheWindow(dir.Write("poll.txt", PollFile()), "poll", "optQuarterly", true);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    ItemsTable& table = results->Items();
+
+    std::vector<std::vector<std::string>> logRows;
+    for (const std::string& line : TextLines(ReadFile(dir.File("poll.log")))) {
+        const std::vector<std::string> w = Words(line);
+        if (w.size() == 7 && line.size() != 58 && std::isdigit(static_cast<unsigned char>(w[0][0])))
+            logRows.push_back(w);
+    }
+    ASSERT_EQ(table.rowCount(), static_cast<int>(logRows.size()));
+    ASSERT_EQ(table.columnCount(), 7);  // item, periods, two loadings, mean, SD, notes
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const std::vector<std::string>& w = logRows[static_cast<std::size_t>(row)];
+        EXPECT_EQ(table.item(row, 0)->text().toStdString(), w[1]);
+        EXPECT_EQ(table.item(row, 1)->text().toStdString(), w[2]);
+        for (int c = 2; c <= 5; ++c)
+            EXPECT_NEAR(table.item(row, c)->text().toDouble(), std::stod(w[static_cast<std::size_t>(c + 1)]), 5e-4)
+                << row << "," << c;
+    }
+    // The log's text is in the report view.
+    QString shown = Find<QPlainTextEdit>(results, "log")->toPlainText();
+    EXPECT_EQ(shown.toStdString() + (shown.endsWith('\n') ? "" : "\n"),
+              [&] {
+                  std::string text;
+                  for (const std::string& l : TextLines(ReadFile(dir.File("poll.log")))) text += l + "\n";
+                  return text;
+              }());
+
+    table.sortItems(2, Qt::DescendingOrder);
+    Press(results, "cmdCopyItems");
+    const std::vector<std::string> copied = TextLines(QApplication::clipboard()->text().toStdString());
+    ASSERT_EQ(copied.size(), logRows.size() + 1);
+    EXPECT_EQ(copied[0], "Item\tPeriods\tLoading 1\tLoading 2\tMean\tSD\tNotes");
+    for (std::size_t i = 2; i < copied.size(); ++i)
+        EXPECT_GE(std::stod(Fields(copied[i - 1], '\t')[2]), std::stod(Fields(copied[i], '\t')[2]));
+    EXPECT_EQ(Fields(copied[1], '\t').size(), 7u);
+}
+
+// The notes of a run are listed, and the items table names the notes of each item.
+TEST_F(ResultsWindowTest, NotesByItem) {
+    AnalysisResult r;
+    r.NumDimensions = 1;
+    r.Items = {{"alpha", 4, {0.5f}, 50, 10}, {"beta", 2, {-0.25f}, 40, 5}};
+    r.Notes = {{"two-period-items", "beta was read in two periods only.", {"beta"}},
+               {"other", "A note on nothing in particular.", {}}};
+    ItemsTable table(r, nullptr);
+    EXPECT_EQ(table.item(0, 0)->text(), "alpha");
+    EXPECT_EQ(table.item(0, 5)->text(), "");
+    EXPECT_EQ(table.item(1, 2)->text(), "-0.250");
+    EXPECT_EQ(table.item(1, 5)->text(), "beta was read in two periods only.");
+    EXPECT_EQ(table.TabSeparatedText(),
+              "Item\tPeriods\tLoading 1\tMean\tSD\tNotes\n"
+              "alpha\t4\t0.500\t50.000\t10.000\t\n"
+              "beta\t2\t-0.250\t40.000\t5.000\tbeta was read in two periods only.\n");
+}
+
+// The chart saved through the save dialog as PNG, SVG and PDF, each a file of its format.
+TEST_F(ResultsWindowTest, SavesTheChartInEveryFormat) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    RunInTheWindow(input, "poll", "optMonthly", false);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    const int np = static_cast<int>(results->Result().Periods.size());
+    modals.saves = {FileChoice{dir.File("chart.png"), 1}, FileChoice{dir.File("chart"), 2},
+                    FileChoice{dir.File("chart.pdf"), 1}, FileChoice{input, 1}};
+    for (int i = 0; i < 4; ++i) Press(results, "cmdSaveChart");
+    ASSERT_EQ(modals.suggestedSaves.size(), 4u);
+    EXPECT_EQ(modals.suggestedSaves[0], dir.File("poll.png"));
+
+    QImage png(QString::fromStdString(dir.File("chart.png")));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), results->Chart().size() * results->Chart().devicePixelRatioF());
+    // The curve's colour is in the image.
+    int curve = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) curve += qRed(png.pixel(x, y)) < 0x40 && qBlue(png.pixel(x, y)) > 0x80;
+    EXPECT_GT(curve, np);
+
+    QFile svg(QString::fromStdString(dir.File("chart.svg")));  // the chosen type's extension added
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_GE(LongestSvgPath(svg.readAll()), np);
+
+    EXPECT_EQ(ReadFile(dir.File("chart.pdf")).rfind("%PDF", 0), 0u);
+
+    // The input's own name: the chart goes beside it under the type's extension.
+    EXPECT_TRUE(modals.messages.empty());
+    EXPECT_EQ(ReadFile(input), PollFile());
+    EXPECT_EQ(ReadFile(input + ".png").rfind("\x89PNG", 0), 0u);
+    // Written over the input itself: refused with a message, the input as it was.
+    EXPECT_FALSE(results->SaveChartTo(QString::fromStdString(input), ChartFormat::Png));
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_NE(modals.messages[0].text.find("it is the input file"), std::string::npos) << modals.messages[0].text;
+    EXPECT_EQ(ReadFile(input), PollFile());
+
+    Press(results, "cmdCopyChart");
+    EXPECT_EQ(QApplication::clipboard()->image().size(), png.size());
+    Press(results, "cmdOpenFolder");
+    EXPECT_EQ(modals.openedFolders, std::vector<std::string>({dir.Path().string()}));
+}
+
+// "New Analysis": the file dialog again and a second run in a fresh window and state, which
+// writes what serix-batch writes for the same choices; a cancelled dialog keeps the first run.
+TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    RunInTheWindow(input, "first", "optQuarterly", true);
+    ASSERT_NE(session->Results(), nullptr);
+    Form1* first = session->Form();
+
+    modals.file.reset();
+    Press(session->Results(), "cmdNewAnalysis");
+    QApplication::processEvents();
+    EXPECT_EQ(modals.fileDialogs.size(), 2u);
+    EXPECT_EQ(session->Form(), first);
+    ASSERT_NE(session->Results(), nullptr);
+    EXPECT_TRUE(quits.empty());
+
+    modals.file = FileChoice{input, 3};
+    modals.answers.push_back("second");
+    Press(session->Results(), "cmdNewAnalysis");
+    QApplication::processEvents();
+    EXPECT_EQ(modals.fileDialogs.size(), 3u);
+    ASSERT_NE(session->Form(), first);
+    EXPECT_EQ(session->Results(), nullptr);
+    Form1* second = session->Form();
+    EXPECT_EQ(Find<QAbstractButton>(second, "cmdCancel")->text(), "Cancel");
+    EXPECT_FALSE(Find<QWidget>(second, "cmdCancel")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(second, "cmdAggOK")->isVisible());
+
+    Press(second, "optAnnual");
+    Press(second, "cmdAggOK");
+    Press(second, "cmdOptionsOK");
+    ASSERT_NE(session->Results(), nullptr);
+    EXPECT_EQ(session->Results()->Result().Series.size(), 1u);
+    EXPECT_EQ(session->Results()->Result().Aggregation, "A");
+
+    const std::string windowLog = ReadFile(dir.File("second.log"));
+    const std::string windowPrn = ReadFile(dir.File("second.Prn"));
+    const CommandResult batch = RunBatchExe({"--root", "batch", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("batch.Prn")));
+    EXPECT_EQ(windowLog, ReadFile(dir.File("batch.log")));
+    EXPECT_EQ(session->Results()->Result().LogText, windowLog);
+
+    Press(second, "cmdCancel");
+    ASSERT_FALSE(modals.messages.empty());
+    EXPECT_NE(modals.messages.back().text.find(dir.File("second.log")), std::string::npos);
+    EXPECT_EQ(quits, std::vector<int>({0}));
+}
+
+// serix-batch's --plot: the same chart, well-formed SVG with the series' path.
+TEST(BatchPlot, IsWellFormedSvgWithTheSeries) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    const CommandResult run =
+        RunBatchExe({"--aggregation", "monthly", "--dimensions", "2", "--plot", dir.File("poll.svg"), "--quiet", input});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string svg = ReadFile(dir.File("poll.svg"));
+    const std::vector<std::string> prn = TextLines(ReadFile(dir.File("poll.Prn")));
+    EXPECT_EQ(LongestSvgPath(QByteArray::fromStdString(svg)), static_cast<int>(prn.size() / 2));
+    EXPECT_NE(svg.find(">Dimension 2</text>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace serix::testing

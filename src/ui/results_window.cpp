@@ -41,16 +41,15 @@ QString AggregationText(const AnalysisResult& r) {
 }
 
 QString Summary(const AnalysisResult& r) {
-    QString s = QStringLiteral("%1: %2 periods, %3, from %4 to %5; %6 dimension(s); weighted average metric: mean %7, SD %8")
-                    .arg(ToQt(r.InputPath))
-                    .arg(r.Periods.size())
-                    .arg(AggregationText(r))
-                    .arg(r.Periods.empty() ? QString() : ToQt(r.Periods.front().LabelText))
-                    .arg(r.Periods.empty() ? QString() : ToQt(r.Periods.back().LabelText))
-                    .arg(r.NumDimensions)
-                    .arg(ToQt(FormatNumber(r.MetricMean, "#0.00")))
-                    .arg(ToQt(FormatNumber(r.MetricSD, "#0.00")));
-    return s;
+    const QString range = r.Periods.empty() ? QString()
+                                            : QStringLiteral(", from %1 to %2")
+                                                  .arg(ToQt(r.Periods.front().LabelText), ToQt(r.Periods.back().LabelText));
+    return QStringLiteral("%1: %2 periods, %3%4; %5; weighted average metric: mean %6, SD %7")
+        .arg(QFileInfo(ToQt(r.InputPath)).fileName())
+        .arg(r.Periods.size())
+        .arg(AggregationText(r), range,
+             r.NumDimensions == 1 ? QStringLiteral("1 dimension") : QStringLiteral("%1 dimensions").arg(r.NumDimensions),
+             ToQt(FormatNumber(r.MetricMean, "#0.00")), ToQt(FormatNumber(r.MetricSD, "#0.00")));
 }
 
 // The report as written, or read back from its file.
@@ -99,6 +98,7 @@ ResultsWindow::ResultsWindow(AnalysisResult result, ModalDialogs& modals, QWidge
     summary->setObjectName("summary");
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary->setToolTip(ToQt(result_.InputPath));
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("tabs");

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QXmlStreamReader>
@@ -275,6 +276,29 @@ TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
     ASSERT_FALSE(modals.messages.empty());
     EXPECT_NE(modals.messages.back().text.find(dir.File("second.log")), std::string::npos);
     EXPECT_EQ(quits, std::vector<int>({0}));
+}
+
+// The bundled example as the README shows it: monthly, two dimensions, and a chart that fills
+// its tab. SERIX_RESULTS_SCREENSHOT names a PNG file to save the window to.
+TEST_F(ResultsWindowTest, TheBundledExample) {
+    TempDir dir;
+    RunInTheWindow(dir.Write("approval.txt", ReadFile(SERIX_EXAMPLES "/approval.txt")), "approval", "optMonthly",
+                   true);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    results->resize(1100, 760);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    QApplication::processEvents();
+    const ResultsChartLayout& layout = results->Chart().Layout();
+    ASSERT_EQ(layout.panels.size(), 2u);
+    EXPECT_EQ(layout.timeUnit.unit, TimeUnit::Year);
+    EXPECT_EQ(layout.panels[0].timeTicks.front().label, "1972");
+    const QImage shot = results->grab().toImage();
+    EXPECT_EQ(shot.size(), results->size() * results->devicePixelRatioF());
+    EXPECT_TRUE(Find<QLabel>(results, "summary")->text().startsWith("approval.txt: 468 periods, monthly, from 1971.01"));
+    if (qEnvironmentVariableIsSet("SERIX_RESULTS_SCREENSHOT")) {
+        EXPECT_TRUE(shot.save(qEnvironmentVariable("SERIX_RESULTS_SCREENSHOT")));
+    }
 }
 
 // serix-batch's --plot: the same chart, well-formed SVG with the series' path.

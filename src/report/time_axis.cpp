@@ -64,18 +64,6 @@ std::string TickLabel(const TimeAxisUnit& u, const CivilDate& d) {
     return buf;
 }
 
-std::vector<AxisTick> TicksOf(const AnalysisResult& r, const TimeAxisUnit& u, const std::function<double(int)>& xOf) {
-    std::vector<AxisTick> ticks;
-    long long previous = 0;
-    for (int p = 1; p <= static_cast<int>(r.Periods.size()); ++p) {
-        const CivilDate d = PeriodStartDate(r, p);
-        const long long key = UnitKey(u, d);
-        if (p == 1 ? StartsUnit(u, d) : key != previous) ticks.push_back({xOf(p), TickLabel(u, d)});
-        previous = key;
-    }
-    return ticks;
-}
-
 // A gap of one label height between neighbouring labels.
 bool Overlap(const AxisTick& a, const AxisTick& b) {
     const double need = (ChartTextWidth(a.label, kChartLabelSize) + ChartTextWidth(b.label, kChartLabelSize)) / 2 +
@@ -83,10 +71,26 @@ bool Overlap(const AxisTick& a, const AxisTick& b) {
     return b.pos - a.pos < need;
 }
 
-bool Fits(const std::vector<AxisTick>& ticks) {
-    for (std::size_t i = 1; i < ticks.size(); ++i)
-        if (Overlap(ticks[i - 1], ticks[i])) return false;
-    return true;
+// The unit's ticks; with stopAtOverlap, only as far as the first pair that would overlap (the unit
+// is then too fine, and a long daily axis need not label all its days to find that out).
+std::vector<AxisTick> TicksOf(const AnalysisResult& r, const TimeAxisUnit& u, const std::function<double(int)>& xOf,
+                              bool stopAtOverlap, bool& fits) {
+    std::vector<AxisTick> ticks;
+    fits = true;
+    long long previous = 0;
+    for (int p = 1; p <= static_cast<int>(r.Periods.size()); ++p) {
+        const CivilDate d = PeriodStartDate(r, p);
+        const long long key = UnitKey(u, d);
+        if (p == 1 ? StartsUnit(u, d) : key != previous) {
+            ticks.push_back({xOf(p), TickLabel(u, d)});
+            if (ticks.size() >= 2 && Overlap(ticks[ticks.size() - 2], ticks.back())) {
+                fits = false;
+                if (stopAtOverlap) return ticks;
+            }
+        }
+        previous = key;
+    }
+    return ticks;
 }
 
 }  // namespace
@@ -104,17 +108,16 @@ CivilDate PeriodStartDate(const AnalysisResult& r, int p) {
 
 std::vector<AxisTick> TimeAxisTicks(const AnalysisResult& r, const std::function<double(int)>& xOf,
                                     TimeAxisUnit& chosen) {
-    std::vector<AxisTick> coarsest;
+    bool fits = false;
     for (const TimeAxisUnit& u : CandidateUnits(r.Aggregation)) {
-        std::vector<AxisTick> ticks = TicksOf(r, u, xOf);
+        std::vector<AxisTick> ticks = TicksOf(r, u, xOf, true, fits);
         if (ticks.empty()) continue;
         chosen = u;
-        if (Fits(ticks)) return ticks;
-        coarsest = std::move(ticks);
+        if (fits) return ticks;
     }
     // Too narrow even for the coarsest unit: keep the labels that fit after the one before.
     std::vector<AxisTick> kept;
-    for (AxisTick& t : coarsest)
+    for (AxisTick& t : TicksOf(r, chosen, xOf, false, fits))
         if (kept.empty() || !Overlap(kept.back(), t)) kept.push_back(std::move(t));
     return kept;
 }

@@ -34,7 +34,7 @@ QString Decimals(float v) { return ToQt(FormatNumber(v, "#0.000")); }
 }  // namespace
 
 ItemsTable::ItemsTable(const AnalysisResult& r, QWidget* parent) : QTableWidget(parent) {
-    QStringList headers{"Item", "Periods"};
+    QStringList headers{"#", "Item", "Periods"};
     const int dims = r.NumDimensions;
     for (int d = 1; d <= dims; ++d) headers << QStringLiteral("Loading %1").arg(d);
     headers << "Mean" << "SD" << "Notes";
@@ -44,6 +44,7 @@ ItemsTable::ItemsTable(const AnalysisResult& r, QWidget* parent) : QTableWidget(
     for (int row = 0; row < rowCount(); ++row) {
         const ItemResult& it = r.Items[static_cast<std::size_t>(row)];
         int col = 0;
+        setItem(row, col++, new NumberItem(QString::number(row + 1), row + 1));  // the log's series number
         setItem(row, col++, new QTableWidgetItem(ToQt(it.Name)));
         setItem(row, col++, new NumberItem(QString::number(it.Periods), it.Periods));
         for (int d = 0; d < dims; ++d) {
@@ -59,7 +60,7 @@ ItemsTable::ItemsTable(const AnalysisResult& r, QWidget* parent) : QTableWidget(
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(true);
-    sortItems(0, Qt::AscendingOrder);
+    sortItems(0, Qt::AscendingOrder);  // the log's order
     verticalHeader()->setVisible(false);
     horizontalHeader()->setStretchLastSection(true);
     resizeColumnsToContents();

@@ -1,6 +1,7 @@
 #pragma once
-// The items table of the results window: name, periods with data, one loading per dimension,
-// mean, standard deviation and the notes that name the item. Sortable by any column (numbers as
+// The items table of the results window: the series number of the log, name, periods with data,
+// one loading per dimension, mean, standard deviation and the notes that name the item; at first
+// in the log's order. Sortable by any column (numbers as
 // numbers); copied as TAB-separated text, header first.
 #include <QTableWidget>
 

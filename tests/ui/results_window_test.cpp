@@ -136,13 +136,13 @@ TEST_F(ResultsWindowTest, ItemsTableAgreesWithTheLog) {
             logRows.push_back(w);
     }
     ASSERT_EQ(table.rowCount(), static_cast<int>(logRows.size()));
-    ASSERT_EQ(table.columnCount(), 7);  // item, periods, two loadings, mean, SD, notes
+    ASSERT_EQ(table.columnCount(), 8);  // number, item, periods, two loadings, mean, SD, notes
     for (int row = 0; row < table.rowCount(); ++row) {
         const std::vector<std::string>& w = logRows[static_cast<std::size_t>(row)];
-        EXPECT_EQ(table.item(row, 0)->text().toStdString(), w[1]);
-        EXPECT_EQ(table.item(row, 1)->text().toStdString(), w[2]);
-        for (int c = 2; c <= 5; ++c)
-            EXPECT_NEAR(table.item(row, c)->text().toDouble(), std::stod(w[static_cast<std::size_t>(c + 1)]), 5e-4)
+        for (int c = 0; c <= 2; ++c)
+            EXPECT_EQ(table.item(row, c)->text().toStdString(), w[static_cast<std::size_t>(c)]);
+        for (int c = 3; c <= 6; ++c)
+            EXPECT_NEAR(table.item(row, c)->text().toDouble(), std::stod(w[static_cast<std::size_t>(c)]), 5e-4)
                 << row << "," << c;
     }
     // The log's text is in the report view.
@@ -154,14 +154,14 @@ TEST_F(ResultsWindowTest, ItemsTableAgreesWithTheLog) {
                   return text;
               }());
 
-    table.sortItems(2, Qt::DescendingOrder);
+    table.sortItems(3, Qt::DescendingOrder);
     Press(results, "cmdCopyItems");
     const std::vector<std::string> copied = TextLines(QApplication::clipboard()->text().toStdString());
     ASSERT_EQ(copied.size(), logRows.size() + 1);
-    EXPECT_EQ(copied[0], "Item\tPeriods\tLoading 1\tLoading 2\tMean\tSD\tNotes");
+    EXPECT_EQ(copied[0], "#\tItem\tPeriods\tLoading 1\tLoading 2\tMean\tSD\tNotes");
     for (std::size_t i = 2; i < copied.size(); ++i)
-        EXPECT_GE(std::stod(Fields(copied[i - 1], '\t')[2]), std::stod(Fields(copied[i], '\t')[2]));
-    EXPECT_EQ(Fields(copied[1], '\t').size(), 7u);
+        EXPECT_GE(std::stod(Fields(copied[i - 1], '\t')[3]), std::stod(Fields(copied[i], '\t')[3]));
+    EXPECT_EQ(Fields(copied[1], '\t').size(), 8u);
 }
 
 // The notes of a run are listed, and the items table names the notes of each item.
@@ -172,14 +172,20 @@ TEST_F(ResultsWindowTest, NotesByItem) {
     r.Notes = {{"two-period-items", "beta was read in two periods only.", {"beta"}},
                {"other", "A note on nothing in particular.", {}}};
     ItemsTable table(r, nullptr);
-    EXPECT_EQ(table.item(0, 0)->text(), "alpha");
-    EXPECT_EQ(table.item(0, 5)->text(), "");
-    EXPECT_EQ(table.item(1, 2)->text(), "-0.250");
-    EXPECT_EQ(table.item(1, 5)->text(), "beta was read in two periods only.");
+    EXPECT_EQ(table.item(0, 1)->text(), "alpha");
+    EXPECT_EQ(table.item(0, 6)->text(), "");
+    EXPECT_EQ(table.item(1, 3)->text(), "-0.250");
+    EXPECT_EQ(table.item(1, 6)->text(), "beta was read in two periods only.");
     EXPECT_EQ(table.TabSeparatedText(),
-              "Item\tPeriods\tLoading 1\tMean\tSD\tNotes\n"
-              "alpha\t4\t0.500\t50.000\t10.000\t\n"
-              "beta\t2\t-0.250\t40.000\t5.000\tbeta was read in two periods only.\n");
+              "#\tItem\tPeriods\tLoading 1\tMean\tSD\tNotes\n"
+              "1\talpha\t4\t0.500\t50.000\t10.000\t\n"
+              "2\tbeta\t2\t-0.250\t40.000\t5.000\tbeta was read in two periods only.\n");
+    // Selected rows alone, in the order shown.
+    table.sortItems(3, Qt::AscendingOrder);
+    table.selectRow(0);
+    EXPECT_EQ(table.TabSeparatedText(),
+              "#\tItem\tPeriods\tLoading 1\tMean\tSD\tNotes\n"
+              "2\tbeta\t2\t-0.250\t40.000\t5.000\tbeta was read in two periods only.\n");
 }
 
 // The chart saved through the save dialog as PNG, SVG and PDF, each a file of its format.

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "batch/command_line_exit.h"
+
 #ifndef SERIX_VERSION
 #define SERIX_VERSION "unknown"
 #endif
@@ -65,14 +67,10 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_flag("--json", o.json, "also write the settings, iterations, items, series and notes as ROOT.json");
     app.add_option("--plot", o.plot, "also write the results chart as SVG to FILE.svg");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        std::ostringstream out, err;
-        result.exitCode = app.exit(e, out, err);
-        result.output = out.str();
-        result.error = err.str();
-        if (result.exitCode != 0) result.exitCode = 2;
+    if (const std::optional<CommandLineExit> exit = ParseOrExit(app, argc, argv)) {
+        result.exitCode = exit->exitCode;
+        result.output = exit->output;
+        result.error = exit->error;
         return result;
     }
 

@@ -1,16 +1,30 @@
 // serix: the window. Each analysis is one run of Form1; the results window opens beside it when
 // the run has finished.
 #include <QApplication>
+#include <iostream>
 
 #include "ui/modal_dialogs.h"
 #include "ui/session.h"
+#include "ui/startup_check.h"
+#include "ui/window_command_line.h"
 
 int main(int argc, char** argv) {
+    const serix::WindowCommandLine first = serix::ParseWindowCommandLine(argc, argv);
+    if (!first.start) {
+        std::cout << first.output;
+        std::cerr << first.error;
+        return first.exitCode;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Serix");
+    QGuiApplication::setDesktopFileName("serix");  // the desktop entry: its name and icon for the window
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends through Form1 alone
+    // Qt has taken its options out of argv: what is left names the file.
+    const serix::WindowCommandLine cl = serix::ParseWindowCommandLine(argc, argv);
+    if (cl.startupCheck) serix::ArmStartupCheck(std::cout);
 
-    serix::QtModalDialogs modals;
+    serix::QtModalDialogs modals(cl.file);
     serix::Session session(modals, [](int exitCode) { QCoreApplication::exit(exitCode); });
     if (!session.Start()) return session.ExitCode();
     return QApplication::exec();

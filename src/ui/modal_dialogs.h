@@ -3,6 +3,7 @@
 // box. The program uses the Qt dialogs; a test scripts the answers and records what was shown.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -46,6 +47,9 @@ public:
 
 class QtModalDialogs : public ModalDialogs {
 public:
+    // startFile: selected when the file-open dialog first opens (the window's FILE argument), with
+    // the file type its name implies (as serix-batch takes it); empty: the dialog opens as it always did.
+    explicit QtModalDialogs(std::string startFile = {}) : startFile_(std::move(startFile)) {}
     std::optional<FileChoice> OpenFile(QWidget* parent, const std::vector<FileType>& types) override;
     std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
                                         const std::string& defaultAnswer) override;
@@ -53,6 +57,9 @@ public:
     std::optional<FileChoice> SaveFile(QWidget* parent, const std::string& title, const std::vector<FileType>& types,
                                        const std::string& suggested) override;
     bool OpenFolder(const std::string& path) override;
+
+private:
+    std::string startFile_;
 };
 
 }  // namespace serix

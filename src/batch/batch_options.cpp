@@ -62,7 +62,12 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--query", o.query, "case selection (Stata and worksheet input only)");
     app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
                                           "VARIABLE, DATE, VALUE, N");
-    app.add_flag("--quiet", o.quiet, "no progress lines on standard error");
+    app.add_flag("--quiet", o.quiet, "no progress lines on standard error (notes are still shown)");
+    app.add_option("--band", o.band, "a band per period from B replicates that resample the items (0: none)")
+        ->check(CLI::NonNegativeNumber);
+    auto* seed = app.add_option("--seed", o.seed, "the band's random seed (default 1)");
+    auto* threads = app.add_option("--threads", o.threads, "threads for the band (default: all cores)")
+                        ->check(CLI::PositiveNumber);
     app.add_flag("--csv", o.csv, "also write the series as ROOT.series.csv beside the report");
     app.add_flag("--json", o.json, "also write the settings, iterations, items, series and notes as ROOT.json");
     app.add_option("--plot", o.plot, "also write the results chart as SVG to FILE.svg");
@@ -109,6 +114,8 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
             return usage("--column takes FIELD=NUMBER with FIELD one of VARIABLE, DATE, VALUE, N: " + c);
     }
+    if ((seed->count() > 0 || threads->count() > 0) && o.band == 0)
+        return usage("--seed and --threads go with --band B");
     if (o.plot && o.plot->empty()) return usage("--plot needs a file name");
     result.options = o;
     return result;

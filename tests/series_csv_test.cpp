@@ -94,6 +94,22 @@ TEST(SeriesCsv, AgreesWithTheSeriesFileForEveryAggregation) {
     }
 }
 
+// serix-batch --band with --csv: the band's bounds in the last two columns, lower below upper.
+TEST(SeriesCsv, BandOfTheBatchRun) {
+    TempDir dir;
+    const std::string input = dir.Write("polls.txt", RegularSurvey({1990, 2, 10}, {1997, 11, 20}, 9));
+    const CommandResult run = RunBatchExe({"--band", "20", "--csv", "--quiet", input});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> csv = TextLines(ReadFile(dir.File("polls.series.csv")));
+    ASSERT_GT(csv.size(), 2u);
+    EXPECT_EQ(csv[0], "dimension,period,label,start,end,value,items,pairs,lower,upper");
+    for (std::size_t i = 1; i < csv.size(); ++i) {
+        const std::vector<std::string> row = Fields(csv[i], ',');
+        ASSERT_EQ(row.size(), 10u);
+        EXPECT_LE(ParseFloatField(row[8]), ParseFloatField(row[9])) << csv[i];
+    }
+}
+
 // With a band, two more columns; a bound that is not a number is an empty field.
 TEST(SeriesCsv, BandColumnsWhenABandWasComputed) {
     AnalysisResult r;

@@ -17,9 +17,12 @@ ResultsChartView::ResultsChartView(const AnalysisResult& result, QWidget* parent
     layout_ = LayoutResultsChart(result_, width(), height());
 }
 
-void ResultsChartView::resizeEvent(QResizeEvent*) {
+void ResultsChartView::resizeEvent(QResizeEvent*) { ResultChanged(); }
+
+void ResultsChartView::ResultChanged() {
     layout_ = LayoutResultsChart(result_, width(), height());
     hover_.reset();
+    update();
 }
 
 void ResultsChartView::paintEvent(QPaintEvent*) {

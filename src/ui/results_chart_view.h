@@ -14,6 +14,8 @@ public:
     ResultsChartView(const AnalysisResult& result, QWidget* parent);
 
     const ResultsChartLayout& Layout() const { return layout_; }
+    // The result has changed (a band was added): laid out and drawn again.
+    void ResultChanged();
     // The text shown for the point (logical pixels), empty where no period lies under it.
     QString HoverTextAt(QPointF at) const;
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 
 #include "platform/failure.h"
 #include "platform/number_format.h"
+#include "platform/number_text.h"
 #include "report/result_files.h"
 #include "report/results_json.h"
 #include "ui/items_table.h"
@@ -62,10 +64,12 @@ QString LogText(const AnalysisResult& r) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QWidget* NotesList(const AnalysisResult& r, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName("notes");
-    list->setWordWrap(true);
+// The replicates a band may take: a percentile of fewer says nothing, and more would take hours.
+constexpr int kMinReplicates = 2, kMaxReplicates = 100000;
+constexpr int kDefaultReplicates = 200;
+
+void FillNotes(QListWidget* list, const AnalysisResult& r) {
+    list->clear();
     for (const Note& n : r.Notes) {
         QString text = ToQt(n.Text);
         if (!n.Items.empty()) {
@@ -76,7 +80,6 @@ QWidget* NotesList(const AnalysisResult& r, QWidget* parent) {
         list->addItem(text);
     }
     if (r.Notes.empty()) list->addItem(QStringLiteral("The run made no notes."));
-    return list;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
@@ -114,7 +117,11 @@ ResultsWindow::ResultsWindow(AnalysisResult result, ModalDialogs& modals, QWidge
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     tabs_->addTab(log_, "Report");
-    tabs_->addTab(NotesList(result_, tabs_), QStringLiteral("Notes (%1)").arg(result_.Notes.size()));
+    notes_ = new QListWidget(tabs_);
+    notes_->setObjectName("notes");
+    notes_->setWordWrap(true);
+    tabs_->addTab(notes_, QString());
+    ShowNotes();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
@@ -130,10 +137,13 @@ QWidget* ResultsWindow::MakeButtons() {
     QPushButton* copy = Button(row, "cmdCopyChart", "Copy Chart");
     QPushButton* copyItems = Button(row, "cmdCopyItems", "Copy Items");
     QPushButton* folder = Button(row, "cmdOpenFolder", "Open Output Folder");
+    bandButton_ = Button(row, "cmdBand", "Compute Band...");
+    bandButton_->setEnabled(false);
+    bandButton_->setToolTip("The 5th to 95th percentile of the estimates over replicates that resample the items");
     QPushButton* again = Button(row, "cmdNewAnalysis", "New Analysis");
     QPushButton* close = Button(row, "cmdClose", "Close");
     folder->setEnabled(!OutputFolder().empty());
-    for (QPushButton* b : {save, copy, copyItems, folder}) h->addWidget(b);
+    for (QPushButton* b : {save, copy, copyItems, folder, bandButton_}) h->addWidget(b);
     h->addStretch(1);
     h->addWidget(again);
     h->addWidget(close);
@@ -141,6 +151,7 @@ QWidget* ResultsWindow::MakeButtons() {
     connect(copy, &QPushButton::clicked, this, &ResultsWindow::CopyChart);
     connect(copyItems, &QPushButton::clicked, this, &ResultsWindow::CopyItems);
     connect(folder, &QPushButton::clicked, this, &ResultsWindow::OpenOutputFolder);
+    connect(bandButton_, &QPushButton::clicked, this, &ResultsWindow::ComputeBandOnRequest);
     connect(again, &QPushButton::clicked, this, &ResultsWindow::NewAnalysisRequested);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     return row;
@@ -198,6 +209,59 @@ void ResultsWindow::CopyItems() { QApplication::clipboard()->setText(items_->Tab
 void ResultsWindow::OpenOutputFolder() {
     const std::string folder = OutputFolder();
     if (!modals_.OpenFolder(folder)) ShowProblem("The folder " + folder + " could not be opened.");
+}
+
+void ResultsWindow::ShowNotes() {
+    FillNotes(notes_, result_);
+    tabs_->setTabText(tabs_->indexOf(notes_), QStringLiteral("Notes (%1)").arg(result_.Notes.size()));
+}
+
+void ResultsWindow::SetBandCall(BandCall call) {
+    band_ = std::move(call);
+    bandButton_->setEnabled(band_ != nullptr && !result_.Series.empty());
+}
+
+void ResultsWindow::ComputeBandOnRequest() {
+    if (!band_) return;
+    const std::optional<std::string> answer =
+        modals_.InputBox(this, "Replicates for the band (the 5th to 95th percentile of their estimates)", kProgramName,
+                         std::to_string(kDefaultReplicates));
+    if (!answer) return;
+    const std::optional<std::int64_t> n = ParseWholeNumber(*answer);
+    if (!n || *n < kMinReplicates || *n > kMaxReplicates) {
+        ShowProblem("The number of replicates must be a whole number from " + std::to_string(kMinReplicates) +
+                    " to " + std::to_string(kMaxReplicates) + ": \"" + *answer + "\"");
+        return;
+    }
+
+    // Modal for the whole program: neither window may start anything while the band uses the run.
+    QProgressDialog progress("Computing the band...", "Cancel", 0, static_cast<int>(*n), this);
+    progress.setObjectName("bandProgress");
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    BandOptions options;
+    options.Replicates = static_cast<int>(*n);
+    options.Progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setLabelText(QStringLiteral("Band: %1 of %2 replicates").arg(done).arg(total));
+        progress.setValue(done);  // lets the window's events run, Cancel among them
+        return !progress.wasCanceled();
+    };
+    BandResult band;
+    try {
+        band = band_(options);
+    } catch (const Failure& f) {
+        progress.reset();
+        ShowProblem(f.Text());
+        return;
+    }
+    progress.reset();
+    if (band.Cancelled) return;  // the results stay as they were
+    AttachBand(result_, band);
+    result_.Notes.insert(result_.Notes.end(), band.Notes.begin(), band.Notes.end());
+    chart_->ResultChanged();
+    ShowNotes();
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* event) {

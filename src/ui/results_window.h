@@ -4,11 +4,15 @@
 // chart saved as PNG, SVG or PDF or copied, the output folder opened, and "New Analysis".
 // Controls carry object names (cmdSaveChart, tabs, items, ...) for the tests.
 #include <QWidget>
+#include <functional>
 
 #include "api/analysis.h"
+#include "estimate/band.h"
 #include "ui/chart_export.h"
 
+class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 
 namespace serix {
@@ -29,6 +33,11 @@ public:
     // Writes the chart as shown; false (with a message box) when it could not.
     bool SaveChartTo(const QString& path, ChartFormat format);
 
+    // How the band of the run is computed (over the finished run's state); without one the
+    // "Compute Band..." button is disabled.
+    using BandCall = std::function<BandResult(const BandOptions&)>;
+    void SetBandCall(BandCall call);
+
 signals:
     void NewAnalysisRequested();
     void Closed();
@@ -42,6 +51,8 @@ private:
     void CopyChart();
     void CopyItems();
     void OpenOutputFolder();
+    void ComputeBandOnRequest();
+    void ShowNotes();
     void ShowProblem(const std::string& text);
     std::string OutputFolder() const;
 
@@ -51,6 +62,9 @@ private:
     ResultsChartView* chart_ = nullptr;
     ItemsTable* items_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
+    QListWidget* notes_ = nullptr;
+    QPushButton* bandButton_ = nullptr;
+    BandCall band_;
 };
 
 }  // namespace serix

@@ -32,6 +32,8 @@ bool Session::Start() {
 
 void Session::ShowResults(RunState& st) {
     results_ = std::make_unique<ResultsWindow>(CollectResult(st), modals_);
+    // The band over this run's kept series; the run's window lives as long as its results.
+    results_->SetBandCall([&st](const BandOptions& o) { return ComputeBand(st, o); });
     // Queued: the window that asks for a new analysis is replaced once its click has returned.
     connect(results_.get(), &ResultsWindow::NewAnalysisRequested, this, &Session::NewAnalysis, Qt::QueuedConnection);
     connect(results_.get(), &ResultsWindow::Closed, this, [this] {

@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTabWidget>
 #include <QXmlStreamReader>
 #include <filesystem>
 
+#include "api/analysis.h"
 #include "report/results_chart.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -284,8 +287,8 @@ TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
     EXPECT_EQ(quits, std::vector<int>({0}));
 }
 
-// The bundled example as the README shows it: monthly, two dimensions, and a chart that fills
-// its tab. SERIX_RESULTS_SCREENSHOT names a PNG file to save the window to.
+// The bundled example as the README shows it: monthly, two dimensions, a band of 100 replicates,
+// and a chart that fills its tab. SERIX_RESULTS_SCREENSHOT names a PNG file to save the window to.
 TEST_F(ResultsWindowTest, TheBundledExample) {
     TempDir dir;
     RunInTheWindow(dir.Write("approval.txt", ReadFile(SERIX_EXAMPLES "/approval.txt")), "approval", "optMonthly",
@@ -294,6 +297,9 @@ TEST_F(ResultsWindowTest, TheBundledExample) {
     ASSERT_NE(results, nullptr);
     results->resize(1100, 760);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    modals.answers.push_back("100");
+    Press(results, "cmdBand");
+    ASSERT_TRUE(results->Result().Band.has_value());
     QApplication::processEvents();
     const ResultsChartLayout& layout = results->Chart().Layout();
     ASSERT_EQ(layout.panels.size(), 2u);
@@ -305,6 +311,60 @@ TEST_F(ResultsWindowTest, TheBundledExample) {
     if (qEnvironmentVariableIsSet("SERIX_RESULTS_SCREENSHOT")) {
         EXPECT_TRUE(shot.save(qEnvironmentVariable("SERIX_RESULTS_SCREENSHOT")));
     }
+}
+
+// The band on request: the number of replicates asked, a progress bar, the band of the library
+// call for the same run and seed in the chart; cancelled, nothing changes.
+TEST_F(ResultsWindowTest, BandOnRequest) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    RunInTheWindow(input, "poll", "optQuarterly", false);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(Find<QWidget>(results, "cmdBand")->isEnabled());
+
+    // Cancelled from its progress bar: the results as they were.
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = results->findChild<QProgressDialog*>("bandProgress");
+        if (cancelled || progress == nullptr || !progress->isVisible()) return;
+        cancelled = true;
+        progress->cancel();
+    });
+    poll.start(0);
+    modals.answers.push_back("2000");
+    Press(results, "cmdBand");
+    poll.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(results->Result().Band.has_value());
+    EXPECT_TRUE(results->Result().Series[0].Lower.empty());
+
+    modals.answers.push_back("1");
+    Press(results, "cmdBand");
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_NE(modals.messages[0].text.find("from 2 to 100000: \"1\""), std::string::npos) << modals.messages[0].text;
+
+    modals.answers.push_back("20");
+    Press(results, "cmdBand");
+    EXPECT_EQ(modals.asked.back().defaultAnswer, "200");
+    const AnalysisResult& r = results->Result();
+    ASSERT_TRUE(r.Band.has_value());
+    EXPECT_EQ(r.Band->Replicates, 20);
+    AnalysisOptions o;
+    o.InputPath = input;
+    o.WriteFiles = false;
+    o.AggregationChoice = Aggregation::Quarterly;
+    o.BandReplicates = 20;
+    const AnalysisResult library = Analyze(o);
+    EXPECT_EQ(r.Series[0].Lower, library.Series[0].Lower);
+    EXPECT_EQ(r.Series[0].Upper, library.Series[0].Upper);
+    ASSERT_EQ(r.Series[0].Lower.size(), r.Periods.size());
+    for (std::size_t t = 0; t < r.Periods.size(); ++t) EXPECT_LE(r.Series[0].Lower[t], r.Series[0].Upper[t]);
+    // The chart's value axis takes the band in.
+    const ChartPanel& p = results->Chart().Layout().panels.at(0);
+    EXPECT_LE(p.valueMin, *std::min_element(r.Series[0].Lower.begin(), r.Series[0].Lower.end()));
+    EXPECT_GE(p.valueMax, *std::max_element(r.Series[0].Upper.begin(), r.Series[0].Upper.end()));
 }
 
 // serix-batch's --plot: the same chart, well-formed SVG with the series' path.

@@ -69,6 +69,7 @@ TEST(ChooseFrameColumns, RefusesWhatCannotBeChosen) {
 FrameColumns Frame() {
     FrameColumns f;
     f.Names = {"A", "B", "C"};
+    f.NameColumn = "who";
     f.DateColumn = "when";
     f.Dates = {36526.0, 36527.0, 36528.0};
     f.Values = {50.0, kNaN, 52.0};
@@ -100,11 +101,17 @@ TEST(FrameRecords, DateTextsAreReadAsAnAsciiFileReadsThem) {
     EXPECT_EQ(records[2].Date, 36528.0);  // the time of day is dropped
 }
 
-TEST(FrameRecords, MissingAndUnreadableDatesAreRefusedNamingTheRows) {
+TEST(FrameRecords, MissingNamesOrDatesAndUnreadableDatesAreRefusedNamingTheRows) {
     FrameColumns missing = Frame();
     missing.Dates = {kNaN, 36527.0, kNaN};
     EXPECT_EQ(FailureOf([&] { FrameRecords(missing); }).Text(),
               "The date column \"when\" is missing (NA) in 2 of 3 rows: rows 1 and 3. Every record needs a date: "
+              "drop those rows or give them one.");
+
+    FrameColumns missingName = Frame();
+    missingName.Names[1] = std::nullopt;
+    EXPECT_EQ(FailureOf([&] { FrameRecords(missingName); }).Text(),
+              "The item-name column \"who\" is missing (NA) in 1 of 3 rows: row 2. Every record needs an item name: "
               "drop those rows or give them one.");
 
     FrameColumns missingText = Frame();

@@ -25,6 +25,14 @@ TEST(OptionNames, AnUnknownAggregationNamesTheChoices) {
     }
 }
 
+TEST(OptionNames, FileKindsByName) {
+    EXPECT_EQ(ParseFileKind("stata"), kFileStata);
+    EXPECT_EQ(ParseFileKind("worksheet"), kFileWorksheet);
+    EXPECT_EQ(ParseFileKind("ascii"), kFileAscii);
+    EXPECT_EQ(FailureOf([] { ParseFileKind("csv"); }).Text(),
+              "Unknown file kind \"csv\": choose stata, worksheet or ascii.");
+}
+
 TEST(OptionNames, DateEntriesSplitAtEachDash) {
     EXPECT_EQ(SplitDateEntry("1990"), std::vector<std::string>({"1990"}));
     EXPECT_EQ(SplitDateEntry("1990-3-15"), std::vector<std::string>({"1990", "3", "15"}));

@@ -34,6 +34,14 @@ std::string RowList(const std::vector<std::size_t>& rows) {
     return list;
 }
 
+[[noreturn]] void RefuseMissing(const std::string& what, const std::string& column, const std::vector<std::size_t>& rows,
+                                std::size_t total) {
+    Refuse("The " + what + " column \"" + column + "\" is missing (NA) in " +
+           IntText(static_cast<long long>(rows.size())) + " of " + IntText(static_cast<long long>(total)) +
+           " rows: " + (rows.size() == 1 ? "row " : "rows ") + RowList(rows) + ". Every record needs " +
+           (what == "date" ? "a date" : "an item name") + ": drop those rows or give them one.");
+}
+
 double DayOfText(const std::optional<std::string>& text, std::size_t row, const std::string& column) {
     if (!text) return std::nan("");
     const DateOrder order = SystemDateOrder();
@@ -92,10 +100,13 @@ std::vector<InputRecord> FrameRecords(const FrameColumns& frame) {
     if (!sameLength) Refuse("The columns handed over from the data frame hold different numbers of rows.");
 
     std::vector<InputRecord> records(rows);
-    std::vector<std::size_t> missingDates;
+    std::vector<std::size_t> missingNames, missingDates;
     for (std::size_t i = 0; i < rows; ++i) {
         InputRecord& r = records[i];
-        r.Name = frame.Names[i];
+        if (frame.Names[i])
+            r.Name = *frame.Names[i];
+        else
+            missingNames.push_back(i + 1);
         r.Date = texts ? DayOfText(frame.DateTexts[i], i + 1, frame.DateColumn) : frame.Dates[i];
         if (std::isnan(r.Date)) missingDates.push_back(i + 1);
         r.Value = frame.Values[i];
@@ -103,12 +114,8 @@ std::vector<InputRecord> FrameRecords(const FrameColumns& frame) {
         r.QueryValues.reserve(frame.QueryColumns.size());
         for (const std::vector<double>& q : frame.QueryColumns) r.QueryValues.push_back(q[i]);
     }
-    if (!missingDates.empty()) {
-        const std::string count = IntText(static_cast<long long>(missingDates.size()));
-        Refuse("The date column \"" + frame.DateColumn + "\" is missing (NA) in " + count + " of " +
-               IntText(static_cast<long long>(rows)) + " rows: " + (missingDates.size() == 1 ? "row " : "rows ") +
-               RowList(missingDates) + ". Every record needs a date: drop those rows or give them one.");
-    }
+    if (!missingNames.empty()) RefuseMissing("item-name", frame.NameColumn, missingNames, rows);
+    if (!missingDates.empty()) RefuseMissing("date", frame.DateColumn, missingDates, rows);
     return records;
 }
 

@@ -27,8 +27,8 @@ FrameFields ChooseFrameColumns(const std::vector<std::string>& columns, std::siz
 
 // The chosen columns, converted by the binding to plain vectors of one entry per row.
 struct FrameColumns {
-    std::vector<std::string> Names;
-    std::string DateColumn;  // the date column's name, for messages
+    std::vector<std::optional<std::string>> Names;  // nullopt for a missing name
+    std::string NameColumn, DateColumn;              // the columns' names, for messages
     std::vector<double> Dates;  // day serials (30 December 1899 is day 0); NaN for a missing date
     // Instead of Dates when the column holds texts: read as an ASCII file's date field is;
     // nullopt for a missing one.
@@ -39,9 +39,10 @@ struct FrameColumns {
     std::vector<std::vector<double>> QueryColumns;  // one per QueryNames entry
 };
 
-// The records of the frame, in row order. A frame without rows, a missing date (a data frame's NA
-// is almost always a failed conversion, so it is refused rather than left out as a file's missing
-// date is) and a date text that is no date raise Failure naming the rows and the column.
+// The records of the frame, in row order. A frame without rows, a missing item name or date (a data
+// frame's NA there is almost always a failed conversion or a join gone wrong, so it is refused
+// rather than left out as a file's missing date is, or merged into one series without a name) and
+// a date text that is no date raise Failure naming the rows and the column.
 std::vector<InputRecord> FrameRecords(const FrameColumns& frame);
 
 }  // namespace serix

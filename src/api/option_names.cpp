@@ -49,6 +49,13 @@ const char* AggregationName(Aggregation a) {
     return "unknown";
 }
 
+int ParseFileKind(const std::string& name) {
+    if (name == "stata") return kFileStata;
+    if (name == "worksheet") return kFileWorksheet;
+    if (name == "ascii") return kFileAscii;
+    RaiseCheck(kProgramName, "Unknown file kind \"" + name + "\": choose stata, worksheet or ascii.");
+}
+
 std::vector<std::string> SplitDateEntry(const std::string& text) {
     std::vector<std::string> parts;
     std::string part;

@@ -17,6 +17,9 @@ inline const char* const kAggregationNames = "daily, monthly, quarterly, annual 
 Aggregation ParseAggregation(const std::string& name);
 const char* AggregationName(Aggregation a);
 
+// "stata", "worksheet", "ascii" as a FileKindCode; any other text raises Failure naming the choices.
+int ParseFileKind(const std::string& name);
+
 // "1990-3-15" as the fields year, period, day; "1990" as one field. A trailing "-" leaves an
 // empty last field, which keeps the panel's value.
 std::vector<std::string> SplitDateEntry(const std::string& text);

@@ -57,8 +57,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
 
     o.aggregation = ParseAggregation(aggregation);  // CLI11 has checked the name
     o.smoothing = !noSmoothing;
-    o.fileKind = kind.empty() ? FileKindFromName(o.input)
-                              : (kind == "stata" ? kFileStata : kind == "worksheet" ? kFileWorksheet : kFileAscii);
+    o.fileKind = kind.empty() ? FileKindFromName(o.input) : ParseFileKind(kind);
 
     if (!years.empty()) {
         if (o.aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");

@@ -13,6 +13,9 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSERIX_PYTHON_REQ
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
+# The R package, against the release build's serix-batch.
+bash scripts/test-r.sh
+
 # The Python module is left out here: a sanitized extension cannot be loaded into the interpreter.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSERIX_SANITIZE=ON -DSERIX_BUILD_BENCH=OFF \
   -DSERIX_BUILD_PYTHON=OFF

@@ -4,8 +4,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <chrono>
-
 #include "api/binding_call.h"
 #include "platform/failure.h"
 
@@ -139,37 +137,22 @@ py::dict ResultDict(const AnalysisResult& r) {
     return out;
 }
 
-// Ctrl-C during a long run: the signal is looked at a few times a second, with the GIL held only
-// for that moment.
-class InterruptCheck {
-public:
-    bool operator()() {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < std::chrono::milliseconds(100)) return false;
-        last_ = now;
-        py::gil_scoped_acquire gil;
-        if (PyErr_CheckSignals() == 0) return false;
-        interrupted_ = true;
-        return true;
-    }
-    bool Interrupted() const { return interrupted_; }
-
-private:
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-    bool interrupted_ = false;
-};
-
 // Returns ("ok", result) or ("error", title, text); raises the pending KeyboardInterrupt when the
 // run was interrupted.
 py::tuple Analyze(const py::dict& options, const py::object& frame) {
     const BindingArguments args = ArgumentsOf(options, frame);
-    auto check = std::make_shared<InterruptCheck>();
+    bool interrupted = false;
     serix::BindingOutcome out;
     {
         py::gil_scoped_release released;
-        out = serix::RunForBinding(args, [check] { return (*check)(); });
+        // Ctrl-C during a long run, with the GIL held only while the signal is looked at.
+        out = serix::RunForBinding(args, [&interrupted] {
+            py::gil_scoped_acquire gil;
+            interrupted = PyErr_CheckSignals() != 0;
+            return interrupted;
+        });
     }
-    if (out.Cancelled && check->Interrupted()) throw py::error_already_set();
+    if (out.Cancelled && interrupted) throw py::error_already_set();
     if (!out.Result) return py::make_tuple("error", out.ErrorTitle, out.ErrorText);
     return py::make_tuple("ok", ResultDict(*out.Result));
 }

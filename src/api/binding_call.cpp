@@ -1,5 +1,9 @@
 #include "api/binding_call.h"
 
+#include <chrono>
+
+#include <memory>
+
 #include "api/option_names.h"
 #include "input/input_path.h"
 #include "platform/failure.h"
@@ -37,13 +41,25 @@ AnalysisOptions OptionsOf(const BindingArguments& a) {
     return o;
 }
 
+// The check, asked at the first point and then no more often than every tenth of a second.
+std::function<bool()> Throttled(std::function<bool()> check) {
+    if (!check) return check;
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [check = std::move(check), last] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - *last < std::chrono::milliseconds(100)) return false;
+        *last = now;
+        return check();
+    };
+}
+
 }  // namespace
 
 BindingOutcome RunForBinding(const BindingArguments& args, std::function<bool()> cancelRequested) {
     BindingOutcome out;
     try {
         AnalysisOptions o = OptionsOf(args);
-        o.CancelRequested = std::move(cancelRequested);
+        o.CancelRequested = Throttled(std::move(cancelRequested));
         AnalysisResult r = Analyze(o);
         if (!r.Finished) RaiseCheck(kProgramName, "the run ended without finishing its report");
         out.Result = std::move(r);

@@ -46,8 +46,9 @@ struct BindingOutcome {
 
 // Converts the arguments to AnalysisOptions and runs Analyze. A Failure, a prompt the arguments do
 // not answer (naming the argument that does) and a cancel request come back as the outcome's
-// message; other exceptions pass through. `cancelRequested` is asked where the window would let
-// Cancel be pressed; it may be empty.
+// message; other exceptions pass through. `cancelRequested` (may be empty) is asked where the window
+// would let Cancel be pressed, at most ten times a second: the languages' interrupt checks take
+// their interpreter's lock.
 BindingOutcome RunForBinding(const BindingArguments& args, std::function<bool()> cancelRequested);
 
 }  // namespace serix

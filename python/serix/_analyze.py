@@ -18,6 +18,12 @@ def _text(value, what):
     raise TypeError(f"{what} takes a text or a whole number, not {type(value).__name__}")
 
 
+def _name(value, what, required=False):
+    if isinstance(value, str) or (value is None and not required):
+        return value
+    raise TypeError(f"{what} takes a text, not {type(value).__name__}")
+
+
 def _date_entry(value, what):
     """1990, "1990-3" or (1990, 3): the year, period (month or quarter) and day of the range."""
     if isinstance(value, (tuple, list)):
@@ -68,17 +74,17 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
     Raises serix.Error with Serix's message when the run ends in a failure.
     """
     options = {
-        "aggregation": aggregation if isinstance(aggregation, str) else _text(aggregation, "aggregation"),
+        "aggregation": _name(aggregation, "aggregation", required=True),
         "dimensions": _whole(dimensions, "dimensions"),
         "years": _text(years, "years"),
         "begin": _date_entry(begin, "begin"),
         "end": _date_entry(end, "end"),
         "smoothing": bool(smoothing),
         "eccentric": bool(eccentric),
-        "query": query,
-        "kind": kind,
+        "query": _name(query, "query"),
+        "kind": _name(kind, "kind"),
         "columns": [(str(k).upper(), _text(v, "columns")) for k, v in (columns or {}).items()],
-        "sheet": sheet,
+        "sheet": _name(sheet, "sheet"),
         "band": _whole(band, "band"),
         "seed": _whole(seed, "seed"),
         "threads": _whole(threads, "threads"),
@@ -86,7 +92,8 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
     options["output_dir"], options["root"] = _output(output)
     frame = None
     if isinstance(data, pd.DataFrame):
-        frame = frame_columns(data, name, date, value, cases)
+        frame = frame_columns(data, *(_name(c, w) for c, w in ((name, "name"), (date, "date"), (value, "value"),
+                                                                (cases, "cases"))))
     elif isinstance(data, (str, os.PathLike)):
         if any(c is not None for c in (name, date, value, cases)):
             raise Error("Serix", "name, date, value and cases choose the columns of a data frame; a file's columns "

@@ -171,6 +171,10 @@ def test_arguments_of_the_wrong_type_raise_type_error(example):
         serix.analyze([1, 2, 3])
     with pytest.raises(TypeError, match="dimensions takes a whole number, not float"):
         serix.analyze(example, dimensions=1.5)
+    with pytest.raises(TypeError, match="aggregation takes a text, not NoneType"):
+        serix.analyze(example, aggregation=None)
+    with pytest.raises(TypeError, match="query takes a text, not int"):
+        serix.analyze(example, query=1)
 
 
 def test_an_error_survives_pickling_as_a_worker_sends_it():

@@ -21,7 +21,7 @@ date_entry <- function(x, what) {
 # "out/poll" as the directory and the root of out/poll.log and out/poll.Prn.
 output_parts <- function(output) {
   if (is.null(output)) return(list(NULL, NULL))
-  output <- text_argument(output, "output")
+  output <- path.expand(text_argument(output, "output"))
   root <- basename(output)
   if (!nzchar(root) || grepl("/$", output))
     serix_stop("Serix", sprintf(paste0('output "%s" names a directory; give the directory and the file name root, ',

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 library=$(mktemp -d)
 trap 'rm -rf "$library"' EXIT
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${SERIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 MAKEFLAGS="-j$jobs" R CMD INSTALL --clean --library="$library" r
 batch="$PWD/build/release/serix-batch"

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
-export QT_QPA_PLATFORM=offscreen
+jobs=${SERIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export QT_QPA_PLATFORM=offscreen SERIX_JOBS=$jobs
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSERIX_PYTHON_REQUIRED=ON
 cmake --build build/release -j "$jobs"

@@ -19,7 +19,7 @@ bool Given(const Rcpp::List& l, const char* key) {
 std::optional<std::string> OptionalText(const Rcpp::List& l, const char* key) {
     if (!Given(l, key)) return std::nullopt;
     const Rcpp::CharacterVector v = l[key];
-    if (v.size() != 1 || v[0] == NA_STRING) return std::nullopt;
+    if (v.size() != 1 || Rcpp::CharacterVector::is_na(v[0])) return std::nullopt;
     return Rcpp::as<std::string>(v[0]);
 }
 
@@ -28,7 +28,8 @@ std::vector<std::optional<std::string>> Texts(SEXP x) {
     std::vector<std::optional<std::string>> texts;
     texts.reserve(v.size());
     for (R_xlen_t i = 0; i < v.size(); ++i)
-        texts.push_back(v[i] == NA_STRING ? std::nullopt : std::optional<std::string>(Rcpp::as<std::string>(v[i])));
+        texts.push_back(Rcpp::CharacterVector::is_na(v[i]) ? std::nullopt
+                                                           : std::optional<std::string>(Rcpp::as<std::string>(v[i])));
     return texts;
 }
 

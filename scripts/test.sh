@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs every test: once in a normal build
-# and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# (whose Debian package is then installed and checked) and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,9 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 # The R package, against the release build's serix-batch.
 bash scripts/test-r.sh
+
+# The Debian package from the release build, installed and run.
+bash scripts/package-test.sh
 
 # The Python module is left out here: a sanitized extension cannot be loaded into the interpreter.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSERIX_SANITIZE=ON -DSERIX_BUILD_BENCH=OFF \

@@ -89,6 +89,8 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         "seed": _whole(seed, "seed"),
         "threads": _whole(threads, "threads"),
     }
+    if options["seed"] < 0 or options["seed"] >= 2 ** 64:
+        raise Error("Serix", f"The band's seed is a whole number from 0 to 2^64 - 1, not {seed}.")
     options["output_dir"], options["root"] = _output(output)
     frame = None
     if isinstance(data, pd.DataFrame):

@@ -1,4 +1,5 @@
 """The result of an analysis as pandas tables."""
+import textwrap
 from dataclasses import dataclass, field
 from typing import List, NamedTuple, Optional, Tuple
 
@@ -133,6 +134,7 @@ class Result:
             f"dimension{'s' if dims != 1 else ''}, {len(self.items)} items, {self.records_in_range} records",
             f"weighted average metric: mean {self.metric_mean:.2f}, sd {self.metric_sd:.2f}",
         ]
-        lines += [f"note: {n.text}" for n in self.notes]
+        lines += [textwrap.fill(n.text, width=100, initial_indent="note: ", subsequent_indent="      ")
+                  for n in self.notes]
         lines += ["series:", self.series.head().to_string(index=False)]
         return "\n".join(lines)

@@ -102,6 +102,23 @@ def test_a_query_selects_over_the_frames_numeric_columns(example):
     pd.testing.assert_frame_equal(selected.items, alone.items)
 
 
+def test_a_band_adds_lower_and_upper_the_same_for_any_number_of_threads(example):
+    frame = pd.read_csv(example)
+    plain = serix.analyze(frame, aggregation="annual", dimensions=2)
+    one = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=1)
+    two = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=2)
+    other = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=6, threads=2)
+    assert "lower" not in plain.series and plain.band is None
+    assert one.band == {"replicates": 12, "failed": 0, "seed": 5}
+    assert (one.series["lower"] <= one.series["upper"]).all()
+    assert (one.series["upper"] > one.series["lower"]).any()
+    pd.testing.assert_frame_equal(one.series, two.series)
+    assert not one.series["lower"].equals(other.series["lower"])
+    # The band leaves the run's own numbers, and its files, as they were.
+    pd.testing.assert_frame_equal(one.series.drop(columns=["lower", "upper"]), plain.series)
+    assert one.log == plain.log and one.prn == plain.prn
+
+
 def test_missing_values_and_counts_follow_the_file_rules(example):
     frame = pd.read_csv(example)
     gaps = frame.copy()
@@ -132,6 +149,8 @@ def test_missing_values_and_counts_follow_the_file_rules(example):
     (None, dict(aggregation="years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     (None, dict(aggregation="annual", years=4),
      "Serix: A number of years goes with the aggregation by years, not with the annual aggregation."),
+    (None, dict(seed=-1), "Serix: The band's seed is a whole number from 0 to 2^64 - 1, not -1."),
+    (None, dict(band=-3), "Serix: The number of band replicates is 0 (no band) or more, not -3."),
     (None, dict(begin="1990-3-1"),
      "Serix: The beginning of the range takes year and period with the monthly aggregation, not 3 fields."),
 ])

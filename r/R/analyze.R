@@ -34,6 +34,8 @@ analyze <- function(data, aggregation = "monthly", dimensions = 1, years = NULL,
                     cases = NULL, kind = NULL, columns = NULL, sheet = NULL, output = NULL, band = 0, seed = 1,
                     threads = 0) {
   out <- output_parts(output)
+  if (!is.numeric(seed) || length(seed) != 1 || is.na(seed) || seed < 0 || seed > 2^53 || seed != round(seed))
+    serix_stop("Serix", sprintf("The band's seed is a whole number from 0 to 2^53, not %s.", format(seed)))
   options <- list(
     aggregation = text_argument(aggregation, "aggregation"),
     dimensions = whole_argument(dimensions, "dimensions"),
@@ -50,7 +52,7 @@ analyze <- function(data, aggregation = "monthly", dimensions = 1, years = NULL,
     output_dir = out[[1]],
     root = out[[2]],
     band = whole_argument(band, "band"),
-    seed = as.numeric(whole_argument(seed, "seed")),
+    seed = as.numeric(seed),
     threads = whole_argument(threads, "threads")
   )
   frame <- NULL

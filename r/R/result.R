@@ -67,7 +67,7 @@ print.serix_result <- function(x, ...) {
               x$aggregation, nrow(first), first$label[1], first$label[nrow(first)], dims,
               if (dims == 1) "" else "s", nrow(x$items), x$records_in_range))
   cat(sprintf("weighted average metric: mean %.2f, sd %.2f\n", x$metric[["mean"]], x$metric[["sd"]]))
-  for (note in x$notes$text) cat("note: ", note, "\n", sep = "")
+  for (note in x$notes$text) cat(strwrap(note, width = 100, initial = "note: ", prefix = "      "), sep = "\n")
   cat("series:\n")
   print(utils::head(x$series, 5), row.names = FALSE)
   invisible(x)

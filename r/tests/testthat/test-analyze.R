@@ -85,6 +85,19 @@ test_that("a query selects over the numeric columns", {
   expect_identical(selected$items, alone$items)
 })
 
+test_that("a band adds lower and upper, the same for any number of threads", {
+  frame <- read.csv(example_path())
+  plain <- analyze(frame, aggregation = "annual")
+  one <- analyze(frame, aggregation = "annual", band = 12, seed = 5, threads = 1)
+  two <- analyze(frame, aggregation = "annual", band = 12, seed = 5, threads = 2)
+  expect_null(plain$series$lower)
+  expect_equal(one$band, c(replicates = 12, failed = 0, seed = 5))
+  expect_true(all(one$series$lower <= one$series$upper) && any(one$series$upper > one$series$lower))
+  expect_identical(one$series, two$series)
+  expect_identical(one$series[names(plain$series)], plain$series)
+  expect_identical(one$prn, plain$prn)
+})
+
 test_that("missing values leave their record out and missing counts count as 1000", {
   frame <- read.csv(example_path())
   gaps <- frame
@@ -114,6 +127,7 @@ test_that("bad arguments are serix errors with the message", {
     list(list(na_dates), 'Serix: The date column "Date" is missing (NA) in 2 of 2145 rows: rows 4 and 10.'),
     list(list(texts), 'Serix: Row 3 of the data frame: the value "n/a" in column "Value" is not a number.'),
     list(list(frame, dimensions = 3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
+    list(list(frame, seed = -1), "Serix: The band's seed is a whole number from 0 to 2^53, not -1."),
     list(list(frame, aggregation = "years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     list(list(example_path(), name = "Item"), "Serix: name, date, value and cases choose the columns of a data frame"),
     list(list(list(1, 2)), "Serix: data is a file path or a data.frame, not list")

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/allocation.h"
 #include "platform/failure.h"
-#include "platform/memory.h"
 #include "platform/number_text.h"
 
 namespace serix {

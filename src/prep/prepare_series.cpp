@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/memory.h"
+#include "platform/allocation.h"
 #include "prep/aggregate_series.h"
 #include "prep/prep_notes.h"
 #include "prep/record_count.h"

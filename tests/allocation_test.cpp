@@ -1,4 +1,4 @@
-#include "platform/memory.h"
+#include "platform/allocation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <stdexcept>
 
 #include "api/analysis.h"
@@ -59,6 +60,18 @@ private:
     bool finished_ = false;
 };
 
+// A root with a directory part names where the output goes: relative to the working directory,
+// or absolute; the file name part is the root.
+void PlaceOutputRoot(RunState& st) {
+    RunSettings& s = st.Settings;
+    const std::filesystem::path root(s.OutputRoot);
+    if (!root.has_parent_path()) return;
+    std::filesystem::path dir = root.parent_path();
+    if (dir.is_relative()) dir = std::filesystem::current_path() / dir;
+    s.InputDir = dir.string() + "/";
+    s.OutputRoot = root.filename().string();
+}
+
 void ApplyDateEntries(RunState& st, const std::vector<std::string>& fields, PanelField year, PanelField period,
                       PanelField day) {
     const PanelField order[] = {year, period, day};
@@ -75,7 +88,9 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Report.Log.KeepText(true);
 
     const int kind = o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
+    st.Settings.SheetName = o.Sheet.value_or("");
     LoadInput(st, o.InputPath, kind);
+    if (o.Root) PlaceOutputRoot(st);
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
     ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);

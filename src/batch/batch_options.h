@@ -21,6 +21,7 @@ struct BatchOptions {
     bool smoothing = true;
     bool eccentric = false;
     std::optional<std::string> query;
+    std::optional<std::string> sheet;
     std::vector<std::string> columns;  // FIELD=NUMBER
     bool quiet = false;
 };

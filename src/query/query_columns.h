@@ -15,6 +15,9 @@ namespace serix {
 // number, slot = position in QueryColumns. Strings and label cells leave 0; missing values NaN.
 void LoadStataQueryColumns(RunState& st, const std::string& path, int columnCount);
 void LoadWorksheetQueryColumns(RunState& st, const std::string& path, int columnCount);
+// The same for the table kinds (CSV, sheets, SPSS and SAS files): row = record number, columns
+// numbered from 1; texts that are no number leave 0.
+void LoadTableQueryColumns(RunState& st, const std::string& path, int columnCount);
 
 // A file's 8-byte number as the 32-bit float a condition compares: beyond a float's range it
 // compares as infinite; a NaN (missing) stays one and matches nothing.

@@ -3,6 +3,7 @@
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
 #include "input/stata_reader.h"
+#include "input/table_reader.h"
 #include "input/worksheet_reader.h"
 #include "platform/failure.h"
 #include "prep/prepare_series.h"
@@ -37,6 +38,7 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
             PreRead(st);
             break;
         default:
+            if (IsTableKind(fileKind)) ReadTableFile(st);
             break;
     }
 }
@@ -49,7 +51,7 @@ void RunCaseSelection(RunState& st) {
 
 void StartAnalysis(RunState& st) {
     SetupRun(st);
-    if (st.Settings.FileKind > kFileWorksheet) {
+    if (st.Settings.FileKind == kFileAscii) {
         ReadAsciiFile(st);
     } else {
         BuildSeriesList(st, st.Obs.NumRecords);

@@ -27,16 +27,21 @@ public:
         if (pos_ >= s_.size()) return false;
         for (;;) {
             CsvField f;
-            if (pos_ < s_.size() && s_[pos_] == '"') ReadQuoted(f);
+            // Blanks before an opening quote are passed over, as spreadsheet programs do.
+            std::size_t quote = pos_;
+            while (quote < s_.size() && s_[quote] == ' ') ++quote;
+            if (quote < s_.size() && s_[quote] == '"') {
+                pos_ = quote;
+                ReadQuoted(f);
+            }
             // Unquoted text, or what follows a closing quote (kept, as lenient readers do).
             const std::size_t start = pos_;
             while (pos_ < s_.size() && s_[pos_] != delimiter_ && s_[pos_] != '\n' && s_[pos_] != '\r') ++pos_;
             const std::string_view rest = s_.substr(start, pos_ - start);
-            if (f.quoted) {
-                f.text.append(rest);
-            } else {
+            if (f.quoted)
+                f.text.append(Trim(rest));
+            else
                 f.text = std::string(Trim(rest));
-            }
             fields.push_back(std::move(f));
             if (pos_ >= s_.size()) return true;
             if (s_[pos_] == delimiter_) {

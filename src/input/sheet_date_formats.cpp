@@ -36,7 +36,7 @@ bool IsDateFormatCode(std::string_view code) {
         switch (std::tolower(static_cast<unsigned char>(c))) {
             case 'd': day = true; break;
             case 'm': month = true; break;
-            case 'y': case 'e': year = true; break;
+            case 'y': year = true; break;
             case 'h': case 's': hourOrSecond = true; break;
             default: break;
         }

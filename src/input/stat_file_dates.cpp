@@ -10,13 +10,12 @@ namespace serix {
 
 namespace {
 
-// The format's name without its width and decimals ("EDATE10" -> "EDATE").
+// The format's name without its width and decimals ("EDATE10" -> "EDATE", "E8601DT19." -> "E8601DT").
 std::string FormatName(std::string_view format) {
+    while (!format.empty() && (std::isdigit(static_cast<unsigned char>(format.back())) || format.back() == '.'))
+        format.remove_suffix(1);
     std::string name;
-    for (char c : format) {
-        if (!std::isalpha(static_cast<unsigned char>(c)) && c != '_') break;
-        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    for (char c : format) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
 

@@ -99,6 +99,13 @@ TEST(SheetReader, DamagedWorkbooksAreNamed) {
             });
             EXPECT_EQ(f.Text().rfind("poll cannot be read as ", 0), 0u) << f.Text();
         }
+        // The archive declares more than a workbook may unpack to: refused before unpacking.
+        std::string huge = bytes;
+        const std::size_t entry = huge.find("PK\x01\x02");
+        huge.replace(entry + 24, 4, "\x00\x00\x00\x40", 4);
+        const Failure big = FailureOf([&] { ReadSheetBytes(huge, "poll", form.kind, "", "t"); });
+        EXPECT_EQ(big.Text().rfind("poll: its parts unpack to 10737", 0), 0u) << big.Text();
+        EXPECT_NE(big.Text().find("bytes; a workbook may unpack to at most 256 MiB."), std::string::npos);
         const Failure noNames = FailureOf([&] { Read(form, {{}, {1.0}}); });
         EXPECT_EQ(noNames.Text(), "poll: row 1 of the sheet holds no column names.");
     }

@@ -18,6 +18,7 @@
 
 #include "input/sheet_reader.h"
 #include "input/table_cells.h"
+#include "input/zip_directory.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -32,6 +33,8 @@ namespace ss = orcus::spreadsheet;
 // Days from the 1904 date system's day 0 (1 January 1904) to the program's.
 constexpr std::int32_t k1904Offset = 1462;
 constexpr std::size_t kNoFormat = std::numeric_limits<std::size_t>::max();
+// Cells of one sheet kept at most (rows times named columns).
+constexpr std::size_t kMaxSheetCells = std::size_t{1} << 22;
 
 struct SheetCell {
     TableCell cell;
@@ -149,11 +152,31 @@ public:
     };
     std::vector<FormatRange> ranges;
 
+    // Rows past the last one a run can take, and cells past the named columns, are not kept: they
+    // could only be refused or dropped later, and a repeated cell may stand for millions of them.
+    bool tooManyRows = false;
+    bool tooManyCells = false;
+
     void Put(ss::row_t row, ss::col_t col, TableCell cell, std::size_t stringId = kNoFormat) {
-        if (!keep_ || row < 0 || col < 0) return;
-        SheetCell& c = cells[{row, col}];
-        c.cell = std::move(cell);
-        c.stringId = stringId;
+        SheetCell* c = Place(row, col);
+        if (c == nullptr) return;
+        c->cell = std::move(cell);
+        c->stringId = stringId;
+    }
+
+    SheetCell* Place(ss::row_t row, ss::col_t col) {
+        if (!keep_ || row < 0 || col < 0) return nullptr;
+        if (row > 0 && lastNamed_ < 0) lastNamed_ = LastNamedColumn();
+        if (row > 0 && col > lastNamed_) return nullptr;
+        if (row > kMaxTableRecords) {
+            tooManyRows = true;
+            return nullptr;
+        }
+        if (cells.size() >= kMaxSheetCells && cells.find({row, col}) == cells.end()) {
+            tooManyCells = true;
+            return nullptr;
+        }
+        return &cells[{row, col}];
     }
 
     ss::iface::import_formula* get_formula() override { return &formula_; }
@@ -165,7 +188,7 @@ public:
         Put(row, col, TableCell::Day(SerialFromDate(year, month, day)));
     }
     void set_format(ss::row_t row, ss::col_t col, std::size_t xf) override {
-        if (keep_ && row >= 0 && col >= 0) cells[{row, col}].format = xf;
+        if (SheetCell* c = Place(row, col)) c->format = xf;
     }
     void set_format(ss::row_t row1, ss::col_t col1, ss::row_t row2, ss::col_t col2, std::size_t xf) override {
         if (keep_) ranges.push_back({row1, row2, col1, col2, xf});
@@ -174,8 +197,16 @@ public:
     ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
 
 private:
+    // The last column of row 1 (the header) that holds a cell; -1 while none does.
+    ss::col_t LastNamedColumn() const {
+        ss::col_t last = -1;
+        for (auto at = cells.begin(); at != cells.end() && at->first.first == 0; ++at) last = at->first.second;
+        return last;
+    }
+
     bool keep_;
     Formula formula_;
+    ss::col_t lastNamed_ = -1;
 };
 
 void Formula::commit() {
@@ -227,14 +258,34 @@ private:
     std::vector<std::unique_ptr<Sheet>> sheets_;
 };
 
-// The 1904 date system is a workbook property (<workbookPr date1904="1"/>).
-bool UsesDate1904(std::string_view bytes) {
+// The archive's parts by name, unpacked here on the calling thread.
+std::map<std::string, std::string> UnpackedParts(std::string_view bytes) {
     orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     orcus::zip_archive archive(&stream);
     archive.load();
+    std::map<std::string, std::string> parts;
     std::vector<unsigned char> part;
-    if (!archive.read_file_entry("xl/workbook.xml", part)) return false;
-    const std::string_view xml(reinterpret_cast<const char*>(part.data()), part.size());
+    for (std::size_t i = 0; i < archive.get_file_entry_count(); ++i) {
+        const std::string name(archive.get_file_entry_name(i));
+        part.clear();
+        if (!archive.read_file_entry(name, part)) continue;
+        // The library ends each unpacked part with a byte 0 of its own.
+        if (!part.empty() && part.back() == 0) part.pop_back();
+        parts[name].assign(part.begin(), part.end());
+    }
+    return parts;
+}
+
+bool IsXmlPart(const std::string& name) {
+    auto endsWith = [&](std::string_view e) { return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0; };
+    return endsWith(".xml") || endsWith(".rels");
+}
+
+// The 1904 date system is a workbook property (<workbookPr date1904="1"/>).
+bool UsesDate1904(const std::map<std::string, std::string>& parts) {
+    const auto workbook = parts.find("xl/workbook.xml");
+    if (workbook == parts.end()) return false;
+    const std::string_view xml = workbook->second;
     const std::size_t at = xml.find("date1904");
     if (at == std::string_view::npos) return false;
     const std::size_t quote = xml.find_first_of("\"'", at);
@@ -321,17 +372,31 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
                          const std::string& title) {
     const bool xlsx = kind == kFileXlsx;
     const char* what = xlsx ? "an Excel workbook (.xlsx)" : "an OpenDocument spreadsheet (.ods)";
+    // The library allocates what the archive's directory declares: check it first.
+    const std::optional<std::uint64_t> unpacked = ZipUnpackedSize(bytes);
+    if (!unpacked) RaiseCheck(title, path + " cannot be read as " + what + ": it is no ZIP archive, or a damaged one.");
+    if (*unpacked > kMaxWorkbookUnpackedBytes)
+        RaiseCheck(title, path + ": its parts unpack to " + std::to_string(*unpacked) + " bytes; a workbook may unpack to at most " +
+                              std::to_string(kMaxWorkbookUnpackedBytes >> 20) + " MiB.");
     Factory factory(sheet);
     bool date1904 = false;
     try {
+        const std::map<std::string, std::string> parts = UnpackedParts(bytes);
+        for (const auto& [name, xml] : parts)
+            if (IsXmlPart(name) && !IsWellFormedXml(xml))
+                RaiseCheck(title, path + " cannot be read as " + what + ": its part " + name + " is not well-formed XML.");
+        if (!xlsx && parts.count("content.xml") == 0)
+            RaiseCheck(title, path + " cannot be read as " + what + ": the archive holds no content.xml.");
         if (xlsx) {
+            date1904 = UsesDate1904(parts);
             orcus::orcus_xlsx filter(&factory);
             filter.read_stream(bytes);
-            date1904 = UsesDate1904(bytes);
         } else {
             orcus::orcus_ods filter(&factory);
             filter.read_stream(bytes);
         }
+    } catch (const Failure&) {
+        throw;
     } catch (const std::exception& e) {
         RaiseCheck(title, path + " cannot be read as " + what + ": " + e.what());
     }
@@ -340,6 +405,12 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
         if (sheet.empty()) RaiseCheck(title, path + " holds no sheet.");
         RaiseCheck(title, path + " has no sheet named \"" + sheet + "\"; its sheets are " + SheetList(factory.names) + ".");
     }
+    if (kept->tooManyRows)
+        RaiseCheck(title, path + ": the sheet has rows past row " + IntText(kMaxTableRecords + 1) + "; a run handles at most " +
+                              IntText(kMaxTableRecords) + " records.");
+    if (kept->tooManyCells)
+        RaiseCheck(title, path + ": the sheet has more than " + std::to_string(kMaxSheetCells) +
+                              " cells in its named columns; at most that many can be read.");
     const std::int32_t offset = date1904 || factory.settings.date1904 ? k1904Offset : 0;
     return TableOfSheet(factory, *kept, xlsx, offset, path, title);
 }

@@ -27,6 +27,7 @@ std::string StatFileBytes(const StataData& data, StatFileKind kind, const StatFi
     std::string bytes;
     readstat_writer_t* w = readstat_writer_init();
     readstat_set_data_writer(w, Append);
+    readstat_writer_set_file_timestamp(w, 946684800);  // fixed, so that the same data give the same bytes
     if (kind == StatFileKind::Zsav) readstat_writer_set_compression(w, READSTAT_COMPRESS_BINARY);
 
     std::vector<readstat_variable_t*> vars;

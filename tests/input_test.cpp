@@ -445,7 +445,7 @@ TEST_F(AsciiReader, ABinaryFileIsNamedForWhatItLooksLike) {
         {"<stata_dta><header><release>118</release>, , ,", "a Stata data set (.dta)"},
         {std::string("\x72\x02\x01\x00\x04\x00,a,b,c", 10), "a Stata data set (.dta)"},
         {std::string("$FL2@(#) SPSS DATA FILE,a,b,c\x00", 30), "an SPSS data file (.sav)"},
-        {std::string("Item,Date,Value,N\n\x00\x01\x02,1/1/1990,5,5\n", 40), "a binary file"},
+        {std::string("Item,Date,Value,N\n\x00\x01\x02,1/1/1990,5,5\n", 35), "a binary file"},
     };
     for (const auto& c : cases) {
         const Failure f = FirstPassFailure(c.bytes);

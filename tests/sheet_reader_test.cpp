@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "input/record_dates.h"
+#include "input/table_reader.h"
 #include "state/run_state.h"
 #include "support/failure_of.h"
 #include "support/sheet_writer.h"
@@ -108,6 +110,40 @@ TEST(SheetReader, DamagedWorkbooksAreNamed) {
         EXPECT_NE(big.Text().find("bytes; a workbook may unpack to at most 256 MiB."), std::string::npos);
         const Failure noNames = FailureOf([&] { Read(form, {{}, {1.0}}); });
         EXPECT_EQ(noNames.Text(), "poll: row 1 of the sheet holds no column names.");
+    }
+}
+
+// Workbooks that other programs wrote (tests/data/make_workbooks.py: openpyxl, odfpy): inline
+// strings, deflated parts, date-time cells, the 1904 date system, a second sheet.
+TEST(SheetReader, WorkbooksOfOtherProgramsAreRead) {
+    const struct {
+        const char* file;
+        int kind;
+    } files[] = {{"openpyxl_poll.xlsx", kFileXlsx}, {"openpyxl_1904.xlsx", kFileXlsx}, {"odfpy_poll.ods", kFileOds}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string path = std::string(SERIX_TEST_DATA) + "/" + f.file;
+        RunState st;
+        LoadTableRecords(st, ReadTableData(path, f.kind, "Polls"), path, "Read error in Module ReadSheetFile");
+        const ObservationTable& obs = st.Obs;
+        ASSERT_EQ(obs.NumRecords, 6);
+        EXPECT_EQ(st.Columns.ColumnNames, (std::vector<std::string>{"varname", "topic", "date", "value", "n"}));
+        const std::vector<std::string> names = {"Approve", "Approve", "Trust", "7", "Trust", "Trust"};
+        const std::vector<float> dates = {36526, 36617, 36571, 36951, 0, 37621};
+        const std::vector<float> values = {55.5f, 50.25f, 40, 41, 39, 38.5f};
+        const std::vector<int> cases = {1200, 1000, 800, 1000, 900, 950};
+        for (int r = 1; r <= 6; ++r) {
+            const auto i = static_cast<std::size_t>(r - 1);
+            EXPECT_EQ(obs.ObsName(r), names[i]) << r;
+            if (r == 5)
+                EXPECT_TRUE(IsMissingReading(obs.ObsDate(r)));
+            else
+                EXPECT_EQ(obs.ObsDate(r), dates[i]) << r;
+            EXPECT_EQ(obs.ObsValue(r), values[i]) << r;
+            EXPECT_EQ(obs.ObsCases(r), cases[i]) << r;
+        }
+        EXPECT_EQ(st.Settings.BeginDate, 36526);
+        EXPECT_EQ(st.Settings.EndDate, 37621);
     }
 }
 

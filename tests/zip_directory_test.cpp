@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include "support/zip_writer.h"
+#include "input/zip_writer.h"
 
 namespace serix {
 namespace {
 
 TEST(ZipDirectory, SumsTheDeclaredSizes) {
-    const std::string zip = testing::ZipBytes({{"a.xml", std::string(100, 'a')}, {"b/c.xml", std::string(23, 'b')}});
+    const std::string zip = ZipBytes({{"a.xml", std::string(100, 'a')}, {"b/c.xml", std::string(23, 'b')}});
     EXPECT_EQ(ZipUnpackedSize(zip), 123u);
     // Bytes after the end record, as a comment would be, are looked past.
     EXPECT_EQ(ZipUnpackedSize(zip + "trailing bytes"), 123u);
-    EXPECT_EQ(ZipUnpackedSize(testing::ZipBytes({})), 0u);
+    EXPECT_EQ(ZipUnpackedSize(ZipBytes({})), 0u);
 }
 
 TEST(ZipDirectory, DamagedOrUnknownArchivesHaveNoSize) {
-    const std::string zip = testing::ZipBytes({{"a.xml", "abc"}});
+    const std::string zip = ZipBytes({{"a.xml", "abc"}});
     EXPECT_EQ(ZipUnpackedSize("not an archive at all"), std::nullopt);
     EXPECT_EQ(ZipUnpackedSize(zip.substr(0, zip.size() - 1)), std::nullopt);
     std::string zip64 = zip;

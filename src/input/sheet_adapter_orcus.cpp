@@ -18,6 +18,8 @@
 
 #include "input/sheet_reader.h"
 #include "input/table_cells.h"
+#include "input/xlsx_parts.h"
+#include "input/zip_writer.h"
 #include "input/zip_directory.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
@@ -164,6 +166,17 @@ public:
         c->stringId = stringId;
     }
 
+    // A cell known before the library reads the sheet: kept whatever the column names.
+    void Seed(int row, int col, TableCell cell) {
+        if (row > kMaxTableRecords) {
+            tooManyRows = true;
+        } else if (cells.size() >= kMaxSheetCells) {
+            tooManyCells = true;
+        } else {
+            cells[{row, col}].cell = std::move(cell);
+        }
+    }
+
     SheetCell* Place(ss::row_t row, ss::col_t col) {
         if (!keep_ || row < 0 || col < 0) return nullptr;
         if (row > 0 && lastNamed_ < 0) lastNamed_ = LastNamedColumn();
@@ -223,6 +236,7 @@ public:
     Settings settings;
     std::vector<std::string> names;
     int kept = -1;  // the index of the wanted sheet among the sheets
+    std::vector<InlineStringCell> inlineStrings;  // the wanted sheet's, which the library passes over
 
     ss::iface::import_global_settings* get_global_settings() override { return &settings; }
     ss::iface::import_shared_strings* get_shared_strings() override { return &strings; }
@@ -235,6 +249,8 @@ public:
         if (keep) kept = static_cast<int>(names.size());
         names.emplace_back(name);
         sheets_.push_back(std::make_unique<Sheet>(keep));
+        if (keep)
+            for (InlineStringCell& c : inlineStrings) sheets_.back()->Seed(c.row, c.column, TableCell::Of(std::move(c.text)));
         return sheets_.back().get();
     }
     ss::iface::import_sheet* get_sheet(std::string_view name) override {
@@ -389,8 +405,14 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
             RaiseCheck(title, path + " cannot be read as " + what + ": the archive holds no content.xml.");
         if (xlsx) {
             date1904 = UsesDate1904(parts);
+            factory.inlineStrings = XlsxInlineStrings(parts, sheet);
+            // Parts the library would misread are mended and the workbook packed again for it.
+            std::map<std::string, std::string> mended = parts;
+            std::string repacked;
+            if (MakeTargetsRelative(mended))
+                repacked = ZipBytes(std::vector<std::pair<std::string, std::string>>(mended.begin(), mended.end()));
             orcus::orcus_xlsx filter(&factory);
-            filter.read_stream(bytes);
+            filter.read_stream(repacked.empty() ? bytes : std::string_view(repacked));
         } else {
             orcus::orcus_ods filter(&factory);
             filter.read_stream(bytes);

@@ -16,7 +16,8 @@ struct CellWhere {
     const TableData& table;
 
     std::string operator()(std::size_t r, int column, const char* field) const {
-        return path + ", " + table.placeWord + " " + IntText(table.rowPlace[r]) + ", column " + IntText(column) +
+        const std::int64_t place = r < table.rowPlace.size() ? table.rowPlace[r] : static_cast<std::int64_t>(r) + 1;
+        return path + ", " + table.placeWord + " " + IntText(place) + ", column " + IntText(column) +
                " (" + table.columns[static_cast<std::size_t>(column - 1)].name + "): the " + field;
     }
 };

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/day_serial.h"
-#include "support/zip_writer.h"
+#include "input/zip_writer.h"
 
 namespace serix::testing {
 

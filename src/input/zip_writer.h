@@ -1,12 +1,13 @@
 #pragma once
-// Writes ZIP archives with stored (uncompressed) entries, enough for the workbook fixtures.
+// Writes ZIP archives with stored (uncompressed) entries: the workbook adapter repacks a workbook
+// whose parts it had to mend, and the tests write their workbooks with it.
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace serix::testing {
+namespace serix {
 
 // The archive of the entries (name, contents), in order.
 std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& entries);
 
-}  // namespace serix::testing
+}  // namespace serix

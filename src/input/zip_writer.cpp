@@ -1,8 +1,8 @@
-#include "support/zip_writer.h"
+#include "input/zip_writer.h"
 
 #include <cstdint>
 
-namespace serix::testing {
+namespace serix {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& ent
     return out;
 }
 
-}  // namespace serix::testing
+}  // namespace serix

@@ -45,7 +45,7 @@ TEST(ZipDirectory, XmlPartsMustBeWellFormed) {
     for (const char* xml : {
              "", "text", "<a>", "<a></b>", "<a/><b/>", "<a x=1/>", "<a x=\"<\"/>", "<a>&#;</a>", "<a>&#x;</a>",
              "<a>&#12a;</a>", "<a>&#12345678;</a>", "<a>&nbsp;</a>", "<a>&amp</a>", "<a><!-- x</a>",
-             "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "<a xy></a>", "<a x=\"1\"y=\"2\"/>", "<a></a>tail",
+             "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "<?xml version='1.0\"?><a/>", "<?xml version=\"1.0\"/><a/>", "<a xy></a>", "<a x=\"1\"y=\"2\"/>", "<a></a>tail",
          })
         EXPECT_FALSE(IsWellFormedXml(xml)) << xml;
 }

@@ -76,7 +76,9 @@ public:
                 continue;
             }
             if (Starts("<?")) {
-                if (!Skip("?>")) return false;
+                // Declarations are read as tags are (the library parses their attributes).
+                i_ += 2;
+                if (Name().empty() || !Attributes() || !Take('?') || !Take('>')) return false;
             } else if (Starts("<!--")) {
                 if (!Skip("-->")) return false;
             } else if (Starts("<![CDATA[")) {
@@ -141,7 +143,7 @@ private:
         for (;;) {
             const bool spaced = Blanks();
             if (i_ >= x_.size()) return false;
-            if (x_[i_] == '>' || x_[i_] == '/') return true;
+            if (x_[i_] == '>' || x_[i_] == '/' || x_[i_] == '?') return true;
             if (!spaced || Name().empty()) return false;
             Blanks();
             if (!Take('=')) return false;

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
   pkg-config liborcus-dev libixion-dev libreadstat-dev
+  help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian shared-mime-info
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "prep/prepare_series.h"
 
 #include "prep/aggregate_series.h"
+#include "prep/prep_notes.h"
 #include "prep/record_count.h"
 #include "prep/record_range.h"
 #include "prep/standardize_series.h"
@@ -25,6 +26,7 @@ void BuildSeriesMatrix(RunState& st, std::int32_t n) {
     AggregateSeries(st);
     StandardizeSeries(st);
     DropFlatSeries(st);
+    NoteThinPeriods(st);
 }
 
 }  // namespace serix

@@ -1,5 +1,6 @@
 #pragma once
-// Runs serix-batch as a user would, capturing its exit status and both output streams.
+// Runs serix-batch (or another of the programs) as a user would, capturing its exit status and
+// both output streams.
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -21,9 +22,11 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-inline CommandResult RunBatchExe(const std::vector<std::string>& args) {
+// env: assignments put before the program, e.g. "DISPLAY= QT_QPA_PLATFORM=xcb".
+inline CommandResult RunExe(const std::string& exe, const std::vector<std::string>& args,
+                            const std::string& env = "") {
     TempDir capture;
-    std::string cmd = ShellQuote(SERIX_BATCH_EXE);
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + ShellQuote(exe);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " >" + ShellQuote(capture.File("out")) + " 2>" + ShellQuote(capture.File("err")) + " </dev/null";
     const int status = std::system(cmd.c_str());
@@ -33,5 +36,7 @@ inline CommandResult RunBatchExe(const std::vector<std::string>& args) {
     r.err = ReadFile(capture.File("err"));
     return r;
 }
+
+inline CommandResult RunBatchExe(const std::vector<std::string>& args) { return RunExe(SERIX_BATCH_EXE, args); }
 
 }  // namespace serix::testing

@@ -20,9 +20,12 @@ void LoadQueryColumns(RunState& st, std::int32_t recordCount, int columnCount) {
         case kFileWorksheet:
             LoadWorksheetQueryColumns(st, st.Settings.InputPath, columnCount);
             break;
+        case kFileRecords:
+            LoadMemoryQueryColumns(st, columnCount);
+            break;
         default:
             if (!IsTableKind(st.Settings.FileKind))
-                RaiseCheck(kProgramName, "The case selection needs a file with named columns, not the ASCII file " +
+                RaiseCheck(kProgramName, "The case selection needs a file with named columns or records given in memory, not the ASCII file " +
                                              st.Settings.InputPath);
             LoadTableQueryColumns(st, st.Settings.InputPath, columnCount);
     }

@@ -18,6 +18,9 @@ void LoadWorksheetQueryColumns(RunState& st, const std::string& path, int column
 // The same for the table kinds (CSV, sheets, SPSS and SAS files): row = record number, columns
 // numbered from 1; texts that are no number leave 0.
 void LoadTableQueryColumns(RunState& st, const std::string& path, int columnCount);
+// The same for records given in memory (st.Settings.Memory): nothing to read again but their
+// query values, each narrowed to a float as a Stata "d" variable is.
+void LoadMemoryQueryColumns(RunState& st, int columnCount);
 
 // A file's 8-byte number as the 32-bit float a condition compares: beyond a float's range it
 // compares as infinite; a NaN (missing) stays one and matches nothing.

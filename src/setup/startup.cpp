@@ -2,6 +2,7 @@
 
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
+#include "input/memory_reader.h"
 #include "input/stata_reader.h"
 #include "input/table_reader.h"
 #include "input/worksheet_reader.h"
@@ -37,6 +38,9 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
         case kFileAscii:
             PreRead(st);
             break;
+        case kFileRecords:
+            ReadMemoryRecords(st);
+            break;
         default:
             if (IsTableKind(fileKind)) ReadTableFile(st);
             break;
@@ -51,6 +55,7 @@ void RunCaseSelection(RunState& st) {
 
 void StartAnalysis(RunState& st) {
     SetupRun(st);
+    // Every kind but ASCII has filled the observation table at Load.
     if (st.Settings.FileKind == kFileAscii) {
         ReadAsciiFile(st);
     } else {

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/note.h"
 #include "state/line_file.h"
+#include "state/memory_records.h"
 #include "state/table.h"
 
 namespace serix {
@@ -29,6 +30,7 @@ enum FileKindCode {
     kFileZsav = 8,
     kFilePor = 9,
     kFileSas7bdat = 10,
+    kFileRecords = 100,  // records given in memory by the library call (Settings.Memory), not a file
 };
 inline constexpr int kLastFileKind = kFileSas7bdat;
 
@@ -36,8 +38,9 @@ inline bool IsTableKind(int kind) { return kind >= kFileCsv && kind <= kLastFile
 
 // Input choice and the options of the run (start-up, options panel, run setup).
 struct RunSettings {
-    std::string InputPath;
+    std::string InputPath;  // with records in memory, the name the report gives them
     int FileKind = kFileAscii;
+    std::shared_ptr<const MemoryInput> Memory;  // the records of kFileRecords
     std::string InputDir;
     std::string OutputRoot;
     std::string SheetName;  // the sheet of a workbook to read; empty: the first

@@ -112,7 +112,8 @@ TEST(BatchRun, RunningOutOfMemoryEndsWithAMessage) {
     const std::string dta = dir.File("big.dta");
     const std::string txt = dir.File("big.txt");
     { std::ofstream create(dta); }
-    { std::ofstream create(txt); }
+    // Text at the start, so that the file is read as one (a byte 0 there would mark it binary).
+    { std::ofstream(txt, std::ios::binary) << std::string(1 << 16, 'x'); }
     fs::resize_file(dta, std::uintmax_t{1} << 30);  // sparse: no disk space is taken
     fs::resize_file(txt, std::uintmax_t{300} << 20);
     const std::string limit = "ulimit -v 262144; exec ";  // 256 MB of address space

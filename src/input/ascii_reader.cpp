@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "input/ascii_fields.h"
+#include "input/csv_hint.h"
+#include "input/file_signature.h"
 #include "input/text_lines.h"
 #include "platform/count_text.h"
 #include "platform/date_text.h"
@@ -24,15 +26,28 @@ constexpr std::int32_t kMaxDataLines = 32767;
     RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + EchoText(line));
 }
 
-void CheckLineLength(const char* title, const TextLines& in, const std::string& where) {
-    if (in.LineLength() > kMaxLineLength)
-        RaiseCheck(title, where + ": the line has " + IntText(static_cast<long long>(in.LineLength())) +
+// A byte-order mark at the start of the file is no part of the first field, nor of its line's
+// length; returns the bytes dropped.
+std::size_t DropByteOrderMark(const TextLines& in, std::string& line) {
+    if (in.LineNumber() != 1 || line.compare(0, 3, "\xEF\xBB\xBF") != 0) return 0;
+    line.erase(0, 3);
+    return 3;
+}
+
+// The line Next returned last, whole however much of it was kept, without its byte-order mark.
+void CheckLineLength(const char* title, const TextLines& in, std::size_t bom, const std::string& where) {
+    const std::size_t length = in.LineLength() - (in.LineNumber() == 1 ? bom : 0);
+    if (length > kMaxLineLength)
+        RaiseCheck(title, where + ": the line has " + IntText(static_cast<long long>(length)) +
                               " characters, more than the " + IntText(kMaxLineLength) + " a line may have.");
 }
 
 std::string FileLineWhere(const std::string& path, int fileLine) {
     return path + ", line " + IntText(fileLine);
 }
+
+// Failures within this many data lines are taken as the file being of another kind.
+constexpr std::int32_t kHintedLines = 10;
 
 // Reading stops at the first empty line; lines with text after it are counted for a note, so that
 // a file cut short by a stray empty line does not pass for complete.
@@ -51,6 +66,18 @@ void NoteLinesAfterEmptyLine(RunState& st, TextLines& in, int emptyLine) {
 }  // namespace
 
 void PreRead(RunState& st) {
+    // A file of another kind fails in its first lines; say what to read it as instead.
+    try {
+        CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle);
+        PreReadLines(st);
+    } catch (const Failure& f) {
+        const std::string hint = st.Ascii.DataLineCount < kHintedLines ? CsvKindHint(st.Settings.InputPath) : "";
+        if (hint.empty()) throw;
+        throw Failure(f.Title(), f.Text() + hint);
+    }
+}
+
+void PreReadLines(RunState& st) {
     AsciiReaderState& a = st.Ascii;
     RunSettings& s = st.Settings;
     const std::string& path = s.InputPath;
@@ -60,7 +87,8 @@ void PreRead(RunState& st) {
     TextLines in(path);
     std::string line;
     in.Next(line);  // an empty file has an empty first line, which holds no delimiter
-    CheckLineLength(kFirstPassTitle, in, FileLineWhere(path, 1));
+    const std::size_t bom = DropByteOrderMark(in, line);
+    CheckLineLength(kFirstPassTitle, in, bom, FileLineWhere(path, 1));
     const char delimiter = ChooseDelimiter(line, a.FieldDelimiter);
     if (delimiter == '\0') DelimiterError(kFirstPassTitle, 0, line);
     a.FieldDelimiter = std::string(1, delimiter);
@@ -75,7 +103,7 @@ void PreRead(RunState& st) {
         }
         const std::int32_t dataLine = a.DataLineCount + 1;
         const std::string where = firstLine ? FileLineWhere(path, 1) : DataLineWhere(path, dataLine, in.LineNumber());
-        CheckLineLength(kFirstPassTitle, in, where);
+        CheckLineLength(kFirstPassTitle, in, bom, where);
 
         DataLineFields fields;
         const int found = SplitDataLine(line, delimiter, fields);
@@ -139,13 +167,14 @@ void LoadAsciiRecords(RunState& st) {
     };
     for (int i = 1; i <= n; ++i) {
         if (!in.Next(line)) fewerLines(i, false);
+        const std::size_t bom = DropByteOrderMark(in, line);
         if (skipHeader) {
             skipHeader = false;
             if (!in.Next(line)) fewerLines(i, false);
         }
         if (line.empty()) fewerLines(i, true);
         const std::string where = DataLineWhere(path, i, in.LineNumber());
-        CheckLineLength(kSecondPassTitle, in, where);
+        CheckLineLength(kSecondPassTitle, in, bom, where);
 
         DataLineFields fields;
         if (SplitDataLine(line, delimiter, fields) < 3) DelimiterError(kSecondPassTitle, i, line);

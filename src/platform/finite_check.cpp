@@ -1,18 +1,13 @@
 #include "platform/finite_check.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "platform/failure.h"
+#include "platform/number_text.h"
 
 namespace serix {
 
-std::string FloatText(double value) {
-    if (std::isnan(value)) return "nan";
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
+std::string FloatText(double value) { return std::isnan(value) ? "nan" : ShortestText(value); }
 
 void RaiseNotFinite(const std::string& what, double value, const std::string& step) {
     RaiseOverflow(what + " is " + FloatText(value) + ", no longer a finite number, in " + step + ".");

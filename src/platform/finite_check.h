@@ -13,7 +13,7 @@ namespace serix {
 // The first index i in first..last with values[i] not finite; 0 when all are finite.
 int FirstNotFinite(const float* values, int first, int last);
 
-// A float's shortest text: 1e+20, inf, -inf, nan.
+// A value's shortest text, with one spelling of NaN whatever its sign: 1e+20, inf, -inf, nan.
 std::string FloatText(double value);
 
 }  // namespace serix

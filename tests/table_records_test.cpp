@@ -89,6 +89,12 @@ TEST(TableRecords, ACellThatCannotBeReadIsNamed) {
          "poll.csv, line 2, column 2 (date): the date \"2000-02-30\" is not a date (year-month-day, month/day/year or a "
          "day number)."},
         {{T("A"), T("2000-02-01"), T("five"), T("1")}, "poll.csv, line 2, column 3 (value): the value \"five\" is not a number."},
+        // Control bytes are shown escaped; a value beyond what the float arithmetic carries is refused.
+        {{T("A"), T("2000-02-01"), T("5\x1b[0m"), T("1")},
+         "poll.csv, line 2, column 3 (value): the value \"5\\x1b[0m\" is not a number."},
+        {{T("A"), T("2000-02-01"), T("2e19"), T("1")},
+         "poll.csv, line 2, column 3 (value): the value \"2e19\" is outside -1e18 to 1e18, the values the float "
+         "arithmetic of the analysis can carry."},
         {{T("A"), T("2000-02-01"), T("5"), TableCell::Of(40000.0)},
          "poll.csv, line 2, column 4 (n): the number of cases 40000 does not fit 16 bits (-32768 to 32767)."},
     };

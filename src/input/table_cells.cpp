@@ -90,6 +90,7 @@ CellReading CellValue(const TableCell& cell) {
     const std::optional<double> x = CellNumber(cell);
     if (!x) return {std::nullopt, "is not a number"};
     if (!NarrowReading(*x)) return {std::nullopt, "does not fit a 32-bit float"};
+    if (!IsValueInRange(static_cast<float>(*x))) return {std::nullopt, ValueRangeText()};
     return {*x, {}};
 }
 

@@ -4,6 +4,7 @@
 #include "input/record_dates.h"
 #include "input/table_cells.h"
 #include "input/table_reader.h"
+#include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 
@@ -18,7 +19,7 @@ struct CellWhere {
     std::string operator()(std::size_t r, int column, const char* field) const {
         const std::int64_t place = r < table.rowPlace.size() ? table.rowPlace[r] : static_cast<std::int64_t>(r) + 1;
         return path + ", " + table.placeWord + " " + IntText(place) + ", column " + IntText(column) +
-               " (" + table.columns[static_cast<std::size_t>(column - 1)].name + "): the " + field;
+               " (" + EchoText(table.columns[static_cast<std::size_t>(column - 1)].name) + "): the " + field;
     }
 };
 
@@ -26,7 +27,8 @@ std::string Shown(const TableCell& cell) {
     if (cell.kind == TableCell::Kind::Text) {
         constexpr std::size_t kLongest = 80;
         const std::string& t = cell.text;
-        return "\"" + (t.size() <= kLongest ? t : t.substr(0, kLongest - 3) + "...") + "\"";
+        const bool cut = t.size() > kLongest;
+        return "\"" + EscapeControls(cut ? t.substr(0, kLongest - 3) : t) + (cut ? "..." : "") + "\"";
     }
     return ShortestNumberText(cell.number);
 }

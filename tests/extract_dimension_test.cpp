@@ -64,8 +64,9 @@ void SetMatrix(RunState& st, const Rows& rows) {
     st.Est.MetricSD = 1.0f;
 }
 
-std::vector<int> Counts(const Vec1<int>& v) {
-    std::vector<int> x{0};
+template <class T>
+std::vector<std::int64_t> Counts(const Vec1<T>& v) {
+    std::vector<std::int64_t> x{0};
     for (int t = 1; t <= v.Size(); ++t) x.push_back(v(t));
     return x;
 }
@@ -149,7 +150,7 @@ TEST(ExtractDimension, CarriedOverPeriodsWorkedExample) {
     EXPECT_EQ(bw.dyads[1], 1);
 
     // Periods 1..3 keep the backward counts, the last period the forward one.
-    EXPECT_EQ(Counts(st.Est.DyadsPerPeriod), (std::vector<int>{0, 1, 0, 1, 1}));
+    EXPECT_EQ(Counts(st.Est.DyadsPerPeriod), (std::vector<std::int64_t>{0, 1, 0, 1, 1}));
     // Column 3 is the mean of about 100, 110, 110, 132 in standard units.
     const float expected3[] = {0.0f, -13.0f, -3.0f, -3.0f, 19.0f};
     for (int t = 1; t <= 4; ++t) EXPECT_NEAR(st.Est.Latent(3, t), expected3[t] / std::sqrt(137.0f), 1e-5f) << t;
@@ -439,8 +440,8 @@ TEST(PeriodCounts, CountPositiveReadingsOnly) {
         RunState st;
         SetMatrix(st, {{100, -5, 110, 0}, {90, 0, 95, 0}, {0, 0, 0, 101}});
         compute(st);
-        EXPECT_EQ(Counts(st.Est.PeriodSeriesCount), (std::vector<int>{0, 2, 0, 2, 1}));
-        EXPECT_EQ(Counts(st.Est.PeriodDyadCount), (std::vector<int>{0, 2, 0, 2, 0}));
+        EXPECT_EQ(Counts(st.Est.PeriodSeriesCount), (std::vector<std::int64_t>{0, 2, 0, 2, 1}));
+        EXPECT_EQ(Counts(st.Est.PeriodDyadCount), (std::vector<std::int64_t>{0, 2, 0, 2, 0}));
     }
 }
 
@@ -461,10 +462,10 @@ TEST(PeriodCounts, KeptFromTheFirstCall) {
     SetMatrix(st, {{100, 110, 0}, {0, 90, 95}});
     ExtractDimension(st);
     ASSERT_TRUE(st.Est.PeriodCountsDone);
-    const std::vector<int> series = Counts(st.Est.PeriodSeriesCount);
-    const std::vector<int> dyads = Counts(st.Est.PeriodDyadCount);
-    EXPECT_EQ(series, (std::vector<int>{0, 1, 2, 1}));
-    EXPECT_EQ(dyads, (std::vector<int>{0, 1, 2, 1}));
+    const std::vector<std::int64_t> series = Counts(st.Est.PeriodSeriesCount);
+    const std::vector<std::int64_t> dyads = Counts(st.Est.PeriodDyadCount);
+    EXPECT_EQ(series, (std::vector<std::int64_t>{0, 1, 2, 1}));
+    EXPECT_EQ(dyads, (std::vector<std::int64_t>{0, 1, 2, 1}));
     // A second dimension on another pattern of readings.
     st.Series.SeriesMatrix(1, 3) = 104.0f;
     st.Series.SeriesMatrix(2, 1) = 98.0f;
@@ -474,17 +475,15 @@ TEST(PeriodCounts, KeptFromTheFirstCall) {
     EXPECT_EQ(Counts(st.Est.PeriodDyadCount), dyads);
 }
 
-TEST(PeriodCounts, DyadCountBeyondSixteenBitsIsAnOverflow) {
-    // 200 series read in all 200 periods: each period counts 200 x 199 dyads.
+TEST(PeriodCounts, DyadCountsPastSixteenBitsAreCounted) {
+    // 200 series read in all 200 periods: each period counts 200 x 199 dyads, past 32767.
     for (auto compute : {ComputePeriodCounts, ComputePeriodCountsLiteral}) {
         RunState st;
         SetMatrix(st, Rows(200, std::vector<float>(200, 100.0f)));
-        try {
-            compute(st);
-            ADD_FAILURE() << "no overflow";
-        } catch (const Failure& f) {
-            EXPECT_NE(f.Text().find("PeriodDyadCount of period 1 "), std::string::npos) << f.Text();
-        }
+        compute(st);
+        EXPECT_EQ(st.Est.PeriodDyadCount(1), 200 * 199);
+        EXPECT_EQ(st.Est.PeriodDyadCount(200), 200 * 199);
+        EXPECT_EQ(st.Est.PeriodSeriesCount(100), 200);
     }
 }
 

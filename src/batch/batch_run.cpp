@@ -1,5 +1,7 @@
 #include "batch/batch_run.h"
 
+#include <new>
+
 #include "api/analysis.h"
 #include "platform/failure.h"
 
@@ -66,6 +68,12 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         return 1;
     } catch (const Cancelled&) {
         err << "serix-batch: the run was cancelled\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // The tables that grow with the input are checked before they are made; this is what is
+        // left: the memory ran out on the way.
+        err << "serix-batch: " << kProgramName << ": Out of memory: the analysis of " << b.input
+            << " needs more memory than this machine can give\n";
         return 1;
     }
     if (!result.Finished) {

@@ -1,7 +1,4 @@
-#include <string>
-
 #include "estimate/extract_dimension.h"
-#include "platform/failure.h"
 
 namespace serix {
 
@@ -16,7 +13,7 @@ void ComputePeriodCounts(RunState& st) {
     est.PeriodSeriesCount.Redim(np);
     est.PeriodDyadCount.Redim(np);
     int* seriesCount = est.PeriodSeriesCount.Data();
-    int* dyadCount = est.PeriodDyadCount.Data();
+    std::int64_t* dyadCount = est.PeriodDyadCount.Data();
     for (int i = 1; i <= ns; ++i) {
         const float* row = sm.Row(i);
         int positive = 0;
@@ -30,11 +27,6 @@ void ComputePeriodCounts(RunState& st) {
             }
         }
     }
-    // The counts only grow, so a total beyond 16 bits means the count-by-count form would
-    // have passed 32767 on the way.
-    for (int t = 1; t <= np; ++t)
-        if (dyadCount[t] > 32767)
-            RaiseOverflow("PeriodDyadCount of period " + std::to_string(t) + " does not fit 16 bits");
 }
 
 }  // namespace serix

@@ -68,7 +68,9 @@ void RegressOnLatent(RunState& st, std::int32_t count) {
     for (std::int32_t k = 1; k <= count; ++k) {
         const float x = est.CellLatent(slot, k);
         const float y = est.CellValue(k);
-        n = n + 1.0f;
+        // The count as a float, as counting up by 1.0f gives it up to 2^24 cells; beyond, where
+        // such a count would stop growing, the nearest float.
+        n = static_cast<float>(k);
         xs = xs + x;
         ys = ys + y;
         xx = AddSquare(xx, x);

@@ -72,7 +72,7 @@ std::string Quoted(const std::string& text) {
 }
 
 // No cases text, or one that rounds to 0, stands for 1000 cases.
-constexpr int kDefaultCases = 1000;
+constexpr std::int32_t kDefaultCases = 1000;
 
 }  // namespace
 
@@ -94,9 +94,10 @@ DataRecordValues ConvertDataLine(const DataLineFields& fields, DateOrder order, 
         const auto cases = ParseDouble(fields.casesText);
         if (!cases) FieldFailure(title, where, "the number of cases", fields.casesText, "is not a number");
         const double whole = RoundHalfEven(*cases);
-        if (!(whole >= -32768.0 && whole <= 32767.0))
-            FieldFailure(title, where, "the number of cases", fields.casesText, "does not fit 16 bits (-32768 to 32767)");
-        if (whole != 0.0) r.cases = static_cast<int>(whole);
+        if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+            FieldFailure(title, where, "the number of cases", fields.casesText,
+                         "does not fit 32 bits (-2147483648 to 2147483647)");
+        if (whole != 0.0) r.cases = static_cast<std::int32_t>(whole);
     }
     return r;
 }

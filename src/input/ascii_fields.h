@@ -28,7 +28,7 @@ bool HasDateSeparator(const std::string& dateText);
 struct DataRecordValues {
     std::int32_t day = 0;
     float value = 0.0f;
-    int cases = 0;
+    std::int32_t cases = 0;
 };
 
 // Converts the date, value and cases fields. A failure names `where` (file and line), the field

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "input/ascii_fields.h"
+#include "input/record_columns.h"
 #include "input/text_lines.h"
+#include "platform/count_limits.h"
 #include "platform/date_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -15,8 +17,9 @@ namespace {
 const char* const kFirstPassTitle = "Read error in Module PreRead";
 const char* const kSecondPassTitle = "Read error in Module ReadAsciiFile";
 
-// Records are counted in 16 bits further on.
-constexpr std::int32_t kMaxDataLines = 32767;
+// Records are counted in 32 bits further on; one less than the largest count so that the file's
+// line numbers (the data lines, a header and the line read past the last one) stay 32-bit too.
+constexpr std::int32_t kMaxDataLines = kMaxCount - 1;
 
 [[noreturn]] void DelimiterError(const char* title, std::int32_t lineNumber, const std::string& line) {
     RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + line);
@@ -94,15 +97,12 @@ void LoadAsciiRecords(RunState& st) {
     const AsciiReaderState& a = st.Ascii;
     const std::string& path = st.Settings.InputPath;
     ObservationTable& obs = st.Obs;
-    const int n = a.AsciiRecordCount;
+    const std::int32_t n = a.AsciiRecordCount;
     if (a.FieldDelimiter.size() != 1)
         RaiseCheck(kSecondPassTitle, "the delimiter of " + path + " has not been chosen by a first pass.");
     const char delimiter = a.FieldDelimiter[0];
 
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
 
     TextLines in(path);
     std::string line;
@@ -110,13 +110,13 @@ void LoadAsciiRecords(RunState& st) {
     const DateOrder order = SystemDateOrder();
     // The file may have changed since the first pass: every line is checked again, and a file
     // that now ends early fails instead of leaving records unread.
-    auto fewerLines = [&](int i, bool emptyLine) {
+    auto fewerLines = [&](std::int32_t i, bool emptyLine) {
         const std::string how = emptyLine ? " now has an empty line (line " + IntText(in.LineNumber()) + ") after "
                                           : " now ends after ";
         RaiseCheck(kSecondPassTitle, path + how + IntText(i - 1) + " data lines, but the first pass counted " +
                                          IntText(n) + "; the file has changed since it was first read.");
     };
-    for (int i = 1; i <= n; ++i) {
+    for (std::int32_t i = 1; i <= n; ++i) {
         if (!in.Next(line)) fewerLines(i, false);
         if (skipHeader) {
             skipHeader = false;

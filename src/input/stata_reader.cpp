@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "input/column_recognition.h"
+#include "input/record_columns.h"
 #include "input/record_dates.h"
 #include "input/stata_layout.h"
 #include "platform/failure.h"
@@ -70,7 +71,7 @@ float StataValue(const StataNumber& x, const ValueWhere& where) {
 }
 
 // A missing count counts as 0, which stands for 1000 cases like a stored 0.
-int StataCases(const StataNumber& x, const ValueWhere& where) {
+std::int32_t StataCases(const StataNumber& x, const ValueWhere& where) {
     if (x.missing) return 1000;
     double cases = 0.0;
     switch (x.kind) {
@@ -80,9 +81,9 @@ int StataCases(const StataNumber& x, const ValueWhere& where) {
     }
     if (cases == 0.0) return 1000;
     const double whole = RoundHalfEven(cases);
-    if (!(whole >= -32768.0 && whole <= 32767.0))
-        RaiseOverflow(where("number of cases") + " " + NumberText(cases) + " does not fit 16 bits");
-    return static_cast<int>(whole);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        RaiseOverflow(where("number of cases") + " " + NumberText(cases) + " does not fit 32 bits");
+    return static_cast<std::int32_t>(whole);
 }
 
 bool Feeds(const StataLayout& layout, int column) { return column >= 1 && column <= layout.nvar; }
@@ -115,10 +116,7 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
     ObservationTable& obs = st.Obs;
     const std::int32_t n = layout.nobs;
     obs.NumRecords = n;
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
 
     // A string variable feeds only the name; a numeric one the first of date, value and cases
     // that it is assigned to.

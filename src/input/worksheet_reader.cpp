@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "input/column_recognition.h"
+#include "input/record_columns.h"
 #include "input/record_dates.h"
 #include "input/worksheet_records.h"
 #include "platform/failure.h"
@@ -15,7 +16,7 @@ namespace serix {
 namespace {
 
 // An explicit 0 cases stands for the default sample size.
-constexpr int kDefaultCases = 1000;
+constexpr std::int32_t kDefaultCases = 1000;
 
 std::string NumberText(double v) {
     char text[32];
@@ -73,7 +74,7 @@ public:
             else if (integerCell)
                 obs_.ObsCases(row) = static_cast<int>(v);
             else
-                obs_.ObsCases(row) = ToInt16(v, WorksheetWhere(r) + ": the number of cases " + NumberText(v));
+                obs_.ObsCases(row) = ToInt32(v, WorksheetWhere(r) + ": the number of cases " + NumberText(v));
         }
     }
     void LabelCell(WorksheetReading& r, std::string_view text) override {
@@ -116,10 +117,7 @@ void ReadWorksheetData(RunState& st, std::string_view bytes, const std::string& 
 
     AskMissingColumns(match, *st.UI, ColumnList(st.Columns), 1);
 
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
     // A row without a date or value cell (a blank row, a text in a number column) has no reading.
     for (int row = 1; row <= n; ++row) obs.ObsDate(row) = obs.ObsValue(row) = kMissingReading;
     RecordCells records(obs, match);

@@ -130,6 +130,14 @@ std::string FormatRight(double value, std::string_view pattern, int width) {
     return std::string(w - text.size(), ' ') + text;
 }
 
+std::string FormatCountRight(double value, std::string_view pattern, int width) {
+    const std::string text = FormatNumber(value, pattern);
+    const std::size_t lastDigit = text.find_last_of("0123456789");
+    const std::size_t digits = lastDigit == std::string::npos ? 0 : lastDigit + 1;
+    if (digits <= static_cast<std::size_t>(width < 0 ? 0 : width)) return FormatRight(value, pattern, width);
+    return text.substr(0, digits);
+}
+
 std::string LogNumber(long long value) {
     // A negative number's sign takes the place of the leading space.
     return (value < 0 ? IntText(value) : " " + IntText(value)) + " ";

@@ -1,5 +1,9 @@
 #include "prep/prepare_series.h"
 
+#include <algorithm>
+
+#include "platform/memory_limit.h"
+#include "platform/number_text.h"
 #include "prep/aggregate_series.h"
 #include "prep/record_count.h"
 #include "prep/record_range.h"
@@ -9,10 +13,12 @@ namespace serix {
 
 void BuildSeriesMatrix(RunState& st, std::int32_t n) {
     CheckRecordCount(st.Obs, n, true);
-    CheckRangeOrdersBySeries(st.Settings);
 
     const int numSeries = st.Series.NumSeries;
     const int numPeriods = st.Settings.NumPeriods;
+    CheckTableSize("the series matrix of " + IntText(numSeries) + " series x " + IntText(numPeriods) + " periods",
+                   (std::uint64_t(std::max(numSeries, 0)) + 1) * (std::uint64_t(std::max(numPeriods, 0)) + 1),
+                   sizeof(float));
     st.Series.SeriesMatrix.Redim(numSeries, numPeriods);
     st.Series.SeriesMean.Redim(numSeries);
     st.Series.SeriesSD.Redim(numSeries);

@@ -1,7 +1,8 @@
 #pragma once
 // All state of one run, in a few plain structs. Procedures are free functions over RunState;
-// names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Whole numbers that are
-// 16-bit in the data model are held as int and range-checked where values enter them.
+// names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of
+// records, series and periods are 32-bit (at most kMaxCount); sizes and keys that are products
+// of them are 64-bit.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,7 +61,7 @@ struct AsciiReaderState {
     std::string FieldDelimiter = std::string(" ,\t");
     bool HasHeaderLine = false;
     std::int32_t DataLineCount = 0;
-    int AsciiRecordCount = 0;
+    std::int32_t AsciiRecordCount = 0;
 };
 
 // The observation table: parallel record columns, 1-based. A date or value that the input file
@@ -70,9 +71,9 @@ struct ObservationTable {
     Vec1<std::string> ObsName;
     Vec1<float> ObsDate;
     Vec1<float> ObsValue;
-    Vec1<int> ObsCases;        // 16-bit; after screening the per-series count of periods with data
+    Vec1<std::int32_t> ObsCases;  // after screening the per-series count of periods with data
     Vec1<std::int32_t> ObsSeries;
-    Vec1<std::int64_t> ObsKey;  // exact: day or period + 100000 x series, must fit 32 bits
+    Vec1<std::int64_t> ObsKey;  // exact ordering key: day or period + scale x series (prep/obs_key.h)
     std::int32_t NumRecords = 0;
 };
 
@@ -155,7 +156,7 @@ struct EstimationState {
     Vec1<int> DyadsPerPeriod;
     float AlphaF = 1.0f, AlphaB = 1.0f;
     Vec1<int> PeriodSeriesCount;
-    Vec1<int> PeriodDyadCount;
+    Vec1<std::int64_t> PeriodDyadCount;  // a sum over series of periods: may pass 2^31
     bool PeriodCountsDone = false;
 
     Vec1<float> ItemWeight;

@@ -21,9 +21,10 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-inline CommandResult RunBatchExe(const std::vector<std::string>& args) {
+// Runs the program at `exe` with the arguments.
+inline CommandResult RunExe(const std::string& exe, const std::vector<std::string>& args) {
     TempDir capture;
-    std::string cmd = ShellQuote(SERIX_BATCH_EXE);
+    std::string cmd = ShellQuote(exe);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " >" + ShellQuote(capture.File("out")) + " 2>" + ShellQuote(capture.File("err")) + " </dev/null";
     const int status = std::system(cmd.c_str());
@@ -33,5 +34,7 @@ inline CommandResult RunBatchExe(const std::vector<std::string>& args) {
     r.err = ReadFile(capture.File("err"));
     return r;
 }
+
+inline CommandResult RunBatchExe(const std::vector<std::string>& args) { return RunExe(SERIX_BATCH_EXE, args); }
 
 }  // namespace serix::testing

@@ -112,20 +112,30 @@ struct SeriesData {
     std::int32_t RecordsInRange = 0;
 };
 
-// Work storage of the sparse recursion: which series are read in which period, built from
-// SeriesMatrix when a dimension starts so that the iteration loop allocates nothing.
+// The running sums of one comparison period s while period t is estimated.
+struct PairSum {
+    float Total = 0.0f;
+    float Weight = 0.0f;
+};
+
+// Work storage of the sparse recursion: the readings of SeriesMatrix packed by series and listed
+// by period, built when a dimension starts so that the iteration loop allocates nothing.
 struct ReadingIndex {
     int NumSeries = 0, NumPeriods = 0;  // size of the matrix it was built from
-    Vec1<int> PeriodStart;    // 1..NumPeriods+1: readings of period t are PeriodStart(t)..PeriodStart(t+1)-1
-    Vec1<int> PeriodSeries;   // series of each reading, ascending within a period
-    Vec1<int> PeriodReading;  // where the same reading sits in SeriesPeriods
-    Vec1<int> SeriesStart;    // 1..NumSeries+1: readings of series i are SeriesStart(i)..SeriesStart(i+1)-1
-    Vec1<int> SeriesPeriods;  // period of each reading, ascending within a series
-    Vec1<float> PairTotal;    // per comparison period s: running total, weight sum and count
-    Vec1<float> PairWeight;
-    Vec1<int> PairCount;
-    Vec1<int> Touched;        // 1..: the comparison periods met for the current t
-    Vec1<float> Smoothed;     // SmoothLatent's work row, kept so the iterations allocate nothing
+    // Series i's readings, in ascending period: SeriesStart(i)..SeriesStart(i+1)-1 of
+    // SeriesPeriods (the period) and SeriesValues (the value, as in SeriesMatrix).
+    Vec1<int> SeriesStart;
+    Vec1<int> SeriesPeriods;
+    Vec1<float> SeriesValues;
+    Vec1<char> SeriesSafe;  // every reading of the series has a magnitude of 2^-40 to 2^40
+    // Period t's readings, in ascending series: PeriodStart(t)..PeriodStart(t+1)-1 of
+    // PeriodSeries (the series) and PeriodReading (where the same reading sits in the series lists).
+    Vec1<int> PeriodStart;
+    Vec1<int> PeriodSeries;
+    Vec1<int> PeriodReading;
+    Vec1<PairSum> PairSums;          // per comparison period s
+    std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
+    Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     bool Built = false;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +72,9 @@ void BuildReadingIndex(RunState& st) {
     for (int t = np; t >= 2; --t) ix.PeriodStart(t) = ix.PeriodStart(t - 1);
     if (np >= 1) ix.PeriodStart(1) = 1;
 
+    int most = 0;
+    for (int t = 1; t <= np; ++t) most = std::max(most, ix.PeriodStart(t + 1) - ix.PeriodStart(t));
+    ix.Visits.Redim(most);
     ix.PairSums.Redim(np);
     ix.Met.assign(static_cast<std::size_t>(np) / 64 + 1, 0);
     ix.NumSeries = ns;

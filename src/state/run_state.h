@@ -118,6 +118,15 @@ struct PairSum {
     float Weight = 0.0f;
 };
 
+// A series read in the period being estimated: its readings first..last-1 in the comparison
+// range, its value there, weight and direction; `quick` when no product of its readings and
+// weight can be 0.
+struct SeriesVisit {
+    int first = 0, last = 0;
+    float a = 0.0f, w = 0.0f;
+    bool inverse = false, quick = false;
+};
+
 // Work storage of the sparse recursion: the readings of SeriesMatrix packed by series and listed
 // by period, built when a dimension starts so that the iteration loop allocates nothing.
 struct ReadingIndex {
@@ -134,6 +143,7 @@ struct ReadingIndex {
     Vec1<int> PeriodSeries;
     Vec1<int> PeriodReading;
     Vec1<PairSum> PairSums;          // per comparison period s
+    Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     bool Built = false;

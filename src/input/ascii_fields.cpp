@@ -66,9 +66,9 @@ std::string Quoted(const std::string& text) {
     return "\"" + text.substr(0, kLongest - 3) + "...\"";
 }
 
-[[noreturn]] void FieldFailure(const std::string& title, const std::string& where, const std::string& field,
+[[noreturn]] void FieldFailure(const std::string& title, const DataLinePlace& where, const std::string& field,
                                const std::string& text, const std::string& what) {
-    RaiseCheck(title, where + ": " + field + " " + Quoted(text) + " " + what + ".");
+    RaiseCheck(title, where.Text() + ": " + field + " " + Quoted(text) + " " + what + ".");
 }
 
 // No cases text, or one that rounds to 0, stands for 1000 cases.
@@ -77,7 +77,7 @@ constexpr std::int32_t kDefaultCases = 1000;
 }  // namespace
 
 DataRecordValues ConvertDataLine(const DataLineFields& fields, DateOrder order, const std::string& title,
-                                 const std::string& where) {
+                                 const DataLinePlace& where) {
     DataRecordValues r;
     if (!HasDateSeparator(fields.dateText))
         FieldFailure(title, where, "the date field", fields.dateText, "holds neither \"-\" nor \"/\"");

@@ -25,9 +25,11 @@ constexpr std::int32_t kMaxDataLines = kMaxCount - 1;
     RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + line);
 }
 
-void CheckLineLength(const char* title, const std::string& line, const std::string& where) {
+// `where` names the line; it is called only when the line is too long.
+template <class Where>
+void CheckLineLength(const char* title, const std::string& line, const Where& where) {
     if (line.size() > kMaxLineLength)
-        RaiseCheck(title, where + ": the line has " + IntText(static_cast<long long>(line.size())) +
+        RaiseCheck(title, where() + ": the line has " + IntText(static_cast<long long>(line.size())) +
                               " characters, more than the " + IntText(kMaxLineLength) + " a line may have.");
 }
 
@@ -47,7 +49,7 @@ void PreRead(RunState& st) {
     TextLines in(path);
     std::string line;
     in.Next(line);  // an empty file has an empty first line, which holds no delimiter
-    CheckLineLength(kFirstPassTitle, line, FileLineWhere(path, 1));
+    CheckLineLength(kFirstPassTitle, line, [&] { return FileLineWhere(path, 1); });
     const char delimiter = ChooseDelimiter(line, a.FieldDelimiter);
     if (delimiter == '\0') DelimiterError(kFirstPassTitle, 0, line);
     a.FieldDelimiter = std::string(1, delimiter);
@@ -57,8 +59,8 @@ void PreRead(RunState& st) {
     do {
         if (line.empty()) break;  // the data end at the first empty line
         const std::int32_t dataLine = a.DataLineCount + 1;
-        const std::string where = firstLine ? FileLineWhere(path, 1) : DataLineWhere(path, dataLine, in.LineNumber());
-        CheckLineLength(kFirstPassTitle, line, where);
+        const DataLinePlace place{path, dataLine, in.LineNumber()};
+        CheckLineLength(kFirstPassTitle, line, [&] { return firstLine ? FileLineWhere(path, 1) : place.Text(); });
 
         DataLineFields fields;
         const int found = SplitDataLine(line, delimiter, fields);
@@ -70,11 +72,10 @@ void PreRead(RunState& st) {
         }
         firstLine = false;
         if (found < 3) DelimiterError(kFirstPassTitle, dataLine, line);
-        const DataRecordValues r =
-            ConvertDataLine(fields, order, kFirstPassTitle, DataLineWhere(path, dataLine, in.LineNumber()));
+        const DataRecordValues r = ConvertDataLine(fields, order, kFirstPassTitle, place);
 
         if (a.DataLineCount == kMaxDataLines)
-            RaiseCheck(kFirstPassTitle, DataLineWhere(path, dataLine, in.LineNumber()) + ": more than " +
+            RaiseCheck(kFirstPassTitle, place.Text() + ": more than " +
                                             IntText(kMaxDataLines) + " data lines; the program reads at most " +
                                             IntText(kMaxDataLines) + " records.");
         a.DataLineCount = dataLine;
@@ -123,8 +124,8 @@ void LoadAsciiRecords(RunState& st) {
             if (!in.Next(line)) fewerLines(i, false);
         }
         if (line.empty()) fewerLines(i, true);
-        const std::string where = DataLineWhere(path, i, in.LineNumber());
-        CheckLineLength(kSecondPassTitle, line, where);
+        const DataLinePlace where{path, i, in.LineNumber()};
+        CheckLineLength(kSecondPassTitle, line, [&] { return where.Text(); });
 
         DataLineFields fields;
         if (SplitDataLine(line, delimiter, fields) < 3) DelimiterError(kSecondPassTitle, i, line);

@@ -3,27 +3,29 @@
 namespace serix {
 
 // Per series: its number c of positive readings; each of them adds 1 to its period's series
-// count and c - 1 to its period's dyad count. One sweep of the matrix instead of a sweep of
+// count and c - 1 to its period's dyad count. One sweep of the readings instead of a sweep of
 // all periods for every reading.
 void ComputePeriodCounts(RunState& st) {
     const int np = st.Settings.NumPeriods;
     const int ns = st.Series.NumSeries;
-    const Mat1<float>& sm = st.Series.SeriesMatrix;
+    const ReadingIndex& ix = st.Est.Index;
+    if (!ix.Built || ix.NumSeries != ns || ix.NumPeriods != np) BuildReadingIndex(st);
     EstimationState& est = st.Est;
     est.PeriodSeriesCount.Redim(np);
     est.PeriodDyadCount.Redim(np);
     int* seriesCount = est.PeriodSeriesCount.Data();
     std::int64_t* dyadCount = est.PeriodDyadCount.Data();
+    const int* periods = ix.SeriesPeriods.Data();
+    const float* values = ix.SeriesValues.Data();
     for (int i = 1; i <= ns; ++i) {
-        const float* row = sm.Row(i);
+        const int first = ix.SeriesStart(i), last = ix.SeriesStart(i + 1);
         int positive = 0;
-        for (int t = 1; t <= np; ++t)
-            if (row[t] > 0.0f) ++positive;
-        if (positive == 0) continue;
-        for (int t = 1; t <= np; ++t) {
-            if (row[t] > 0.0f) {
-                ++seriesCount[t];
-                dyadCount[t] += positive - 1;
+        for (int q = first; q < last; ++q)
+            if (values[q] > 0.0f) ++positive;
+        for (int q = first; q < last; ++q) {
+            if (values[q] > 0.0f) {
+                ++seriesCount[periods[q]];
+                dyadCount[periods[q]] += positive - 1;
             }
         }
     }

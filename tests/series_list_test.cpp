@@ -262,10 +262,14 @@ TEST(SortObservations, MatchesTheSelectionSortOnShuffledTables) {
         LoadRecords(fast, records);
         fast.Obs.ObsSeries.Redim(n);
         fast.Obs.ObsKey.Redim(n);
+        // Every other trial comes series by series, as files usually do (ties across the
+        // boundaries included): the stretches between them are sorted on their own.
+        const bool bySeries = trial % 2 == 1;
         for (int i = 1; i <= n; ++i) {
             const int key = static_cast<int>(gen() % static_cast<unsigned>(distinctKeys));
-            fast.Obs.ObsSeries(i) = 1 + key / 2;
-            fast.Obs.ObsKey(i) = 100000 * (1 + key / 2) + key % 2;
+            const int series = bySeries ? 1 + (i - 1) * 5 / n : 1 + key / 2;
+            fast.Obs.ObsSeries(i) = series;
+            fast.Obs.ObsKey(i) = 100000 * series + (bySeries ? key % 3 + (i % 7 == 0 ? 100000 : 0) : key % 2);
         }
         RunState literal;
         literal.Obs = fast.Obs;

@@ -46,7 +46,9 @@ int SplitDataLine(const std::string& line, char delimiter, DataLineFields& field
     return 3;
 }
 
-bool HasDateSeparator(const std::string& dateText) { return dateText.find_first_of("-/") != std::string::npos; }
+bool HasDateSeparator(const std::string& dateText) {
+    return dateText.find('-') != std::string::npos || dateText.find('/') != std::string::npos;
+}
 
 namespace {
 

@@ -315,6 +315,9 @@ void RandomState(RunState& st, std::uint32_t seed, bool awkward, int maxPeriods 
             if (awkward && gen() % 20 == 0) v = -v / 10.0f;
             if (awkward && gen() % 10 == 0) v = 100.0f;
             if (awkward && gen() % 25 == 0) v = 0.001f;  // with a tiny weight the product underflows to 0
+            // Readings far from 1 (past 2^40 either way): pairs of them may overflow or underflow,
+            // so their series take the checked path of the recursion.
+            if (awkward && gen() % 150 == 0) v = gen() % 2 ? 1e-30f : 3e30f;
             st.Series.SeriesMatrix(i, t) = v;
         }
     }
@@ -345,12 +348,15 @@ std::vector<std::uint32_t> Bits(const Mat1<float>& m, int np) {
 // Two successive calls (the second with other weights and signs, as the next iteration would
 // have) must give the same bits from the sparse and the plain loops.
 TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
-    // Short matrices of every density, then long sparse ones (few periods met in a long range).
-    for (std::uint32_t seed = 1; seed <= 430; ++seed) {
-        const bool isLong = seed > 400;
+    // Short matrices of every density (most periods of a range met: the range is walked), then
+    // long sparse ones (few periods met in a long range: the periods met are marked), then long
+    // ones of every density, where both ways meet in one pass.
+    for (std::uint32_t seed = 1; seed <= 445; ++seed) {
+        const int maxPeriods = seed > 430 ? 1500 : seed > 400 ? 400 : 45;
+        const float maxDensity = seed > 430 ? 0.4f : seed > 400 ? 0.08f : 0.65f;
         RunState sparse, literal;
-        RandomState(sparse, seed, true, isLong ? 400 : 45, isLong ? 0.08f : 0.65f);
-        RandomState(literal, seed, true, isLong ? 400 : 45, isLong ? 0.08f : 0.65f);
+        RandomState(sparse, seed, true, maxPeriods, maxDensity);
+        RandomState(literal, seed, true, maxPeriods, maxDensity);
         const int np = sparse.Settings.NumPeriods;
         for (int call = 1; call <= 2; ++call) {
             const std::mt19937 draws = ProcessGenerator();

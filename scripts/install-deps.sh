@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
+  help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian shared-mime-info
 )
 
 missing=()

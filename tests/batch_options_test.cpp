@@ -48,6 +48,25 @@ TEST(BatchOptions, EveryChoiceReachesTheOptions) {
     EXPECT_EQ(years.options->years, "4");
 }
 
+TEST(BatchOptions, BandFlags) {
+    const ParsedCommandLine none = Parse({"x.txt"});
+    ASSERT_TRUE(none.options.has_value());
+    EXPECT_EQ(none.options->band, 0);
+    EXPECT_EQ(none.options->threads, 0);  // all cores
+    const std::uint64_t defaultSeed = none.options->seed;
+
+    const ParsedCommandLine band = Parse({"--band", "200", "x.txt"});
+    ASSERT_TRUE(band.options.has_value()) << band.error;
+    EXPECT_EQ(band.options->band, 200);
+    EXPECT_EQ(band.options->seed, defaultSeed);
+
+    const ParsedCommandLine all = Parse({"--band", "50", "--seed", "18446744073709551615", "--threads", "3", "x.txt"});
+    ASSERT_TRUE(all.options.has_value()) << all.error;
+    EXPECT_EQ(all.options->band, 50);
+    EXPECT_EQ(all.options->seed, 18446744073709551615ull);
+    EXPECT_EQ(all.options->threads, 3);
+}
+
 TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
     EXPECT_EQ(FileKindFromName("a/b.dta"), kFileStata);
     EXPECT_EQ(FileKindFromName("B.DTA"), kFileStata);
@@ -72,6 +91,11 @@ TEST(BatchOptions, UsageErrorsExitWithTwo) {
         {"--query", "year>1990", "x.txt"},                   // ASCII input has no case selection
         {"--column", "WHEN=2", "x.dta"},                     // unknown field
         {"--frobnicate", "x.txt"},
+        {"--band", "-1", "x.txt"},
+        {"--band", "many", "x.txt"},
+        {"--band", "20", "--threads", "0", "x.txt"},
+        {"--seed", "7", "x.txt"},                            // a seed without a band
+        {"--threads", "4", "x.txt"},
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         const ParsedCommandLine cl = Parse(bad[i]);

@@ -1,7 +1,10 @@
 // serix-batch run as a user would: input files written by the test, output files compared.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "support/report_layout.h"
 #include "support/run_command.h"
@@ -155,6 +158,123 @@ TEST(EndToEnd, ProgressLinesOnStandardError) {
     EXPECT_NE(r.err.find("Execution Completed"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::exists(dir.File("other.log")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("other.Prn")));
+}
+
+// The example with every value moved down by 60 (leads and net scores are often centred on 0):
+// standardization does not see a shift, so the series is the same, 60 lower, to the printed
+// precision. Readings of exactly 60 would become 0, which is no reading; they are left out of both.
+std::string ShiftedExample(double shift, bool shifted) {
+    std::istringstream in(ReadFile(std::string(SERIX_EXAMPLES) + "/approval.txt"));
+    std::string line, out;
+    std::getline(in, line);
+    out = line + "\n";
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name, date, value, cases;
+        std::getline(fields, name, ',');
+        std::getline(fields, date, ',');
+        std::getline(fields, value, ',');
+        std::getline(fields, cases);
+        const double v = std::stod(value);
+        if (v + shift == 0.0) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", shifted ? v + shift : v);
+        out += name + "," + date + "," + text + "," + cases + "\n";
+    }
+    return out;
+}
+
+// The value column of every .Prn line.
+std::vector<double> PrnValues(const std::string& prn) {
+    std::vector<double> values;
+    std::istringstream in(prn);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream f(line);
+        std::string field;
+        while (std::getline(f, field, '\t')) fields.push_back(field);
+        // The value is the third field from the end: value, items, pairs.
+        values.push_back(std::stod(fields.at(fields.size() - 3)));
+    }
+    return values;
+}
+
+TEST(EndToEnd, ASetShiftedByMinus60GivesTheSameSeriesShiftedByMinus60) {
+    TempDir dir;
+    const std::string plain = dir.Write("plain.txt", ShiftedExample(-60.0, false));
+    const std::string shifted = dir.Write("shifted.txt", ShiftedExample(-60.0, true));
+    ASSERT_NE(ReadFile(shifted).find(",-"), std::string::npos);
+    struct Case {
+        std::vector<std::string> flags;
+        double tolerance;
+    };
+    // The shifted values are other floats, so the standardized cells differ in their last bits.
+    // Unsmoothed first dimensions carry that to at most one unit of the third decimal. The
+    // smoothing's rate search and the second dimension's residuals amplify it to a few units:
+    // there the test allows 0.02, still a thousandth of the series' spread, where the fault it
+    // guards against turned the series around.
+    const Case cases[] = {
+        {{"--aggregation", "monthly", "--no-smoothing"}, 0.0011},
+        {{"--aggregation", "quarterly", "--no-smoothing"}, 0.0011},
+        {{"--no-smoothing"}, 0.0011},
+        {{"--aggregation", "monthly", "--dimensions", "2"}, 0.02},
+        {{"--dimensions", "2", "--no-smoothing"}, 0.02},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& f : c.flags) name += f + " ";
+        std::vector<std::string> a = c.flags, b = c.flags;
+        a.insert(a.end(), {"--quiet", plain});
+        b.insert(b.end(), {"--quiet", shifted});
+        ASSERT_EQ(RunBatchExe(a).exitCode, 0) << name;
+        ASSERT_EQ(RunBatchExe(b).exitCode, 0) << name;
+        const std::vector<double> x = PrnValues(ReadFile(dir.File("plain.Prn")));
+        const std::vector<double> y = PrnValues(ReadFile(dir.File("shifted.Prn")));
+        ASSERT_EQ(x.size(), y.size()) << name;
+        ASSERT_GT(x.size(), 10u) << name;
+        for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(y[i], x[i] - 60.0, c.tolerance) << name << "line " << i + 1;
+    }
+}
+
+// Notes go to standard error whatever --quiet says; a band changes neither the report nor the
+// series file.
+TEST(EndToEnd, NotesAppearOnStandardErrorWithQuietAndTheBandLeavesTheFilesAsTheyWere) {
+    TempDir dir;
+    std::string text = "Item,Date,Value,N\n";
+    const int trend[] = {40, 44, 47, 45, 50, 53, 51, 49};
+    for (int t = 0; t < 8; ++t) {
+        const std::string year = std::to_string(1990 + t);
+        text += "Up," + year + "-06-01," + std::to_string(trend[t]) + ",500\n";
+        text += "Down," + year + "-06-01," + std::to_string(95 - trend[t] + t % 2) + ",500\n";
+        text += "Net," + year + "-06-01," + std::to_string(trend[t] - 47) + ",500\n";  // one reading of 0
+    }
+    text += "Once,1993-06-01,50,500\n";
+    text += "\nLost,1995-06-01,50,500\n";
+    const std::string input = dir.Write("notes.txt", text);
+
+    const CommandResult plain = RunBatchExe({"--quiet", "--no-smoothing", input});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("Iteration:"), std::string::npos) << plain.err;
+    for (const char* piece : {"serix-batch: note: Reading of " , "empty line 27; the 1 line with text after it",
+                              "serix-batch: note: Readings of exactly 0 are taken as no reading: 1 period of 1 series (Net",
+                              "serix-batch: note: Dropped 1 series with readings in fewer than two periods: Once"})
+        EXPECT_NE(plain.err.find(piece), std::string::npos) << piece << "\n" << plain.err;
+    const std::string log = ReadFile(dir.File("notes.log"));
+    const std::string prn = ReadFile(dir.File("notes.Prn"));
+    EXPECT_EQ(log.find("Dropped"), std::string::npos);
+    EXPECT_EQ(log.find("exactly 0"), std::string::npos);
+
+    const CommandResult band = RunBatchExe({"--quiet", "--no-smoothing", "--band", "20", "--threads", "2", input});
+    ASSERT_EQ(band.exitCode, 0) << band.err;
+    EXPECT_EQ(band.err, plain.err);
+    EXPECT_EQ(ReadFile(dir.File("notes.log")), log);
+    EXPECT_EQ(ReadFile(dir.File("notes.Prn")), prn);
+
+    // Without --quiet the band reports its replicates as they finish.
+    const CommandResult loud = RunBatchExe({"--no-smoothing", "--band", "5", input});
+    ASSERT_EQ(loud.exitCode, 0) << loud.err;
+    EXPECT_NE(loud.err.find("Band: 5 of 5 replicates"), std::string::npos) << loud.err;
 }
 
 }  // namespace

@@ -275,6 +275,43 @@ TEST_F(AsciiReader, ReadingStopsAtTheFirstEmptyLine) {
     EXPECT_EQ(blankUi.counts, plainUi.counts);
 }
 
+// The stop at an empty line stays; the lines with text after it are counted in a note.
+TEST(AsciiReaderNotes, AnEmptyLineBeforeMoreDataIsNotedWithTheLinesNotRead) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* expected;  // a piece of the note's text; nullptr: no note
+    };
+    const Case cases[] = {
+        {"two lines after line 11", NumberedLines(10) + "\n" + "Later,1/1/2001,1,1\nnot a data line\n",
+         "stopped at its empty line 11; the 2 lines with text after it were not read"},
+        {"one line after blank ones", "Item,Date,Value,N\n" + NumberedLines(3) + "\n\n\r\nLate,1/1/2001,1,1",
+         "stopped at its empty line 5; the 1 line with text after it was not read"},
+        {"a blank line at the end", NumberedLines(10) + "\n", nullptr},
+        {"only blank lines after", NumberedLines(4) + "\n\n\n", nullptr},
+        {"no blank line", NumberedLines(4), nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ScriptedDialogs ui;
+        RunState st;
+        st.UI = &ui;
+        st.Settings.InputPath = dir.Write("poll.txt", c.bytes);
+        PreRead(st);
+        if (c.expected == nullptr) {
+            EXPECT_TRUE(st.Notes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(st.Notes.size(), 1u) << c.what;
+        EXPECT_EQ(st.Notes[0].Kind, "ascii-empty-line");
+        EXPECT_NE(st.Notes[0].Text.find(c.expected), std::string::npos) << st.Notes[0].Text;
+        EXPECT_NE(st.Notes[0].Text.find(st.Settings.InputPath), std::string::npos) << st.Notes[0].Text;
+        // Shown to the front end as it is recorded.
+        ASSERT_EQ(ui.notes.size(), 1u) << c.what;
+        EXPECT_EQ(ui.notes[0].Text, st.Notes[0].Text);
+    }
+}
+
 TEST_F(AsciiReader, CountIsShownPerDataLineAndEventsRunEveryTenth) {
     UseFile("Item,Date,Value,N\n" + NumberedLines(25));
     PreRead(st);

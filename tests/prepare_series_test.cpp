@@ -12,45 +12,18 @@
 #include "prep/record_range.h"
 #include "prep/series_list.h"
 #include "prep/standardize_series.h"
+#include "support/prep_records.h"
 #include "support/prep_settings.h"
 
 namespace serix {
 namespace {
 
 using testing::DailySettings;
+using testing::Load;
+using testing::Prepare;
+using testing::Reading;
 using testing::MonthlySettings;
 using testing::YearlySettings;
-
-struct Reading {
-    std::string name;
-    int year, month, day;
-    float value;
-    int cases;
-};
-
-void Load(RunState& st, const std::vector<Reading>& readings) {
-    const int n = static_cast<int>(readings.size());
-    st.Obs.ObsName.Redim(n);
-    st.Obs.ObsDate.Redim(n);
-    st.Obs.ObsValue.Redim(n);
-    st.Obs.ObsCases.Redim(n);
-    for (int i = 1; i <= n; ++i) {
-        const Reading& r = readings[static_cast<std::size_t>(i - 1)];
-        st.Obs.ObsName(i) = r.name;
-        st.Obs.ObsDate(i) = static_cast<float>(SerialFromDate(r.year, r.month, r.day));
-        st.Obs.ObsValue(i) = r.value;
-        st.Obs.ObsCases(i) = r.cases;
-    }
-    st.Obs.NumRecords = n;
-}
-
-// Series list and the whole matrix build, as a run does them.
-void Prepare(RunState& st, const RunSettings& settings, const std::vector<Reading>& readings) {
-    st.Settings = settings;
-    Load(st, readings);
-    BuildSeriesList(st, st.Obs.NumRecords);
-    BuildSeriesMatrix(st, st.Obs.NumRecords);
-}
 
 // The same up to the averages, before any rescaling.
 void Aggregate(RunState& st, const RunSettings& settings, const std::vector<Reading>& readings) {
@@ -152,7 +125,8 @@ TEST(BuildSeriesMatrix, WeightedMonthThenStandardized) {
     EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 90.0f);
 }
 
-TEST(BuildSeriesMatrix, NegativeReadingsCountButKeepTheirValue) {
+// A negative reading is a reading like any other: leads and net scores are rescaled with the rest.
+TEST(BuildSeriesMatrix, NegativeReadingsAreStandardizedLikePositiveOnes) {
     RunState st;
     Prepare(st, YearlySettings(1990, 1992),
             {{"A", 1990, 6, 1, -5, 10}, {"A", 1991, 6, 1, 40, 10}, {"A", 1992, 6, 1, 60, 10}});
@@ -165,7 +139,7 @@ TEST(BuildSeriesMatrix, NegativeReadingsCountButKeepTheirValue) {
     }
     const float sd = static_cast<float>(std::sqrt(double(static_cast<float>(double(sumsq) / 3.0))));
     EXPECT_EQ(st.Series.SeriesMean(1), mean);
-    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), -5.0f);
+    EXPECT_EQ(st.Series.SeriesMatrix(1, 1), (-5.0f - mean) * 10.0f / sd + 100.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 2), (40.0f - mean) * 10.0f / sd + 100.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 3), (60.0f - mean) * 10.0f / sd + 100.0f);
 }

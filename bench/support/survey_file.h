@@ -1,6 +1,6 @@
 #pragma once
-// The benchmarks' survey file: 30,000 records of 150 items over 50 years (600 months), items
-// following one slow mood, a fifth of them inversely, read at random days.
+// The benchmarks' survey file: 200 records per item (150 items: 30,000 records) over 50 years
+// (600 months), items following one slow mood, a fifth of them inversely, read at random days.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +11,7 @@
 
 namespace serix::bench {
 
-inline std::string WriteSurveyFile(const std::filesystem::path& dir) {
+inline std::string WriteSurveyFile(const std::filesystem::path& dir, int items = 150) {
     std::mt19937 gen(42);
     std::normal_distribution<double> noise(0.0, 1.5);
     std::uniform_int_distribution<int> startYear(1960, 1995);
@@ -23,7 +23,7 @@ inline std::string WriteSurveyFile(const std::filesystem::path& dir) {
     std::ofstream out(path);
     out << "Item,Date,Value,N\n";
     int records = 0;
-    for (int item = 1; item <= 150; ++item) {
+    for (int item = 1; item <= items; ++item) {
         const int first = startYear(gen);
         const double sign = item % 5 == 0 ? -1.0 : 1.0;
         for (int k = 0; k < 200; ++k) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "estimate/band.h"
 #include "platform/note.h"
 #include "setup/options_panel.h"
 #include "state/run_state.h"
@@ -125,5 +126,9 @@ AnalysisResult Analyze(const AnalysisOptions& options);
 
 // The results of a finished run, from its state (the window's run and Analyze share it).
 AnalysisResult CollectResult(const RunState& st);
+
+// Puts a band into the results: each dimension's Lower and Upper (left empty when the band has no
+// values) and the Band summary.
+void AttachBand(AnalysisResult& result, const BandResult& band);
 
 }  // namespace serix

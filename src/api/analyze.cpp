@@ -1,7 +1,9 @@
 #include <stdexcept>
 
 #include "api/analysis.h"
+#include "estimate/band.h"
 #include "input/input_path.h"
+#include "platform/number_text.h"
 #include "platform/failure.h"
 #include "setup/startup.h"
 
@@ -65,6 +67,19 @@ void ApplyDateEntries(RunState& st, const std::vector<std::string>& fields, Pane
     for (std::size_t i = 0; i < fields.size() && i < 3; ++i) SetPanelText(st, order[i], fields[i]);
 }
 
+// The band over the finished run, with progress as status lines and the run's cancel request.
+BandResult RunBand(const RunState& st, const AnalysisOptions& o) {
+    BandOptions b;
+    b.Replicates = o.BandReplicates;
+    b.Seed = o.BandSeed;
+    b.Threads = o.Threads;
+    b.Progress = [&o](int done, int total) {
+        if (o.OnStatus) o.OnStatus("Band: " + IntText(done) + " of " + IntText(total) + " replicates");
+        return !(o.CancelRequested && o.CancelRequested());
+    };
+    return ComputeBand(st, b);
+}
+
 }  // namespace
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
@@ -83,9 +98,17 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Settings.NumDimensions = o.Dimensions;
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;
+    st.KeepPrepared = o.BandReplicates > 0;
     StartAnalysis(st);
 
+    std::optional<BandResult> band;
+    if (o.BandReplicates > 0 && ui.Finished()) {
+        band = RunBand(st, o);
+        if (band->Cancelled) throw Cancelled{};
+        for (const Note& note : band->Notes) st.AddNote(note);
+    }
     AnalysisResult result = CollectResult(st);
+    if (band) AttachBand(result, *band);
     result.Finished = ui.Finished();
     return result;
 }

@@ -1,30 +1,8 @@
-#include <cmath>
-#include <cstdio>
-
 #include "api/analysis.h"
-#include "platform/day_serial.h"
-#include "platform/number_text.h"
-#include "platform/rounding.h"
 #include "prep/period_of.h"
+#include "prep/prep_text.h"
 
 namespace serix {
-
-namespace {
-
-// The label as the series CSV writes it: 1990, 1990.03 (month), 1990.1 (quarter), an ISO date.
-std::string LabelText(const RunSettings& s, int p) {
-    if (s.PeriodCode == "D") return IsoDateText(s.BeginDate + p - 1);
-    const float label = s.PeriodLabel(p);
-    const float year = std::floor(label);
-    const std::string yearText = IntText(static_cast<long long>(year));
-    if (s.PeriodCode != "M" && s.PeriodCode != "Q") return yearText;
-    const long long sub = static_cast<long long>(RoundHalfEven((label - year) * s.LabelDivisor));
-    char buf[8];
-    std::snprintf(buf, sizeof buf, s.PeriodCode == "M" ? "%02lld" : "%lld", sub);
-    return yearText + "." + buf;
-}
-
-}  // namespace
 
 AnalysisResult CollectResult(const RunState& st) {
     const RunSettings& s = st.Settings;
@@ -47,7 +25,7 @@ AnalysisResult CollectResult(const RunState& st) {
         PeriodResult& pr = r.Periods[static_cast<std::size_t>(p - 1)];
         pr.Index = p;
         pr.Label = s.PeriodLabel(p);
-        pr.LabelText = LabelText(s, p);
+        pr.LabelText = PeriodLabelText(s, p);
         pr.Start = s.EndDate + 1;
         pr.End = s.BeginDate - 1;
     }

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "batch/command_line_exit.h"
+
 #ifndef SERIX_VERSION
 #define SERIX_VERSION "unknown"
 #endif
@@ -60,16 +62,17 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--query", o.query, "case selection (Stata and worksheet input only)");
     app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
                                           "VARIABLE, DATE, VALUE, N");
-    app.add_flag("--quiet", o.quiet, "no progress lines on standard error");
+    app.add_flag("--quiet", o.quiet, "no progress lines on standard error (notes are still shown)");
+    app.add_option("--band", o.band, "a band per period from B replicates that resample the items (0: none)")
+        ->check(CLI::NonNegativeNumber);
+    auto* seed = app.add_option("--seed", o.seed, "the band's random seed (default 1)");
+    auto* threads = app.add_option("--threads", o.threads, "threads for the band (default: all cores)")
+                        ->check(CLI::PositiveNumber);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        std::ostringstream out, err;
-        result.exitCode = app.exit(e, out, err);
-        result.output = out.str();
-        result.error = err.str();
-        if (result.exitCode != 0) result.exitCode = 2;
+    if (const std::optional<CommandLineExit> exit = ParseOrExit(app, argc, argv)) {
+        result.exitCode = exit->exitCode;
+        result.output = exit->output;
+        result.error = exit->error;
         return result;
     }
 
@@ -108,6 +111,8 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
             return usage("--column takes FIELD=NUMBER with FIELD one of VARIABLE, DATE, VALUE, N: " + c);
     }
+    if ((seed->count() > 0 || threads->count() > 0) && o.band == 0)
+        return usage("--seed and --threads go with --band B");
     result.options = o;
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // serix-batch's command line: the choices a user makes in the window, as flags.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct BatchOptions {
     std::optional<std::string> query;
     std::vector<std::string> columns;  // FIELD=NUMBER
     bool quiet = false;
+    int band = 0;                 // replicates of the band; 0: no band
+    std::uint64_t seed = 1;       // the band's seed
+    int threads = 0;              // threads for the band; 0: all cores
 };
 
 struct ParsedCommandLine {

@@ -40,6 +40,9 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
         const std::size_t eq = c.find('=');
         o.Columns.emplace_back(c.substr(0, eq), c.substr(eq + 1));
     }
+    o.BandReplicates = b.band;
+    o.BandSeed = b.seed;
+    o.Threads = b.threads;
     const bool quiet = b.quiet;
     o.OnStatus = [&err, quiet](const std::string& text) {
         if (!quiet) err << text << '\n';

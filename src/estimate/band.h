@@ -1,11 +1,14 @@
 #pragma once
 // The band by resampling items: replicates of the whole estimation on series drawn with
 // replacement from the run's prepared series, each put on the full-sample series' metric; the
-// band is the 5th to 95th percentile per period and dimension. Deterministic for any number of
-// threads: replicate k draws from its own stream seeded from (seed, k).
+// band is the 5th to 95th percentile per period and dimension (linear interpolation between order
+// statistics). Deterministic for any number of threads: replicate k draws from its own stream
+// seeded from (seed, k).
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "platform/note.h"
 #include "state/run_state.h"
 
 namespace serix {
@@ -14,23 +17,37 @@ struct BandOptions {
     int Replicates = 200;
     std::uint64_t Seed = 1;
     int Threads = 0;  // 0: all cores
-    // Called as replicates finish (done of total); returning false cancels the band.
+    // Called on the calling thread as replicates finish (done of total); returning false cancels
+    // the band.
     std::function<bool(int done, int total)> Progress;
+    // Keep every replicate's aligned series in BandResult::Aligned (for studies of the band).
+    bool KeepReplicates = false;
 };
 
+// The band's percentiles.
+inline constexpr double kBandLowerQuantile = 0.05;
+inline constexpr double kBandUpperQuantile = 0.95;
+// More failed replicates than this share of those asked for make a note.
+inline constexpr double kBandFailureShareNoted = 0.05;
+
 struct BandResult {
-    Mat1<float> Lower, Upper;  // (dimension, period)
+    Mat1<float> Lower, Upper;  // (dimension, period); empty when no replicate succeeded or cancelled
     int Replicates = 0;        // asked for
-    int Failed = 0;            // left out (no series left, an arithmetic failure)
+    int Failed = 0;            // left out (no series left, an arithmetic failure, no spread)
     std::uint64_t Seed = 0;
     bool Cancelled = false;
+    std::vector<Note> Notes;   // failures beyond kBandFailureShareNoted
+    // With BandOptions::KeepReplicates: the aligned series of each replicate that succeeded, in
+    // replicate order, (dimension, period).
+    std::vector<Mat1<float>> Aligned;
 };
 
 // Before the estimation, PrepareSeries keeps the prepared series (the matrix, names, means and
 // deviations, and the settings the estimation starts from) in st.Prepared when st.KeepPrepared is
 // set, so that a band can be computed after the run without reading the file again.
 //
-// The band of a finished run whose prepared series were kept; raises Failure when they were not.
+// The band of a finished run whose prepared series were kept (st.KeepPrepared set before the run);
+// raises Failure when they were not.
 BandResult ComputeBand(const RunState& finished, const BandOptions& options);
 
 }  // namespace serix

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "estimate/correlations.h"
+#include "estimate/estimation_notes.h"
 #include "estimate/extract_dimension.h"
 #include "estimate/residuals.h"
 #include "platform/failure.h"
@@ -43,7 +44,7 @@ void LoadingPass(RunState& st) {
     const int periods = s.NumPeriods;
 
     const int nameWidth = NameWidth(st);
-    const bool writeTable = e.Converged && dim == s.NumDimensions;
+    const bool writeTable = e.Converged && dim == s.NumDimensions && st.Report.FormTables;
     if (writeTable) WriteLoadingsHeading(st, nameWidth);
 
     e.MetricMean = 0.0f;
@@ -169,8 +170,9 @@ void RunEstimation(RunState& st) {
 
         e.Dimensions.back().Converged = e.Converged;
         e.Dimensions.back().Iterations = e.Iteration;
+        NoteDimensionEnd(st, kMaxIterations);
         for (int p = 1; p <= s.NumPeriods; ++p) e.FinalSeries(s.CurrentDimension, p) = e.Latent(3, p);
-        WritePrnLines(st);
+        if (st.Report.FormTables) WritePrnLines(st);
         if (s.CurrentDimension < s.NumDimensions) BuildResiduals(st);
     }
     s.CurrentDimension = s.NumDimensions;

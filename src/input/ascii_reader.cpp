@@ -6,6 +6,7 @@
 #include "input/record_columns.h"
 #include "input/text_lines.h"
 #include "platform/count_limits.h"
+#include "platform/count_text.h"
 #include "platform/date_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -37,6 +38,20 @@ std::string FileLineWhere(const std::string& path, int fileLine) {
     return path + ", line " + IntText(fileLine);
 }
 
+// Reading stops at the first empty line; lines with text after it are counted for a note, so that
+// a file cut short by a stray empty line does not pass for complete.
+void NoteLinesAfterEmptyLine(RunState& st, TextLines& in, int emptyLine) {
+    std::string line;
+    long long notRead = 0;
+    while (in.Next(line))
+        if (!line.empty()) ++notRead;
+    if (notRead == 0) return;
+    st.AddNote({"ascii-empty-line", "Reading of " + st.Settings.InputPath + " stopped at its empty line " +
+                                        IntText(emptyLine) + "; the " + CountText(notRead, "line") +
+                                        " with text after it " + (notRead == 1 ? "was" : "were") + " not read.",
+                {}});
+}
+
 }  // namespace
 
 void PreRead(RunState& st) {
@@ -56,8 +71,12 @@ void PreRead(RunState& st) {
 
     const DateOrder order = SystemDateOrder();
     bool firstLine = true;
+    int emptyLine = 0;
     do {
-        if (line.empty()) break;  // the data end at the first empty line
+        if (line.empty()) {  // the data end at the first empty line
+            emptyLine = in.LineNumber();
+            break;
+        }
         const std::int32_t dataLine = a.DataLineCount + 1;
         const DataLinePlace place{path, dataLine, in.LineNumber()};
         CheckLineLength(kFirstPassTitle, line, [&] { return firstLine ? FileLineWhere(path, 1) : place.Text(); });
@@ -91,6 +110,7 @@ void PreRead(RunState& st) {
 
     if (a.DataLineCount == 0)
         RaiseCheck(kFirstPassTitle, path + " has no data lines before its first empty line or its end.");
+    if (emptyLine > 0) NoteLinesAfterEmptyLine(st, in, emptyLine);
     st.UI->SetCount(" " + IntText(a.DataLineCount) + " Cases");
 }
 

@@ -1,10 +1,12 @@
 #include "prep/aggregate_series.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/failure.h"
 #include "prep/obs_key.h"
 #include "prep/period_of.h"
+#include "prep/prep_notes.h"
 #include "prep/prep_text.h"
 
 namespace serix {
@@ -41,6 +43,8 @@ void AggregateSeries(RunState& st) {
     int runSeries = 0;
     int runPeriod = 0;
     std::int64_t previous = 0;
+    std::int32_t withoutPeriod = 0;
+    std::vector<int> zeroCells(static_cast<std::size_t>(series.NumSeries) + 1, 0);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -49,6 +53,7 @@ void AggregateSeries(RunState& st) {
                                          " in " + PeriodText(st.Settings, runPeriod) +
                                          " add up to 0, so its readings cannot be averaged.");
         series.SeriesMatrix(runSeries, runPeriod) = w / cases;
+        if (series.SeriesMatrix(runSeries, runPeriod) == 0.0f) ++zeroCells[static_cast<std::size_t>(runSeries)];
         runSeries = 0;
     };
 
@@ -56,7 +61,10 @@ void AggregateSeries(RunState& st) {
         const int period = PeriodOfRecord(st, i);
         // The matrix has no column for it (eccentric calendar or a month end past the range's
         // last month); it still counts among the records in range.
-        if (period < 1 || period > numPeriods) continue;
+        if (period < 1 || period > numPeriods) {
+            ++withoutPeriod;
+            continue;
+        }
         const float count = static_cast<float>(obs.ObsCases(i));
         const float weighted = count * obs.ObsValue(i);
         if (runSeries == 0 || obs.ObsKey(i) != previous) {
@@ -72,6 +80,8 @@ void AggregateSeries(RunState& st) {
         previous = obs.ObsKey(i);
     }
     closeRun();
+    NoteRecordsWithoutPeriod(st, withoutPeriod);
+    NoteZeroReadings(st, zeroCells);
 
     // Taken from the list of names rather than moved within ObsName: a series without a record in
     // range would let that move overwrite names of records not yet read.

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "prep/prep_notes.h"
 #include "prep/prepare_series.h"
 
 namespace serix {
@@ -11,14 +12,19 @@ void DropFlatSeries(RunState& st) {
 
     std::vector<bool> dropped(static_cast<std::size_t>(old) + 1, false);
     int droppedCount = 0;
+    std::vector<DroppedSeries> noted;
     for (int s = 1; s <= old; ++s) {
         int cells = 0;
         for (int t = 1; t <= numPeriods; ++t)
             if (series.SeriesMatrix(s, t) != 0.0f) cells = cells + 1;
         dropped[static_cast<std::size_t>(s)] = series.SeriesSD(s) < 0.001f || cells < 2;
-        if (dropped[static_cast<std::size_t>(s)]) droppedCount = droppedCount + 1;
+        if (dropped[static_cast<std::size_t>(s)]) {
+            droppedCount = droppedCount + 1;
+            noted.push_back({st.Obs.ObsName(s), cells});
+        }
     }
     series.NumSeries = old - droppedCount;
+    NoteDroppedSeries(st, noted);
 
     // From here on ObsCases is the estimation's per-series count.
     st.Obs.ObsCases.Redim(series.NumSeries);

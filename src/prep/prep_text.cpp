@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/day_serial.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
 
 namespace serix {
 
@@ -35,6 +37,18 @@ std::string PeriodText(const RunSettings& settings, int period) {
         text += buf;
     }
     return text;
+}
+
+std::string PeriodLabelText(const RunSettings& s, int p) {
+    if (s.PeriodCode == "D") return IsoDateText(s.BeginDate + p - 1);
+    const float label = s.PeriodLabel(p);
+    const float year = std::floor(label);
+    const std::string yearText = IntText(static_cast<long long>(year));
+    if (s.PeriodCode != "M" && s.PeriodCode != "Q") return yearText;
+    const long long sub = static_cast<long long>(RoundHalfEven((label - year) * s.LabelDivisor));
+    char buf[8];
+    std::snprintf(buf, sizeof buf, s.PeriodCode == "M" ? "%02lld" : "%lld", sub);
+    return yearText + "." + buf;
 }
 
 std::string SeriesText(const std::string& name) { return "series \"" + name + "\""; }

@@ -5,6 +5,7 @@
 #include "platform/memory_limit.h"
 #include "platform/number_text.h"
 #include "prep/aggregate_series.h"
+#include "prep/prep_notes.h"
 #include "prep/record_count.h"
 #include "prep/record_range.h"
 #include "prep/standardize_series.h"
@@ -31,6 +32,7 @@ void BuildSeriesMatrix(RunState& st, std::int32_t n) {
     AggregateSeries(st);
     StandardizeSeries(st);
     DropFlatSeries(st);
+    NoteThinPeriods(st);
 }
 
 }  // namespace serix

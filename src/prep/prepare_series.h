@@ -12,6 +12,9 @@ void BuildSeriesMatrix(RunState& st, std::int32_t n);
 
 void DropFlatSeries(RunState& st);
 
+// Copies the screened series and the estimation's starting values into st.Prepared.
+void KeepPreparedSeries(RunState& st);
+
 // BuildSeriesMatrix, the log header, the starting weights and signs, and RunEstimation.
 void PrepareSeries(RunState& st, std::int32_t n);
 

@@ -18,6 +18,7 @@ void PrepareSeries(RunState& st, std::int32_t n) {
         e.ItemWeight(s) = 1.0f;
     }
     e.Latent.Redim(3, st.Settings.NumPeriods);
+    if (st.KeepPrepared) KeepPreparedSeries(st);
     RunEstimation(st);
 }
 

@@ -1,6 +1,7 @@
 #include "prep/record_range.h"
 
 #include "input/record_dates.h"
+#include "prep/prep_notes.h"
 
 namespace serix {
 
@@ -10,9 +11,12 @@ void FilterRecordsToRange(RunState& st, std::int32_t n) {
     const double first = st.Settings.BeginDate;
     const double last = st.Settings.EndDate;
     std::int32_t k = 0;
+    std::int32_t withReading = 0;
     for (int i = 1; i <= n; ++i) {
         const double date = obs.ObsDate(i);
-        if (!(first <= date && date <= last) || !HasReading(obs, i)) continue;
+        if (!HasReading(obs, i)) continue;
+        ++withReading;
+        if (!(first <= date && date <= last)) continue;
         k = k + 1;
         if (k == i) continue;
         obs.ObsName(k) = obs.ObsName(i);
@@ -22,6 +26,7 @@ void FilterRecordsToRange(RunState& st, std::int32_t n) {
         obs.ObsCases(k) = obs.ObsCases(i);
     }
     st.Series.RecordsInRange = k;
+    NoteRecordsOutsideRange(st, withReading - k, withReading);
 }
 
 }  // namespace serix

@@ -37,8 +37,10 @@ void StandardizeSeries(RunState& st) {
         series.SeriesSD(s) = sd;
 
         for (int t = 1; t <= numPeriods; ++t) {
-            // Cells without a reading, negative readings and series without spread stay as they are.
-            const float test = sd * cell[t];
+            // A cell is a reading when it is not 0, whatever its sign: negative readings (leads,
+            // net scores) are rescaled like positive ones. Series without spread stay as they are.
+            if (cell[t] == 0.0f) continue;
+            const float test = sd * std::fabs(cell[t]);
             if (!(test > 0.0f)) continue;
             float x = cell[t] - mean;
             x = x * 10.0f;

@@ -4,8 +4,8 @@
 
 namespace serix {
 
-// Sets SeriesMean and SeriesSD for s = 1..NumSeries and rescales the positive cells of series with
-// a deviation; a series with fewer than two readings gets mean 100, deviation 0 and keeps its cells.
+// Sets SeriesMean and SeriesSD for s = 1..NumSeries and rescales every reading (any value but 0) of
+// series with a deviation; a series with fewer than two readings gets mean 100, deviation 0 and keeps its cells.
 void StandardizeSeries(RunState& st);
 
 }  // namespace serix

@@ -215,6 +215,16 @@ struct EstimationState {
     Mat1<float> FinalSeries;
 };
 
+// What a band resamples: the series after aggregation, standardization and screening (matrix rows
+// 1..NumSeries; SeriesNames holds the kept series' names), with the settings and the starting
+// values the estimation begins from. Taken just before the estimation, since the second dimension
+// overwrites the matrix with residuals.
+struct PreparedSeries {
+    RunSettings Settings;
+    SeriesData Series;
+    EstimationState Start;
+};
+
 // Progress chart state (drawn by the window; batch and tests draw nothing). Positions are twips
 // in the window's drawing area, y growing downwards; the 16-bit ones are held as int.
 struct ChartState {
@@ -243,6 +253,9 @@ struct ReportState {
     // False for an analysis that writes no files (the library call without output, a band
     // replicate): the report is formed in memory only.
     bool WriteFiles = true;
+    // False for a band replicate, whose report nobody reads: the loadings table and the series
+    // file lines, most of a report's formatting, are not formed at all.
+    bool FormTables = true;
 };
 
 struct RunState {
@@ -258,6 +271,11 @@ struct RunState {
     ReportState Report;
     // Non-fatal findings, in the order they were found.
     std::vector<Note> Notes;
+
+    // Set before the run to keep the prepared series for a band (PrepareSeries fills Prepared);
+    // plain runs keep no copy.
+    bool KeepPrepared = false;
+    std::shared_ptr<const PreparedSeries> Prepared;
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;

@@ -1,10 +1,12 @@
 #include "ui/modal_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 
+#include "input/input_path.h"
 #include "ui/qt_text.h"
 
 namespace serix {
@@ -37,7 +39,16 @@ std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::v
     QStringList filters;
     for (const FileType& t : types) filters << QtFilter(t);
     QString selected = filters.value(0);
-    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filters.join(";;"), &selected);
+    // A file named on the command line is selected once, in the folder it is in.
+    QString start;
+    if (!startFile_.empty()) {
+        start = QFileInfo(ToQt(startFile_)).absoluteFilePath();
+        // The file types are listed in the order of their codes; the name implies one as in serix-batch.
+        const int kind = FileKindFromName(startFile_);
+        if (kind >= 1 && kind <= filters.size()) selected = filters.value(kind - 1);
+        startFile_.clear();
+    }
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), start, filters.join(";;"), &selected);
     if (path.isEmpty()) return std::nullopt;
     return FileChoice{FromQt(path), static_cast<int>(filters.indexOf(selected)) + 1};
 }

@@ -3,6 +3,7 @@
 // box. The program uses the Qt dialogs; a test scripts the answers and records what was shown.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -35,10 +36,16 @@ public:
 
 class QtModalDialogs : public ModalDialogs {
 public:
+    // startFile: selected when the file-open dialog first opens (the window's FILE argument), with
+    // the file type its name implies (as serix-batch takes it); empty: the dialog opens as it always did.
+    explicit QtModalDialogs(std::string startFile = {}) : startFile_(std::move(startFile)) {}
     std::optional<FileChoice> OpenFile(QWidget* parent, const std::vector<FileType>& types) override;
     std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
                                         const std::string& defaultAnswer) override;
     void MessageBox(QWidget* parent, const std::string& title, const std::string& text, MessageIcon icon) override;
+
+private:
+    std::string startFile_;
 };
 
 }  // namespace serix

@@ -212,7 +212,7 @@ ModelRun RunModel(const std::string& text, int dimensions) {
         const double sd = std::sqrt(var / present.size());
         if (sd < 0.001) continue;
         for (double& v : row)
-            if (v > 0) v = (v - mean) * 10 / sd + 100;
+            if (v != 0) v = (v - mean) * 10 / sd + 100;
         x.push_back(row);
         run.names.push_back(names[s]);
         run.seriesMean.push_back(mean);

@@ -1,5 +1,6 @@
 #pragma once
-// Runs serix-batch as a user would, capturing its exit status and both output streams.
+// Runs serix-batch (or another of the programs) as a user would, capturing its exit status and
+// both output streams.
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -21,10 +22,11 @@ inline std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-// Runs the program at `exe` with the arguments.
-inline CommandResult RunExe(const std::string& exe, const std::vector<std::string>& args) {
+// env: assignments put before the program, e.g. "DISPLAY= QT_QPA_PLATFORM=xcb".
+inline CommandResult RunExe(const std::string& exe, const std::vector<std::string>& args,
+                            const std::string& env = "") {
     TempDir capture;
-    std::string cmd = ShellQuote(exe);
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + ShellQuote(exe);
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " >" + ShellQuote(capture.File("out")) + " 2>" + ShellQuote(capture.File("err")) + " </dev/null";
     const int status = std::system(cmd.c_str());

@@ -37,6 +37,7 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<AskedText> asked;
     std::vector<std::string> captions, statuses, counts;
+    std::vector<Note> notes;
     int events = 0;
     int plots = 0;
     bool finished = false;
@@ -49,6 +50,7 @@ public:
         asked.push_back({prompt, title, defaultAnswer});
         return NextAnswer(answers);
     }
+    void ShowNote(const Note& note) override { notes.push_back(note); }
     bool ProcessEvents() override { return ++events == cancelAtEvent; }
     void SetCaption(const std::string& text) override { captions.push_back(text); }
     void SetStatus(const std::string& text) override { statuses.push_back(text); }

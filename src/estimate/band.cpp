@@ -1,0 +1,132 @@
+#include "estimate/band.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "estimate/band_replicate.h"
+#include "estimate/band_statistics.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/thread_pool.h"
+
+namespace serix {
+
+namespace {
+
+// What each replicate leaves: its aligned series, dimension by dimension, or why it failed.
+struct ReplicateOutcomes {
+    int dims = 0, periods = 0;
+    std::vector<float> values;         // (replicate, dimension, period), row-major
+    std::vector<unsigned char> ok;
+    std::vector<std::string> failure;
+
+    float* Row(int k, int d) {
+        return values.data() + (static_cast<std::size_t>(k) * static_cast<std::size_t>(dims) +
+                                static_cast<std::size_t>(d - 1)) *
+                                   static_cast<std::size_t>(periods);
+    }
+};
+
+void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, std::uint64_t seed, int k,
+            ReplicateOutcomes& out) {
+    std::mt19937 gen = ReplicateGenerator(seed, k);
+    const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
+    Mat1<float> series;
+    try {
+        series = RunReplicate(prepared, drawn, gen);
+    } catch (const Failure& f) {
+        out.failure[static_cast<std::size_t>(k)] = f.Text();
+        return;
+    }
+    std::vector<double> y(static_cast<std::size_t>(out.periods));
+    for (int d = 1; d <= out.dims; ++d) {
+        for (int t = 1; t <= out.periods; ++t) y[static_cast<std::size_t>(t - 1)] = series(d, t);
+        if (!AlignToFull(full.Row(d) + 1, y)) {
+            out.failure[static_cast<std::size_t>(k)] =
+                "dimension " + IntText(d) + " came out without spread or with a value that is not a number";
+            return;
+        }
+        float* row = out.Row(k, d);
+        for (int t = 1; t <= out.periods; ++t) row[t - 1] = static_cast<float>(y[static_cast<std::size_t>(t - 1)]);
+    }
+    out.ok[static_cast<std::size_t>(k)] = 1;
+}
+
+Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
+    std::string first;
+    for (std::size_t k = 0; k < out.ok.size() && first.empty(); ++k)
+        if (!out.ok[k]) first = out.failure[k];
+    if (failed == replicates)
+        return {"band-failures",
+                "All " + IntText(replicates) + " band replicates failed (the first: " + first + "); no band was formed.",
+                {}};
+    return {"band-failures",
+            IntText(failed) + " of " + IntText(replicates) + " band replicates failed and were left out (the first: " +
+                first + "); the band rests on the other " + IntText(replicates - failed) + ".",
+            {}};
+}
+
+}  // namespace
+
+BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
+    if (!finished.Prepared)
+        RaiseCheck(kProgramName, "The band needs the prepared series of the run, which were not kept: set "
+                                 "KeepPrepared before the run.");
+    const PreparedSeries& prepared = *finished.Prepared;
+    const Mat1<float>& full = finished.Est.FinalSeries;
+    BandResult result;
+    result.Replicates = std::max(0, options.Replicates);
+    result.Seed = options.Seed;
+    const int replicates = result.Replicates;
+    if (replicates == 0 || full.Rows() < 1) return result;
+
+    ReplicateOutcomes out;
+    out.dims = full.Rows();
+    out.periods = full.Cols();
+    out.values.resize(static_cast<std::size_t>(replicates) * static_cast<std::size_t>(out.dims) *
+                      static_cast<std::size_t>(out.periods));
+    out.ok.assign(static_cast<std::size_t>(replicates), 0);
+    out.failure.assign(static_cast<std::size_t>(replicates), std::string());
+
+    const int threads = options.Threads > 0 ? options.Threads : AllCores();
+    ThreadPool pool(std::min(threads, replicates));
+    const bool completed = pool.ForEach(
+        replicates, [&](int k) { RunOne(prepared, full, options.Seed, k, out); },
+        [&](int done) { return !options.Progress || options.Progress(done, replicates); });
+    if (!completed) {
+        result.Cancelled = true;
+        return result;
+    }
+
+    std::vector<int> good;
+    for (int k = 0; k < replicates; ++k)
+        if (out.ok[static_cast<std::size_t>(k)]) good.push_back(k);
+    result.Failed = replicates - static_cast<int>(good.size());
+    if (static_cast<double>(result.Failed) > kBandFailureShareNoted * replicates)
+        result.Notes.push_back(FailureNote(out, replicates, result.Failed));
+    if (good.empty()) return result;
+
+    result.Lower.Redim(out.dims, out.periods);
+    result.Upper.Redim(out.dims, out.periods);
+    std::vector<double> at(good.size());
+    for (int d = 1; d <= out.dims; ++d) {
+        for (int t = 1; t <= out.periods; ++t) {
+            for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
+            std::sort(at.begin(), at.end());
+            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile));
+            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile));
+        }
+    }
+    if (options.KeepReplicates) {
+        for (int k : good) {
+            Mat1<float> m(out.dims, out.periods);
+            for (int d = 1; d <= out.dims; ++d)
+                for (int t = 1; t <= out.periods; ++t) m(d, t) = out.Row(k, d)[t - 1];
+            result.Aligned.push_back(std::move(m));
+        }
+    }
+    return result;
+}
+
+}  // namespace serix

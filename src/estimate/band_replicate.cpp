@@ -1,0 +1,81 @@
+#include "estimate/band_replicate.h"
+
+#include <algorithm>
+
+#include "estimate/run_estimation.h"
+#include "platform/random.h"
+
+namespace serix {
+
+namespace {
+
+// Uniform in 0..n-1 without the bias of a plain modulo; the same numbers on every platform,
+// unlike the standard distributions.
+std::uint32_t UniformBelow(std::mt19937& gen, std::uint32_t n) {
+    const std::uint32_t limit = static_cast<std::uint32_t>(0x100000000ull - 0x100000000ull % n);
+    for (;;) {
+        const std::uint32_t x = static_cast<std::uint32_t>(gen());
+        if (limit == 0 || x < limit) return x % n;
+    }
+}
+
+}  // namespace
+
+std::mt19937 ReplicateGenerator(std::uint64_t seed, int k) {
+    std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32),
+                      static_cast<std::uint32_t>(k)};
+    return std::mt19937(seq);
+}
+
+std::vector<int> DrawSeries(std::mt19937& gen, int numSeries) {
+    std::vector<int> drawn(static_cast<std::size_t>(numSeries));
+    for (int& s : drawn) s = 1 + static_cast<int>(UniformBelow(gen, static_cast<std::uint32_t>(numSeries)));
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+}
+
+Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen) {
+    const int ns = static_cast<int>(drawn.size());
+    const int np = p.Settings.NumPeriods;
+    RunState st;
+    st.Settings = p.Settings;
+    st.Est = p.Start;
+    SeriesData& series = st.Series;
+    series.NumSeries = ns;
+    series.RecordsInRange = p.Series.RecordsInRange;
+    series.SeriesMatrix.Redim(ns, np);
+    series.SeriesMean.Redim(ns);
+    series.SeriesSD.Redim(ns);
+    series.SeriesNames.Redim(ns);
+    st.Obs.ObsName.Redim(ns);
+    st.Obs.ObsCases.Redim(ns);
+    // Every series starts with weight 1, sign 1 and loading 0, as in the run.
+    EstimationState& e = st.Est;
+    e.ItemSign.Redim(ns);
+    e.ItemWeight.Redim(ns);
+    std::fill_n(e.ItemSign.Data() + 1, ns, 1);
+    std::fill_n(e.ItemWeight.Data() + 1, ns, 1.0f);
+    e.Loading.Redim(2, ns);
+    e.PrevLoading.Redim(ns);
+    for (int s = 1; s <= ns; ++s) {
+        const int from = drawn[static_cast<std::size_t>(s - 1)];
+        const float* row = p.Series.SeriesMatrix.Row(from);
+        std::copy(row + 1, row + np + 1, series.SeriesMatrix.Row(s) + 1);
+        series.SeriesMean(s) = p.Series.SeriesMean(from);
+        series.SeriesSD(s) = p.Series.SeriesSD(from);
+        series.SeriesNames(s) = p.Series.SeriesNames(from);
+        st.Obs.ObsName(s) = p.Series.SeriesNames(from);
+    }
+
+    // Only the final series matter here: the report's lines are neither kept nor, for its tables,
+    // formed.
+    st.Report.WriteFiles = false;
+    st.Report.FormTables = false;
+    st.Report.Log.OpenInMemory(p.Settings.OutputRoot + ".log");
+    st.Report.Log.KeepText(false);
+    ScopedGenerator own(gen);
+    RunEstimation(st);
+    return std::move(st.Est.FinalSeries);
+}
+
+}  // namespace serix

@@ -1,0 +1,58 @@
+#include "estimate/estimation_notes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/count_text.h"
+#include "platform/number_text.h"
+
+namespace serix {
+
+namespace {
+
+std::string Fixed(double x, int decimals) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+    return buf;
+}
+
+void NoteTwoPeriodItems(RunState& st) {
+    const EstimationState& e = st.Est;
+    std::vector<std::string> names;
+    double weight = 0.0, total = 0.0;
+    for (int j = 1; j <= st.Series.NumSeries; ++j) {
+        total += e.ItemWeight(j);
+        // Two points always correlate +1 or -1 (or 0 when the estimate is equal at both).
+        if (st.Obs.ObsCases(j) != 2 || !(std::fabs(e.Loading(1, j)) > 0.999f)) continue;
+        names.push_back(st.Obs.ObsName(j));
+        weight += e.ItemWeight(j);
+    }
+    if (names.empty()) return;
+    const std::string share = total > 0.0 ? Fixed(100.0 * weight / total, 1) + "%" : std::string("none");
+    st.AddNote({"two-period-items",
+                CountText(static_cast<long long>(names.size()), "item") + " " + (names.size() == 1 ? "is" : "are") +
+                    " read in only two periods, so " + (names.size() == 1 ? "its loading is" : "their loadings are") +
+                    " +1 or -1 by construction and " + (names.size() == 1 ? "it weighs" : "they weigh") +
+                    " fully: " + ListText(names) + "; " + (names.size() == 1 ? "it carries " : "they carry ") +
+                    share + " of the item weight on dimension 1.",
+                names});
+}
+
+}  // namespace
+
+void NoteDimensionEnd(RunState& st, int maxIterations) {
+    const EstimationState& e = st.Est;
+    const int d = st.Settings.CurrentDimension;
+    if (!e.Converged)
+        st.AddNote({"not-converged",
+                    "Dimension " + IntText(d) + " did not converge within " + IntText(maxIterations) +
+                        " iterations: the largest change of a loading was " + Fixed(e.Convergence, 4) +
+                        " against a criterion of " + Fixed(e.Criterion, 4) +
+                        " at the last; its series is that iteration's estimate.",
+                    {}});
+    if (d == 1) NoteTwoPeriodItems(st);
+}
+
+}  // namespace serix

@@ -1,0 +1,12 @@
+#pragma once
+// The estimation's notes, taken when a dimension ends.
+#include "state/run_state.h"
+
+namespace serix {
+
+// For the dimension just ended (CurrentDimension): that it did not converge within the iteration
+// cap; for dimension 1, the items read in only two periods, whose loading is +1 or -1 by construction,
+// and the share of the item weight they carry.
+void NoteDimensionEnd(RunState& st, int maxIterations);
+
+}  // namespace serix

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "estimate/band.h"
+#include "estimate/band_replicate.h"
+#include "platform/failure.h"
+#include "support/band_study.h"
+
+namespace serix {
+namespace {
+
+using testing::AnalyzeSurvey;
+using testing::MakeSyntheticSurvey;
+using testing::SyntheticSpec;
+using testing::TempDir;
+
+// 16 years, 18 items each read in 3 to 7 years of a 10-year stretch.
+SyntheticSpec SmallSpec(unsigned seed) { return {16, 18, 3, 7, 10, 0.2, 1000, seed, seed}; }
+
+// A finished run of a small synthetic survey whose prepared series were kept.
+void FinishedRun(RunState& st, unsigned seed, bool smoothing, int dimensions = 1) {
+    TempDir dir;
+    const testing::SyntheticSurvey survey = MakeSyntheticSurvey(SmallSpec(seed));
+    AnalyzeSurvey(st, survey, dir, smoothing, dimensions);
+}
+
+std::vector<std::uint32_t> Bits(const Mat1<float>& m) {
+    std::vector<std::uint32_t> bits;
+    for (int i = 1; i <= m.Rows(); ++i)
+        for (int j = 1; j <= m.Cols(); ++j) {
+            std::uint32_t b;
+            std::memcpy(&b, &m(i, j), sizeof b);
+            bits.push_back(b);
+        }
+    return bits;
+}
+
+BandOptions Options(int replicates, int threads, std::uint64_t seed = 11) {
+    BandOptions o;
+    o.Replicates = replicates;
+    o.Threads = threads;
+    o.Seed = seed;
+    return o;
+}
+
+// The replicate is the run's own estimation: drawing every series once, with the same random
+// draws for the smoothing, it repeats the run to the last bit, in both dimensions.
+TEST(Band, AReplicateOfEverySeriesOnceRepeatsTheRunExactly) {
+    for (bool smoothing : {false, true}) {
+        RunState st;
+        FinishedRun(st, 3, smoothing, 2);  // its smoothing draws from the generator's start
+        ASSERT_TRUE(st.Prepared);
+        std::vector<int> all(static_cast<std::size_t>(st.Prepared->Series.NumSeries));
+        std::iota(all.begin(), all.end(), 1);
+        std::mt19937 gen;
+        const Mat1<float> again = RunReplicate(*st.Prepared, all, gen);
+        EXPECT_EQ(Bits(again), Bits(st.Est.FinalSeries)) << "smoothing " << smoothing;
+    }
+}
+
+TEST(Band, PlainRunsKeepNoPreparedSeriesAndGetNoBand) {
+    TempDir dir;
+    RunState st;
+    testing::AnalyzeSurvey(st, MakeSyntheticSurvey(SmallSpec(2)), dir, false, 1, false);
+    EXPECT_FALSE(st.Prepared);
+    EXPECT_THROW(ComputeBand(st, Options(5, 1)), Failure);
+}
+
+TEST(Band, IdenticalForAnyNumberOfThreads) {
+    RunState st;
+    FinishedRun(st, 5, true, 2);
+    const BandResult one = ComputeBand(st, Options(24, 1));
+    ASSERT_EQ(one.Lower.Rows(), 2);
+    ASSERT_EQ(one.Lower.Cols(), st.Settings.NumPeriods);
+    for (int threads : {4, 3}) {
+        const BandResult many = ComputeBand(st, Options(24, threads));
+        EXPECT_EQ(Bits(many.Lower), Bits(one.Lower)) << threads;
+        EXPECT_EQ(Bits(many.Upper), Bits(one.Upper)) << threads;
+        EXPECT_EQ(many.Failed, one.Failed);
+    }
+}
+
+TEST(Band, TheSeedChoosesTheDraws) {
+    RunState st;
+    FinishedRun(st, 6, false);
+    const BandResult a = ComputeBand(st, Options(20, 2, 1));
+    const BandResult again = ComputeBand(st, Options(20, 2, 1));
+    const BandResult other = ComputeBand(st, Options(20, 2, 2));
+    EXPECT_EQ(Bits(a.Lower), Bits(again.Lower));
+    EXPECT_NE(Bits(a.Lower), Bits(other.Lower));
+    EXPECT_EQ(a.Seed, 1u);
+    EXPECT_EQ(other.Seed, 2u);
+}
+
+// Each kept replicate is on the full series' metric; the band lies within the replicates and
+// each period's lower end below its upper end.
+TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandLiesAmongThem) {
+    RunState st;
+    FinishedRun(st, 7, true);
+    BandOptions o = Options(40, 0);
+    o.KeepReplicates = true;
+    const BandResult band = ComputeBand(st, o);
+    ASSERT_EQ(static_cast<int>(band.Aligned.size()), band.Replicates - band.Failed);
+    ASSERT_GT(band.Aligned.size(), 30u);
+    const int np = st.Settings.NumPeriods;
+    double fullMean = 0;
+    for (int t = 1; t <= np; ++t) fullMean += st.Est.FinalSeries(1, t);
+    fullMean /= np;
+    for (const Mat1<float>& r : band.Aligned) {
+        double mean = 0;
+        for (int t = 1; t <= np; ++t) mean += r(1, t);
+        EXPECT_NEAR(mean / np, fullMean, 1e-3);
+    }
+    for (int t = 1; t <= np; ++t) {
+        float lo = band.Aligned[0](1, t), hi = lo;
+        for (const Mat1<float>& r : band.Aligned) {
+            lo = std::min(lo, r(1, t));
+            hi = std::max(hi, r(1, t));
+        }
+        EXPECT_LE(band.Lower(1, t), band.Upper(1, t)) << t;
+        EXPECT_GE(band.Lower(1, t), lo) << t;
+        EXPECT_LE(band.Upper(1, t), hi) << t;
+        EXPECT_LT(lo, hi) << "replicates that do not differ at period " << t;
+    }
+}
+
+TEST(Band, ProgressCountsUpAndACancelLeavesNoBand) {
+    RunState st;
+    FinishedRun(st, 8, false);
+    BandOptions o = Options(12, 2);
+    std::vector<int> seen;
+    o.Progress = [&](int done, int total) {
+        EXPECT_EQ(total, 12);
+        seen.push_back(done);
+        return true;
+    };
+    const BandResult full = ComputeBand(st, o);
+    EXPECT_FALSE(full.Cancelled);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 12);
+
+    o.Progress = [](int, int) { return false; };
+    const BandResult cancelled = ComputeBand(st, o);
+    EXPECT_TRUE(cancelled.Cancelled);
+    EXPECT_EQ(cancelled.Lower.Rows(), 0);
+}
+
+// A series whose readings overflow every ratio makes each replicate that draws it fail; those are
+// left out and counted, the others form the band, and so many failures make a note.
+void Poison(PreparedSeries& p, int series) {
+    for (int t = 1; t <= p.Settings.NumPeriods; ++t) p.Series.SeriesMatrix(series, t) = 0.0f;
+    p.Series.SeriesMatrix(series, 1) = 1e30f;
+    p.Series.SeriesMatrix(series, 2) = 1e-30f;
+}
+
+TEST(Band, FailedReplicatesAreLeftOutCountedAndNoted) {
+    RunState st;
+    FinishedRun(st, 9, false);
+    auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
+    const int bad = 2;
+    Poison(*poisoned, bad);
+    st.Prepared = poisoned;
+
+    const BandOptions o = Options(30, 3);
+    int drawsBad = 0;
+    for (int k = 0; k < o.Replicates; ++k) {
+        std::mt19937 gen = ReplicateGenerator(o.Seed, k);
+        const std::vector<int> drawn = DrawSeries(gen, poisoned->Series.NumSeries);
+        drawsBad += std::find(drawn.begin(), drawn.end(), bad) != drawn.end() ? 1 : 0;
+    }
+    ASSERT_GT(drawsBad, 2);
+    ASSERT_LT(drawsBad, 30);
+
+    const BandResult band = ComputeBand(st, o);
+    EXPECT_EQ(band.Failed, drawsBad);
+    EXPECT_EQ(band.Lower.Cols(), st.Settings.NumPeriods);
+    ASSERT_EQ(band.Notes.size(), 1u);
+    EXPECT_EQ(band.Notes[0].Kind, "band-failures");
+    EXPECT_NE(band.Notes[0].Text.find(std::to_string(drawsBad) + " of 30 band replicates failed"), std::string::npos)
+        << band.Notes[0].Text;
+}
+
+TEST(Band, WhenEveryReplicateFailsThereIsNoBandAndTheNoteSaysSo) {
+    RunState st;
+    FinishedRun(st, 9, false);
+    auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
+    for (int s = 1; s <= poisoned->Series.NumSeries; ++s) Poison(*poisoned, s);
+    st.Prepared = poisoned;
+    const BandResult band = ComputeBand(st, Options(8, 2));
+    EXPECT_EQ(band.Failed, 8);
+    EXPECT_EQ(band.Lower.Rows(), 0);
+    ASSERT_EQ(band.Notes.size(), 1u);
+    EXPECT_NE(band.Notes[0].Text.find("All 8 band replicates failed"), std::string::npos) << band.Notes[0].Text;
+}
+
+TEST(Band, FewFailuresMakeNoNote) {
+    RunState st;
+    FinishedRun(st, 10, false);
+    const BandResult band = ComputeBand(st, Options(20, 2));
+    EXPECT_EQ(band.Failed, 0);
+    EXPECT_TRUE(band.Notes.empty());
+}
+
+}  // namespace
+}  // namespace serix

@@ -1,0 +1,111 @@
+// The estimation's notes: a dimension that did not converge, and items whose loading two periods
+// fix at +1 or -1.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/prep_records.h"
+#include "support/prep_settings.h"
+#include "support/scripted_dialogs.h"
+
+namespace serix {
+namespace {
+
+using testing::Load;
+using testing::Reading;
+using testing::ScriptedDialogs;
+using testing::YearlySettings;
+
+// Keeps dimension 1 from converging by moving its criterion out of reach after every iteration.
+class NeverConverging : public ScriptedDialogs {
+public:
+    explicit NeverConverging(RunState& st) : st_(st) {}
+    void SetStatus(const std::string& text) override {
+        ScriptedDialogs::SetStatus(text);
+        if (text.find("Execution Completed") == std::string::npos && st_.Settings.CurrentDimension == 1)
+            st_.Est.Criterion = -1.0f;
+    }
+
+private:
+    RunState& st_;
+};
+
+// The whole series steps and estimation, the report formed in memory.
+void Analyse(RunState& st, const std::vector<Reading>& readings, int dimensions = 1) {
+    st.Settings = YearlySettings(1990, 1995);
+    st.Settings.NumDimensions = dimensions;
+    st.Settings.SmoothingFlag = "N";
+    st.Report.WriteFiles = false;
+    Load(st, readings);
+    BuildSeriesList(st, st.Obs.NumRecords);
+    PrepareSeries(st, st.Obs.NumRecords);
+}
+
+// Four items over six years; Pair is read in 1990 and 1995 only.
+std::vector<Reading> Items(bool withPair) {
+    const float trend[] = {40, 44, 47, 45, 50, 53};
+    std::vector<Reading> r;
+    for (int t = 0; t < 6; ++t) {
+        r.push_back({"Up", 1990 + t, 6, 1, trend[t], 100});
+        r.push_back({"Down", 1990 + t, 6, 1, 90 - trend[t] + (t % 2), 100});
+        r.push_back({"Wobble", 1990 + t, 6, 1, trend[t] + (t % 3 == 0 ? 4.0f : -1.0f), 100});
+    }
+    if (withPair) {
+        r.push_back({"Pair", 1990, 6, 1, 30, 100});
+        r.push_back({"Pair", 1995, 6, 1, 45, 100});
+    }
+    return r;
+}
+
+std::vector<Note> NotesOf(const RunState& st, const std::string& kind) {
+    std::vector<Note> found;
+    for (const Note& n : st.Notes)
+        if (n.Kind == kind) found.push_back(n);
+    return found;
+}
+
+TEST(EstimationNotes, ItemsReadInTwoPeriodsAreNamedWithTheWeightTheyCarry) {
+    RunState st;
+    Analyse(st, Items(true));
+    const std::vector<Note> notes = NotesOf(st, "two-period-items");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].Items, (std::vector<std::string>{"Pair"}));
+    // Pair is the last series; its loading is +1 by construction, so it weighs fully.
+    const int pair = st.Series.NumSeries;
+    ASSERT_EQ(st.Obs.ObsName(pair), "Pair");
+    EXPECT_FLOAT_EQ(st.Est.Loading(1, pair), 1.0f);
+    double total = 0;
+    for (int j = 1; j <= st.Series.NumSeries; ++j) total += st.Est.ItemWeight(j);
+    char share[96];
+    std::snprintf(share, sizeof share, "carries %.1f%% of the item weight on dimension 1",
+                  100.0 * st.Est.ItemWeight(pair) / total);
+    EXPECT_NE(notes[0].Text.find(share), std::string::npos) << notes[0].Text;
+    EXPECT_NE(notes[0].Text.find("read in only two periods"), std::string::npos) << notes[0].Text;
+
+    RunState without;
+    Analyse(without, Items(false));
+    EXPECT_TRUE(NotesOf(without, "two-period-items").empty());
+}
+
+TEST(EstimationNotes, ADimensionThatDidNotConvergeIsNoted) {
+    RunState converging;
+    Analyse(converging, Items(false), 2);
+    EXPECT_TRUE(NotesOf(converging, "not-converged").empty());
+
+    RunState st;
+    NeverConverging ui(st);
+    st.UI = &ui;
+    Analyse(st, Items(false), 2);
+    const std::vector<Note> notes = NotesOf(st, "not-converged");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].Text.find("Dimension 1 did not converge within 100 iterations"), std::string::npos)
+        << notes[0].Text;
+    ASSERT_EQ(ui.notes.size(), st.Notes.size());
+    // The report is what it was: notes never enter the log.
+    EXPECT_EQ(st.Report.Log.Text().find("converge"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace serix

@@ -93,7 +93,7 @@ RunState& PreparedDaily() {
 double PairUpdatesPerPass(const ReadingIndex& ix) {
     double pairs = 0.0;
     for (int i = 1; i <= ix.NumSeries; ++i) {
-        const double c = ix.SeriesStart(i + 1) - ix.SeriesStart(i);
+        const double c = ix.Cells.Start(i + 1) - ix.Cells.Start(i);
         pairs += c * (c - 1.0) / 2.0;
     }
     return pairs;
@@ -102,8 +102,8 @@ double PairUpdatesPerPass(const ReadingIndex& ix) {
 // Seconds for `count` float divisions of packed readings, one after another as a pass makes them
 // (scalar, independent of each other).
 double DivisionFloorSeconds(const ReadingIndex& ix, double count) {
-    const float* values = ix.SeriesValues.Data() + 1;
-    const int n = ix.SeriesValues.Size();
+    const float* values = ix.Cells.Value.Data() + 1;
+    const int n = ix.Cells.Value.Size();
     std::vector<float> out(static_cast<std::size_t>(n));
     float a = 101.5f;
     double done = 0.0;

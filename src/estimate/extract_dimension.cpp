@@ -117,9 +117,9 @@ void SparsePass(RunState& st, int col) {
     const int* periodStart = ix.PeriodStart.Data();
     const int* periodSeries = ix.PeriodSeries.Data();
     const int* periodReading = ix.PeriodReading.Data();
-    const int* seriesStart = ix.SeriesStart.Data();
-    const int* seriesPeriods = ix.SeriesPeriods.Data();
-    const float* seriesValues = ix.SeriesValues.Data();
+    const int* seriesStart = ix.Cells.Start.Data();
+    const int* seriesPeriods = ix.Cells.Period.Data();
+    const float* seriesValues = ix.Cells.Value.Data();
     const char* seriesSafe = ix.SeriesSafe.Data();
     PairSum* sums = ix.PairSums.Data();
     std::uint64_t* met = ix.Met.data();
@@ -165,9 +165,7 @@ void SparsePass(RunState& st, int col) {
 
 void ExtractDimension(RunState& st) {
     if (!extraction::BeginExtraction(st)) return;
-    const ReadingIndex& ix = st.Est.Index;
-    if (!ix.Built || ix.NumSeries != st.Series.NumSeries || ix.NumPeriods != st.Settings.NumPeriods)
-        BuildReadingIndex(st);
+    if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
     for (int col = 1; col <= 2; ++col) {
         extraction::StartPass(st, col);
         SparsePass(st, col);

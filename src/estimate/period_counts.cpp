@@ -9,16 +9,16 @@ void ComputePeriodCounts(RunState& st) {
     const int np = st.Settings.NumPeriods;
     const int ns = st.Series.NumSeries;
     const ReadingIndex& ix = st.Est.Index;
-    if (!ix.Built || ix.NumSeries != ns || ix.NumPeriods != np) BuildReadingIndex(st);
+    if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
     EstimationState& est = st.Est;
     est.PeriodSeriesCount.Redim(np);
     est.PeriodDyadCount.Redim(np);
     int* seriesCount = est.PeriodSeriesCount.Data();
     std::int64_t* dyadCount = est.PeriodDyadCount.Data();
-    const int* periods = ix.SeriesPeriods.Data();
-    const float* values = ix.SeriesValues.Data();
+    const int* periods = ix.Cells.Period.Data();
+    const float* values = ix.Cells.Value.Data();
     for (int i = 1; i <= ns; ++i) {
-        const int first = ix.SeriesStart(i), last = ix.SeriesStart(i + 1);
+        const int first = ix.Cells.Start(i), last = ix.Cells.Start(i + 1);
         int positive = 0;
         for (int q = first; q < last; ++q)
             if (values[q] > 0.0f) ++positive;

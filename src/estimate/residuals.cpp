@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "estimate/extract_dimension.h"
 
@@ -25,40 +26,50 @@ void BuildResiduals(RunState& st) {
     EstimationState& est = st.Est;
     const int slot = LatentSlot(st);
 
-    std::int32_t cells = 0;
-    for (int i = 1; i <= ns; ++i)
-        for (int t = 1; t <= np; ++t)
-            if (sm(i, t) != 0.0f) ++cells;
+    // The cells other than 0, series by series in period order: the readings of the index.
+    if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
+    const SeriesCells& c = est.Index.Cells;
+    const std::int32_t cells = c.Value.Size();
     est.CellValue.Redim(cells);
     est.CellLatent.Redim(slot, cells);
 
     // Items of sign 0 or -1 are reflected about 100 so that one line serves every item.
-    std::int32_t k = 0;
     for (int i = 1; i <= ns; ++i) {
-        for (int t = 1; t <= np; ++t) {
-            const float v = sm(i, t);
-            if (v == 0.0f) continue;
-            ++k;
-            est.CellValue(k) = est.ItemSign(i) > 0 ? v : 200.0f - v;
-            est.CellLatent(slot, k) = est.Latent(3, t);
+        for (int q = c.Start(i); q < c.Start(i + 1); ++q) {
+            const float v = c.Value(q);
+            est.CellValue(q) = est.ItemSign(i) > 0 ? v : 200.0f - v;
+            est.CellLatent(slot, q) = est.Latent(3, c.Period(q));
         }
     }
 
     RegressOnLatent(st, cells);
 
-    k = 0;
+    // The residuals go into the matrix, where the run keeps one, and into the readings; one that
+    // lands on exactly 0 is a missing reading from now on.
+    const bool keepsMatrix = sm.Rows() >= ns && sm.Cols() == np;
+    SeriesCells residuals;
+    residuals.Start.Redim(ns + 1);
+    residuals.Period.Redim(cells);
+    residuals.Value.Redim(cells);
+    std::int32_t kept = 0;
     for (int i = 1; i <= ns; ++i) {
+        residuals.Start(i) = kept + 1;
         const float sign = static_cast<float>(est.ItemSign(i));
-        for (int t = 1; t <= np; ++t) {
-            if (sm(i, t) == 0.0f) continue;
-            ++k;
-            const float predicted = est.RegressionSlope * est.CellLatent(slot, k) + est.RegressionIntercept;
-            const float residual = est.CellValue(k) - predicted;
-            sm(i, t) = sign * residual + 100.0f;
+        for (int q = c.Start(i); q < c.Start(i + 1); ++q) {
+            const float predicted = est.RegressionSlope * est.CellLatent(slot, q) + est.RegressionIntercept;
+            const float residual = est.CellValue(q) - predicted;
+            const float value = sign * residual + 100.0f;
+            if (keepsMatrix) sm(i, c.Period(q)) = value;
+            if (value == 0.0f) continue;
+            ++kept;
+            residuals.Period(kept) = c.Period(q);
+            residuals.Value(kept) = value;
         }
     }
-    // A residual that lands on exactly 0 is now a missing reading.
-    InvalidateReadingIndex(st);
+    residuals.Start(ns + 1) = kept + 1;
+    residuals.Period.Resize(kept);
+    residuals.Value.Resize(kept);
+    BuildReadingIndexFromCells(st, std::move(residuals));
 }
 
 void RegressOnLatent(RunState& st, std::int32_t count) {

@@ -57,16 +57,16 @@ void LoadingPass(RunState& st) {
 
     // Each item's readings as the recursion's index holds them: the periods with data in order.
     const ReadingIndex& ix = e.Index;
-    if (!ix.Built || ix.NumSeries != sd.NumSeries || ix.NumPeriods != periods) BuildReadingIndex(st);
+    if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
     const float* latent = e.Latent.Row(3);
 
     for (int j = 1; j <= sd.NumSeries; ++j) {
-        const int first = ix.SeriesStart(j);
-        const int periodsWithData = ix.SeriesStart(j + 1) - first;
+        const int first = ix.Cells.Start(j);
+        const int periodsWithData = ix.Cells.Start(j + 1) - first;
         st.Obs.ObsCases(j) = periodsWithData;
 
         if (sd.SeriesSD(j) > 0.001f)
-            e.Loading(dim, j) = ReadingsCorrelation(ix.SeriesPeriods.Data() + first, ix.SeriesValues.Data() + first,
+            e.Loading(dim, j) = ReadingsCorrelation(ix.Cells.Period.Data() + first, ix.Cells.Value.Data() + first,
                                                     periodsWithData, latent);
         if (dim == 2) {
             const double l1 = e.Loading(1, j);

@@ -112,6 +112,15 @@ struct SeriesData {
     std::int32_t RecordsInRange = 0;
 };
 
+// A series-by-period matrix by its readings alone (the cells that are not 0), series by series in
+// ascending period: series i's readings are Start(i)..Start(i+1)-1 of Period and Value.
+struct SeriesCells {
+    Vec1<int> Start;  // 1..NumSeries+1
+    Vec1<int> Period;
+    Vec1<float> Value;
+    int NumSeries() const { return Start.Size() - 1; }
+};
+
 // The running sums of one comparison period s while period t is estimated.
 struct PairSum {
     float Total = 0.0f;
@@ -127,15 +136,11 @@ struct SeriesVisit {
     bool inverse = false, quick = false;
 };
 
-// Work storage of the sparse recursion: the readings of SeriesMatrix packed by series and listed
+// Work storage of the sparse recursion: the readings of the series packed by series and listed
 // by period, built when a dimension starts so that the iteration loop allocates nothing.
 struct ReadingIndex {
     int NumSeries = 0, NumPeriods = 0;  // size of the matrix it was built from
-    // Series i's readings, in ascending period: SeriesStart(i)..SeriesStart(i+1)-1 of
-    // SeriesPeriods (the period) and SeriesValues (the value, as in SeriesMatrix).
-    Vec1<int> SeriesStart;
-    Vec1<int> SeriesPeriods;
-    Vec1<float> SeriesValues;
+    SeriesCells Cells;      // the readings, as in SeriesMatrix
     Vec1<char> SeriesSafe;  // every reading of the series has a magnitude of 2^-40 to 2^40
     // Period t's readings, in ascending series: PeriodStart(t)..PeriodStart(t+1)-1 of
     // PeriodSeries (the series) and PeriodReading (where the same reading sits in the series lists).
@@ -215,13 +220,15 @@ struct EstimationState {
     Mat1<float> FinalSeries;
 };
 
-// What a band resamples: the series after aggregation, standardization and screening (matrix rows
-// 1..NumSeries; SeriesNames holds the kept series' names), with the settings and the starting
-// values the estimation begins from. Taken just before the estimation, since the second dimension
-// overwrites the matrix with residuals.
+// What a band resamples: the series after aggregation, standardization and screening (their
+// readings in Cells, series 1..NumSeries; SeriesNames holds the kept series' names; the matrix
+// itself is not copied), with the settings and the starting values the estimation begins from.
+// Taken just before the estimation, since the second dimension overwrites the matrix with
+// residuals.
 struct PreparedSeries {
     RunSettings Settings;
     SeriesData Series;
+    SeriesCells Cells;
     EstimationState Start;
 };
 

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  python3  # bench/make_bench_data.py writes the benchmarks' inputs
   qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
   help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian shared-mime-info

@@ -347,6 +347,10 @@ TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
     std::vector<StataVariable> fullName = UsualColumns();
     fullName[3].name = "abcdefghi";  // fills the 9-byte field of release 108
     const std::string noByteZero = StataBytes(Data(108, false, fullName, {{"A", 1.0, 2.0, 3.0}}));
+    // Strings of no bytes: rows of no bytes, which a header may count in billions.
+    const std::vector<StataVariable> empty = {
+        {"varname", StataKind::Str, 0}, {"date", StataKind::Str, 0}, {"value", StataKind::Str, 0}, {"n", StataKind::Str, 0}};
+    const std::string emptyRows = Patched(StataBytes(Data(110, false, empty, {})), 6, {0x00, 0x94, 0x35, 0x77});
 
     struct Case {
         const char* what;
@@ -384,6 +388,7 @@ TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
          {"4294967295 variables", "at most 2147483646"}},
         {"type code", Patched(tagged, At(tagged, "<variable_types>"), {0, 0x90}), {"type code 36864"}},
         {"no observations", StataBytes(Data(113, false, UsualColumns(), {})), {"holds no records"}},
+        {"rows of no bytes", emptyRows, {"none of its 2000000000 records has both a date and a value"}},
         {"every record missing",
          StataBytes(
              Data(117, false, UsualColumns(), {{"A", StataMissing{}, 1.0, 1.0}, {"A", 1.0, StataMissing{'b'}, 1.0}})),

@@ -86,6 +86,11 @@ std::int32_t StataCases(const StataNumber& x, const ValueWhere& where) {
     return static_cast<std::int32_t>(whole);
 }
 
+[[noreturn]] void NoRecordWithAReading(const std::string& path, std::int32_t n) {
+    RaiseCheck(kReaderTitle, path + ": none of its " + IntText(n) +
+                                 " records has both a date and a value; every one of them is missing one.");
+}
+
 bool Feeds(const StataLayout& layout, int column) { return column >= 1 && column <= layout.nvar; }
 
 }  // namespace
@@ -115,6 +120,9 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
 
     ObservationTable& obs = st.Obs;
     const std::int32_t n = layout.nobs;
+    // Rows of no bytes hold no date and no value, however many the header counts: the outcome is
+    // known without making a table of empty records.
+    if (layout.rowWidth == 0) NoRecordWithAReading(path, n);
     obs.NumRecords = n;
     DimensionRecords(obs, n);
 
@@ -140,9 +148,7 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
             obs.ObsCases(r) = StataCases(ReadStataValue(in, layout, r, casesColumn), {path, layout, r, casesColumn});
     }
 
-    if (RecordDateRange(st, n) == 0)
-        RaiseCheck(kReaderTitle, path + ": none of its " + IntText(n) +
-                                     " records has both a date and a value; every one of them is missing one.");
+    if (RecordDateRange(st, n) == 0) NoRecordWithAReading(path, n);
 }
 
 }  // namespace serix

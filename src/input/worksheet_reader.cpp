@@ -31,6 +31,15 @@ float Reading(const WorksheetReading& r, double v, const char* field) {
     return *f;
 }
 
+// A number cell's cases to the nearest whole number; the message is formed only when it does
+// not fit.
+std::int32_t Cases(const WorksheetReading& r, double v) {
+    const double whole = RoundHalfEven(v);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        RaiseOverflow(WorksheetWhere(r) + ": the number of cases " + NumberText(v) + " does not fit 32 bits");
+    return static_cast<std::int32_t>(whole);
+}
+
 // First walk: the size of the sheet and the headers of row 0.
 class HeaderCells : public WorksheetCells {
 public:
@@ -74,7 +83,7 @@ public:
             else if (integerCell)
                 obs_.ObsCases(row) = static_cast<int>(v);
             else
-                obs_.ObsCases(row) = ToInt32(v, WorksheetWhere(r) + ": the number of cases " + NumberText(v));
+                obs_.ObsCases(row) = Cases(r, v);
         }
     }
     void LabelCell(WorksheetReading& r, std::string_view text) override {

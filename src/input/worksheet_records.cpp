@@ -175,7 +175,10 @@ void ReadWorksheetCellHeader(WorksheetReading& r) {
 
 void SkipFileBytes(WorksheetReading& r, long count) {
     if (count <= 0) return;
-    Take(r, static_cast<std::size_t>(count), (IntText(count) + " bytes to read past").c_str());
+    const auto n = static_cast<std::size_t>(count);
+    // The text for the message only when the body ends too soon.
+    if (r.BodyEnd - r.Offset < n) Take(r, n, (IntText(count) + " bytes to read past").c_str());
+    r.Offset += n;
 }
 
 void ReadWorksheetRecords(WorksheetReading& r, WorksheetCells& cells) {

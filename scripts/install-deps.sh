@@ -4,11 +4,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   python3  # bench/make_bench_data.py writes the benchmarks' inputs
-  qt6-base-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
   help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian shared-mime-info
+  python3-dev pybind11-dev python3-pandas python3-pytest python3-distributed
+  r-base-core r-base-dev r-cran-rcpp r-cran-testthat
 )
 
 missing=()

@@ -7,17 +7,22 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
-export QT_QPA_PLATFORM=offscreen
+jobs=${SERIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export QT_QPA_PLATFORM=offscreen SERIX_JOBS=$jobs
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSERIX_PYTHON_REQUIRED=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+# The R package, against the release build's serix-batch.
+bash scripts/test-r.sh
 
 # The Debian package from the release build, installed and run.
 bash scripts/package-test.sh
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSERIX_SANITIZE=ON -DSERIX_BUILD_BENCH=OFF
+# The Python module is left out here: a sanitized extension cannot be loaded into the interpreter.
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSERIX_SANITIZE=ON -DSERIX_BUILD_BENCH=OFF \
+  -DSERIX_BUILD_PYTHON=OFF
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
@@ -25,7 +30,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # The file readers under libFuzzer: a fixed number of runs from the seed corpus of valid files
 # (copied, since libFuzzer adds what it finds to its first corpus folder).
 cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSERIX_BUILD_FUZZ=ON -DSERIX_BUILD_TESTS=OFF -DSERIX_BUILD_UI=OFF -DSERIX_BUILD_BENCH=OFF
+  -DSERIX_BUILD_FUZZ=ON -DSERIX_BUILD_TESTS=OFF -DSERIX_BUILD_UI=OFF -DSERIX_BUILD_BENCH=OFF -DSERIX_BUILD_PYTHON=OFF
 cmake --build build/fuzz -j "$jobs"
 shopt -s nullglob
 for target in build/fuzz/*_fuzz; do

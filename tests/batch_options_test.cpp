@@ -25,6 +25,9 @@ TEST(BatchOptions, DefaultsAreTheWindowsDefaults) {
     EXPECT_FALSE(o.eccentric);
     EXPECT_TRUE(o.begin.empty());
     EXPECT_TRUE(o.end.empty());
+    EXPECT_FALSE(o.csv);
+    EXPECT_FALSE(o.json);
+    EXPECT_FALSE(o.plot.has_value());
 }
 
 TEST(BatchOptions, EveryChoiceReachesTheOptions) {
@@ -41,6 +44,13 @@ TEST(BatchOptions, EveryChoiceReachesTheOptions) {
     EXPECT_FALSE(o.smoothing);
     EXPECT_TRUE(o.eccentric);
     EXPECT_TRUE(o.quiet);
+
+    const ParsedCommandLine files = Parse({"--csv", "--json", "--plot", "chart.svg", "x.txt"});
+    ASSERT_TRUE(files.options.has_value()) << files.error;
+    EXPECT_TRUE(files.options->csv);
+    EXPECT_TRUE(files.options->json);
+    EXPECT_EQ(files.options->plot, "chart.svg");
+    EXPECT_EQ(Parse({"--plot", "", "x.txt"}).exitCode, 2);
 
     const ParsedCommandLine years = Parse({"--aggregation", "years", "--years", "4", "x.txt"});
     ASSERT_TRUE(years.options.has_value()) << years.error;

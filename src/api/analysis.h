@@ -3,7 +3,7 @@
 // steps in the same order as the window (load, optional case selection, Select, OK) and writes the
 // same .log and .Prn bytes when asked to write files. Prompts are answered from the options by
 // their kind, never by their wording. A failure is raised as Failure with the window's message;
-// a prompt the options do not answer, or a cancel request, raises Cancelled.
+// a prompt the options do not answer raises UnansweredPrompt, a cancel request Cancelled.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,25 +14,19 @@
 #include "estimate/band.h"
 #include "platform/note.h"
 #include "setup/options_panel.h"
+#include "state/memory_records.h"
 #include "state/run_state.h"
 
 namespace serix {
 
-// One record given in memory instead of a file: a date as a day serial (30 December 1899 is day 0)
-// and NaN for a missing date or value; cases NaN or 0 count as 1000, as in a file.
-struct InputRecord {
-    std::string Name;
-    double Date = 0.0;
-    double Value = 0.0;
-    double Cases = 0.0;
-    std::vector<double> QueryValues;  // one per AnalysisOptions::QueryColumnNames, NaN for missing
-};
-
 struct AnalysisOptions {
     std::string InputPath;  // the file to read; with Records, the name the report gives the data
     int FileKind = 0;       // FileKindCode; 0 takes it from the file name
+    // Records given in memory instead of a file (InputRecord in state/memory_records.h), read as a
+    // Stata data set's would be; QueryColumnNames name their QueryValues, the numeric columns that
+    // a Query may name.
     std::optional<std::vector<InputRecord>> Records;
-    std::vector<std::string> QueryColumnNames;  // the numeric columns of Records the query may name
+    std::vector<std::string> QueryColumnNames;
 
     std::optional<std::string> Root;   // answer to "Enter Output File Name Root"; default as the window
     Aggregation AggregationChoice = Aggregation::Annual;
@@ -47,6 +41,7 @@ struct AnalysisOptions {
     std::optional<std::string> Sheet;  // the sheet of a workbook, by name
 
     bool WriteFiles = true;  // the .log and .Prn beside the input; false forms them in memory only
+    std::optional<std::string> OutputDir;  // where the files go instead of the input's directory
 
     int BandReplicates = 0;  // 0: no band
     std::uint64_t BandSeed = 1;
@@ -113,6 +108,7 @@ struct AnalysisResult {
 
     std::string LogPath, PrnPath;  // the files written; empty when WriteFiles was false
     std::string LogText;           // the report as written (CR LF line ends)
+    std::string PrnText;           // the series file as written
     bool Finished = false;         // the run wrote its whole report
 };
 
@@ -121,7 +117,11 @@ struct UnansweredPrompt {
     Prompt Asked;
 };
 
-// The whole analysis.
+// The whole analysis. Options that no front end could give (dimensions other than 1 or 2, a number
+// of years without the MultiYear aggregation, more date fields than the aggregation shows, a query
+// on an ASCII file, no input at all) raise Failure before anything is read. Each call draws its
+// random numbers from a generator of its own, seeded as a fresh process's: a call gives the same
+// numbers as one run of serix-batch whatever ran before it, on any thread.
 AnalysisResult Analyze(const AnalysisOptions& options);
 
 // The results of a finished run, from its state (the window's run and Analyze share it).

@@ -1,10 +1,13 @@
-#include <stdexcept>
+#include <memory>
+#include <random>
 
 #include "api/analysis.h"
+#include "api/check_options.h"
 #include "estimate/band.h"
 #include "input/input_path.h"
 #include "platform/number_text.h"
 #include "platform/failure.h"
+#include "platform/random.h"
 #include "setup/startup.h"
 
 namespace serix {
@@ -67,6 +70,12 @@ void ApplyDateEntries(RunState& st, const std::vector<std::string>& fields, Pane
     for (std::size_t i = 0; i < fields.size() && i < 3; ++i) SetPanelText(st, order[i], fields[i]);
 }
 
+// A directory as the start of a file path: with its separator.
+std::string DirectoryPrefix(const std::string& dir) {
+    if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir;
+    return dir + "/";
+}
+
 // The band over the finished run, with progress as status lines and the run's cancel request.
 BandResult RunBand(const RunState& st, const AnalysisOptions& o) {
     BandOptions b;
@@ -83,14 +92,28 @@ BandResult RunBand(const RunState& st, const AnalysisOptions& o) {
 }  // namespace
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
+    const int kind = o.Records ? kFileRecords : o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
+    CheckAnalysisOptions(o, kind);
+
+    // One run of the program draws from a generator seeded as a fresh process's.
+    std::mt19937 generator;
+    ScopedGenerator ownGenerator(generator);
+
     RunState st;
     LibraryDialogs ui(o);
     st.UI = &ui;
     st.Report.WriteFiles = o.WriteFiles;
     st.Report.Log.KeepText(true);
+    st.Report.Prn.KeepText(true);
+    if (o.Records) {
+        auto memory = std::make_shared<MemoryInput>();
+        memory->Records = *o.Records;
+        memory->ColumnNames = o.QueryColumnNames;
+        st.Settings.Memory = std::move(memory);
+    }
 
-    const int kind = o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
     LoadInput(st, o.InputPath, kind);
+    if (o.OutputDir) st.Settings.InputDir = DirectoryPrefix(*o.OutputDir);
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
     ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);

@@ -70,6 +70,7 @@ AnalysisResult CollectResult(const RunState& st) {
         r.PrnPath = st.Report.PrnPath;
     }
     r.LogText = st.Report.Log.Text();
+    r.PrnText = st.Report.Prn.Text();
     return r;
 }
 

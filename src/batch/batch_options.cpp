@@ -1,11 +1,9 @@
 #include "batch/batch_options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <cctype>
-#include <map>
 #include <sstream>
 
+#include "api/option_names.h"
 #include "batch/command_line_exit.h"
 
 #ifndef SERIX_VERSION
@@ -13,29 +11,6 @@
 #endif
 
 namespace serix {
-
-namespace {
-
-std::vector<std::string> SplitDateFlag(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, '-')) parts.push_back(part);
-    if (!text.empty() && text.back() == '-') parts.push_back("");
-    return parts;
-}
-
-// How many fields of --begin/--end the chosen aggregation shows in the options panel.
-std::size_t DateFieldsShown(Aggregation a) {
-    switch (a) {
-        case Aggregation::Daily: return 3;
-        case Aggregation::Monthly:
-        case Aggregation::Quarterly: return 2;
-        default: return 1;
-    }
-}
-
-}  // namespace
 
 ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
@@ -68,6 +43,9 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     auto* seed = app.add_option("--seed", o.seed, "the band's random seed (default 1)");
     auto* threads = app.add_option("--threads", o.threads, "threads for the band (default: all cores)")
                         ->check(CLI::PositiveNumber);
+    app.add_flag("--csv", o.csv, "also write the series as ROOT.series.csv beside the report");
+    app.add_flag("--json", o.json, "also write the settings, iterations, items, series and notes as ROOT.json");
+    app.add_option("--plot", o.plot, "also write the results chart as SVG to FILE.svg");
 
     if (const std::optional<CommandLineExit> exit = ParseOrExit(app, argc, argv)) {
         result.exitCode = exit->exitCode;
@@ -82,13 +60,9 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         return result;
     };
 
-    static const std::map<std::string, Aggregation> kAggregations = {
-        {"daily", Aggregation::Daily},   {"monthly", Aggregation::Monthly}, {"quarterly", Aggregation::Quarterly},
-        {"annual", Aggregation::Annual}, {"years", Aggregation::MultiYear}};
-    o.aggregation = kAggregations.at(aggregation);
+    o.aggregation = ParseAggregation(aggregation);  // CLI11 has checked the name
     o.smoothing = !noSmoothing;
-    o.fileKind = kind.empty() ? FileKindFromName(o.input)
-                              : (kind == "stata" ? kFileStata : kind == "worksheet" ? kFileWorksheet : kFileAscii);
+    o.fileKind = kind.empty() ? FileKindFromName(o.input) : ParseFileKind(kind);
 
     if (!years.empty()) {
         if (o.aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
@@ -96,8 +70,8 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     } else if (o.aggregation == Aggregation::MultiYear) {
         return usage("--aggregation years needs --years N");
     }
-    if (!begin.empty()) o.begin = SplitDateFlag(begin);
-    if (!end.empty()) o.end = SplitDateFlag(end);
+    if (!begin.empty()) o.begin = SplitDateEntry(begin);
+    if (!end.empty()) o.end = SplitDateEntry(end);
     const std::size_t shown = DateFieldsShown(o.aggregation);
     if (o.begin.size() > shown || o.end.size() > shown) {
         const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
@@ -113,6 +87,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     }
     if ((seed->count() > 0 || threads->count() > 0) && o.band == 0)
         return usage("--seed and --threads go with --band B");
+    if (o.plot && o.plot->empty()) return usage("--plot needs a file name");
     result.options = o;
     return result;
 }

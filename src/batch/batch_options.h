@@ -27,6 +27,9 @@ struct BatchOptions {
     int band = 0;                 // replicates of the band; 0: no band
     std::uint64_t seed = 1;       // the band's seed
     int threads = 0;              // threads for the band; 0: all cores
+    bool csv = false;                 // ROOT.series.csv beside the report
+    bool json = false;                // ROOT.json beside the report
+    std::optional<std::string> plot;  // the results chart as SVG
 };
 
 struct ParsedCommandLine {

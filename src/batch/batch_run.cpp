@@ -4,6 +4,10 @@
 
 #include "api/analysis.h"
 #include "platform/failure.h"
+#include "report/result_files.h"
+#include "report/results_json.h"
+#include "report/series_csv.h"
+#include "report/svg_canvas.h"
 
 namespace serix {
 
@@ -54,6 +58,24 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
     return o;
 }
 
+// The results chart of --plot: the window's default size.
+constexpr double kPlotWidth = 960, kPlotHeight = 600;
+
+// The files that --csv, --json and --plot ask for, in that order, each named once written.
+void WriteExtraFiles(const BatchOptions& b, const AnalysisResult& r, std::ostream& out) {
+    auto write = [&](const std::string& path, const std::string& text) {
+        WriteResultFile(r, path, text);
+        out << path << '\n';
+    };
+    if (b.csv) write(PathBesideLog(r, ".series.csv"), SeriesCsvText(r));
+    if (b.json) write(PathBesideLog(r, ".json"), ResultsJsonText(r));
+    if (b.plot) write(*b.plot, ResultsChartSvg(r, kPlotWidth, kPlotHeight));
+}
+
+void PrintFailure(const Failure& f, std::ostream& err) {
+    err << "serix-batch: " << f.Title() << ": " << f.Text() << '\n';
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
@@ -61,7 +83,7 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
     try {
         result = Analyze(LibraryOptions(b, err));
     } catch (const Failure& f) {
-        err << "serix-batch: " << f.Title() << ": " << f.Text() << '\n';
+        PrintFailure(f, err);
         return 1;
     } catch (const UnansweredPrompt& u) {
         // Without an answer the prompt could only be cancelled: end the run, naming the flag.
@@ -84,6 +106,12 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         return 1;
     }
     out << "Output files are:\n\n" << result.LogPath << " and\n" << result.PrnPath << '\n';
+    try {
+        WriteExtraFiles(b, result, out);
+    } catch (const Failure& f) {
+        PrintFailure(f, err);
+        return 1;
+    }
     return 0;
 }
 

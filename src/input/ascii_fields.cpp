@@ -52,15 +52,6 @@ bool HasDateSeparator(const std::string& dateText) {
 
 namespace {
 
-const char* OrderText(DateOrder order) {
-    switch (order) {
-        case DateOrder::DayMonthYear: return "day/month/year or year-month-day";
-        case DateOrder::YearMonthDay: return "year-month-day";
-        case DateOrder::MonthDayYear: break;
-    }
-    return "month/day/year or year-month-day";
-}
-
 // A field quoted in a message: long texts are shortened so that the box stays readable.
 std::string Quoted(const std::string& text) {
     constexpr std::size_t kLongest = 80;
@@ -84,7 +75,7 @@ DataRecordValues ConvertDataLine(const DataLineFields& fields, DateOrder order, 
     if (!HasDateSeparator(fields.dateText))
         FieldFailure(title, where, "the date field", fields.dateText, "holds neither \"-\" nor \"/\"");
     const auto day = ParseDateText(fields.dateText, order);
-    if (!day) FieldFailure(title, where, "the date field", fields.dateText, std::string("is not a date (") + OrderText(order) + ")");
+    if (!day) FieldFailure(title, where, "the date field", fields.dateText, std::string("is not a date (") + DateOrderText(order) + ")");
     r.day = *day;
 
     const auto value = ParseFloat(fields.valueText);

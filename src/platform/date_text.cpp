@@ -139,4 +139,13 @@ std::optional<std::int32_t> ParseDateText(std::string_view text, DateOrder order
 
 std::optional<std::int32_t> ParseDateText(std::string_view text) { return ParseDateText(text, SystemDateOrder()); }
 
+const char* DateOrderText(DateOrder order) {
+    switch (order) {
+        case DateOrder::DayMonthYear: return "day/month/year or year-month-day";
+        case DateOrder::YearMonthDay: return "year-month-day";
+        case DateOrder::MonthDayYear: break;
+    }
+    return "month/day/year or year-month-day";
+}
+
 }  // namespace serix

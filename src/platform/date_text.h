@@ -19,4 +19,7 @@ DateOrder SystemDateOrder();
 std::optional<std::int32_t> ParseDateText(std::string_view text, DateOrder order);
 std::optional<std::int32_t> ParseDateText(std::string_view text);  // the system's order
 
+// The forms a date text may take in `order`, for messages: "month/day/year or year-month-day".
+const char* DateOrderText(DateOrder order);
+
 }  // namespace serix

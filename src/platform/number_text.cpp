@@ -51,4 +51,10 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
 
 std::string IntText(long long v) { return std::to_string(v); }
 
+std::string ShortestText(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
 }  // namespace serix

@@ -20,6 +20,9 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 // Decimal digits of v, with a leading "-" when negative.
 std::string IntText(long long v);
 
+// The shortest decimal text that reads back as x (for messages that quote a value).
+std::string ShortestText(double x);
+
 std::string_view TrimSpaces(std::string_view text);
 
 }  // namespace serix

@@ -20,8 +20,11 @@ void LoadQueryColumns(RunState& st, std::int32_t recordCount, int columnCount) {
         case kFileWorksheet:
             LoadWorksheetQueryColumns(st, st.Settings.InputPath, columnCount);
             break;
+        case kFileRecords:
+            LoadMemoryQueryColumns(st, columnCount);
+            break;
         default:
-            RaiseCheck(kProgramName, "The case selection needs a Stata data set or a worksheet, not " +
+            RaiseCheck(kProgramName, "The case selection needs a Stata data set, a worksheet or records given in memory, not " +
                                          st.Settings.InputPath);
     }
     // The evaluation reads every record's entry of every slot.

@@ -2,6 +2,7 @@
 
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
+#include "input/memory_reader.h"
 #include "input/stata_reader.h"
 #include "input/worksheet_reader.h"
 #include "platform/failure.h"
@@ -36,6 +37,9 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
         case kFileAscii:
             PreRead(st);
             break;
+        case kFileRecords:
+            ReadMemoryRecords(st);
+            break;
         default:
             break;
     }
@@ -49,7 +53,8 @@ void RunCaseSelection(RunState& st) {
 
 void StartAnalysis(RunState& st) {
     SetupRun(st);
-    if (st.Settings.FileKind > kFileWorksheet) {
+    // Every kind but ASCII has filled the observation table at Load.
+    if (st.Settings.FileKind == kFileAscii) {
         ReadAsciiFile(st);
     } else {
         BuildSeriesList(st, st.Obs.NumRecords);

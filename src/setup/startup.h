@@ -8,7 +8,8 @@
 namespace serix {
 
 // Load: records the input file, splits its path, asks the output root (the default answer is the
-// file name before its first "."), and reads the file (ASCII input: its first pass).
+// file name before its first "."), and reads the file (ASCII input: its first pass; records given
+// in memory, kFileRecords: Settings.Memory, which the caller sets first).
 void LoadInput(RunState& st, const std::string& inputPath, int fileKind);
 
 // "Query Subtopics" (Stata and worksheet input): QueryDone, the case selection, then BeginEnd so

@@ -12,16 +12,19 @@
 #include "platform/dialogs.h"
 #include "platform/note.h"
 #include "state/line_file.h"
+#include "state/memory_records.h"
 #include "state/table.h"
 
 namespace serix {
 
-enum FileKindCode { kFileStata = 1, kFileWorksheet = 2, kFileAscii = 3 };
+// kFileRecords: records given in memory by the library call (Settings.Memory), not a file.
+enum FileKindCode { kFileStata = 1, kFileWorksheet = 2, kFileAscii = 3, kFileRecords = 100 };
 
 // Input choice and the options of the run (start-up, options panel, run setup).
 struct RunSettings {
-    std::string InputPath;
+    std::string InputPath;  // with records in memory, the name the report gives them
     int FileKind = kFileAscii;
+    std::shared_ptr<const MemoryInput> Memory;  // the records of kFileRecords
     std::string InputDir;
     std::string OutputRoot;
 

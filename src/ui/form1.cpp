@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,8 @@ Form1::Form1(ModalDialogs& modals, QuitHook quit)
       st_(std::make_unique<RunState>()),
       dialogs_(std::make_unique<QtDialogs>(*this, modals)) {
     st_->UI = dialogs_.get();
+    st_->Report.Log.KeepText(true);  // the results window shows the report as written
+    st_->KeepPrepared = true;         // and computes the band on request
     setObjectName("Form1");
     setWindowTitle("Serix");
     setFixedSize(TwipsToPixels(kFormWidth), TwipsToPixels(kFormHeight));
@@ -146,7 +149,10 @@ void Form1::FlushDisplay() {
     chart_->Flush();
 }
 
+void Form1::HandleInputBeforeFinish() { QCoreApplication::processEvents(); }
+
 void Form1::RunFinished() {
+    finished_ = true;
     lblStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblStatus->setLineWidth(1);
     cmdCancel->setText("OK");

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "estimate/progress_chart.h"
 #include "state/run_state.h"
@@ -35,6 +36,8 @@ public:
     bool Load();
 
     int ExitCode() const { return exitCode_; }
+    // Called when a run has written its whole report and the button reads "OK".
+    void SetRunFinishedHook(std::function<void(RunState&)> hook) { runFinished_ = std::move(hook); }
     RunState& State() { return *st_; }
 
     // What the Dialogs of the window need.
@@ -47,6 +50,9 @@ public:
     void FlushDisplay();
     // The run has written its report: cmdCancel becomes the closing "OK" button.
     void RunFinished();
+    // Lets the input that came while the button read "Cancel" be handled as such, before it
+    // changes to "OK".
+    void HandleInputBeforeFinish();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,11 +89,17 @@ private:
     QuitHook quit_;
     std::unique_ptr<RunState> st_;
     std::unique_ptr<QtDialogs> dialogs_;
+    // The run's own random numbers, from the default seed: a second analysis in the same process
+    // draws what a fresh program would.
+    std::mt19937 generator_;
+    std::function<void(RunState&)> runFinished_;
 
     std::string pendingCount_;  // lblCount's next text, shown at display rate
     bool countPending_ = false;
     bool running_ = false;
     bool cancelRequested_ = false;
+    bool finished_ = false;
+    QString pressedCaption_;  // cmdCancel's caption when it was last pressed
     bool ended_ = false;
     int exitCode_ = 0;
     QPushButton* defaultButton_ = nullptr;  // pressed by Enter

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/failure.h"
+#include "platform/random.h"
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 #include "ui/form1.h"
@@ -54,12 +55,16 @@ void Form1::ConnectEvents() {
     connect(chkSmoothing, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.SmoothingFlag = on ? "Y" : "N"; });
     connect(cmdAggOK, &QPushButton::clicked, this, &Form1::cmdAggOK_Click);
     connect(cmdOptionsOK, &QPushButton::clicked, this, &Form1::cmdOptionsOK_Click);
+    // A click counts by the caption the button had when it was pressed: a press on "Cancel" whose
+    // release comes after the run has finished is still a cancel.
+    connect(cmdCancel, &QPushButton::pressed, this, [this] { pressedCaption_ = cmdCancel->text(); });
     connect(cmdCancel, &QPushButton::clicked, this, &Form1::cmdCancel_Click);
     connect(cmdQuery, &QPushButton::clicked, this, &Form1::cmdQuery_Click);
 }
 
 bool Form1::RunStep(const std::function<void()>& step) {
     running_ = true;
+    const ScopedGenerator runGenerator(generator_);
     std::optional<int> endedWith;  // the exit code when the step ended the program
     try {
         step();
@@ -167,7 +172,13 @@ void Form1::cmdAggOK_Click() {
 void Form1::cmdOptionsOK_Click() {
     HidePanel();
     cmdQuery->hide();
-    RunStep([&] { StartAnalysis(*st_); });
+    if (!RunStep([&] { StartAnalysis(*st_); })) return;
+    // Cancel pressed as the run finished: still a cancel.
+    if (cancelRequested_) {
+        EndProgram(0);
+        return;
+    }
+    if (finished_ && runFinished_) runFinished_(*st_);
 }
 
 void Form1::cmdQuery_Click() {
@@ -182,7 +193,7 @@ void Form1::cmdCancel_Click() {
         cancelRequested_ = true;
         return;
     }
-    if (cmdCancel->text() == "OK") {
+    if (pressedCaption_ == "OK") {
         const ReportState& r = st_->Report;
         dialogs_->ShowMessage(kProgramName, "Output files are:\r\n\r\n" + r.LogPath + " and\r\n" + r.PrnPath,
                               MessageIcon::None);

@@ -1,9 +1,10 @@
-// serix: the window. One run of the program is one analysis of one input file.
+// serix: the window. Each analysis is one run of Form1; the results window opens beside it when
+// the run has finished.
 #include <QApplication>
 #include <iostream>
 
-#include "ui/form1.h"
 #include "ui/modal_dialogs.h"
+#include "ui/session.h"
 #include "ui/startup_check.h"
 #include "ui/window_command_line.h"
 
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
     if (cl.startupCheck) serix::ArmStartupCheck(std::cout);
 
     serix::QtModalDialogs modals(cl.file);
-    serix::Form1 form(modals, [](int exitCode) { QCoreApplication::exit(exitCode); });
-    if (!form.Load()) return form.ExitCode();
-    form.show();
+    serix::Session session(modals, [](int exitCode) { QCoreApplication::exit(exitCode); });
+    if (!session.Start()) return session.ExitCode();
     return QApplication::exec();
 }

@@ -1,10 +1,12 @@
 #include "ui/modal_dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QUrl>
 
 #include "input/input_path.h"
 #include "ui/qt_text.h"
@@ -60,6 +62,21 @@ std::optional<std::string> QtModalDialogs::InputBox(QWidget* parent, const std::
         QInputDialog::getText(parent, ToQt(title), ToQtLines(prompt), QLineEdit::Normal, ToQt(defaultAnswer), &ok);
     if (!ok) return std::nullopt;
     return FromQt(answer);
+}
+
+std::optional<FileChoice> QtModalDialogs::SaveFile(QWidget* parent, const std::string& title,
+                                                  const std::vector<FileType>& types, const std::string& suggested) {
+    QStringList filters;
+    for (const FileType& t : types) filters << ToQt(t.description) + " (" + ToQt(t.pattern) + ")";
+    QString selected = filters.value(0);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, ToQt(title), ToQt(suggested), filters.join(";;"), &selected);
+    if (path.isEmpty()) return std::nullopt;
+    return FileChoice{FromQt(path), static_cast<int>(filters.indexOf(selected)) + 1};
+}
+
+bool QtModalDialogs::OpenFolder(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
 }
 
 void QtModalDialogs::MessageBox(QWidget* parent, const std::string& title, const std::string& text,

@@ -32,6 +32,17 @@ public:
                                                 const std::string& defaultAnswer) = 0;
     // A message box with an OK button.
     virtual void MessageBox(QWidget* parent, const std::string& title, const std::string& text, MessageIcon icon) = 0;
+    // The file-save dialog, starting at `suggested`; std::nullopt when it was cancelled.
+    virtual std::optional<FileChoice> SaveFile(QWidget* parent, const std::string& title,
+                                               const std::vector<FileType>& types, const std::string& suggested) {
+        (void)parent, (void)title, (void)types, (void)suggested;
+        return std::nullopt;
+    }
+    // Shows a folder in the desktop's file manager; false when that could not be started.
+    virtual bool OpenFolder(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };
 
 class QtModalDialogs : public ModalDialogs {
@@ -43,6 +54,9 @@ public:
     std::optional<std::string> InputBox(QWidget* parent, const std::string& prompt, const std::string& title,
                                         const std::string& defaultAnswer) override;
     void MessageBox(QWidget* parent, const std::string& title, const std::string& text, MessageIcon icon) override;
+    std::optional<FileChoice> SaveFile(QWidget* parent, const std::string& title, const std::vector<FileType>& types,
+                                       const std::string& suggested) override;
+    bool OpenFolder(const std::string& path) override;
 
 private:
     std::string startFile_;

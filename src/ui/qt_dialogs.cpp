@@ -52,6 +52,9 @@ void QtDialogs::SetCount(const std::string& text) { form_.SetCountText(text); }
 
 void QtDialogs::PlotLatentPass(RunState& st) { serix::PlotLatentPass(st, form_.Canvas(), *this); }
 
-void QtDialogs::RunFinished() { form_.RunFinished(); }
+void QtDialogs::RunFinished() {
+    form_.HandleInputBeforeFinish();
+    form_.RunFinished();
+}
 
 }  // namespace serix

@@ -18,6 +18,9 @@ public:
     std::vector<std::vector<FileType>> fileDialogs;
     std::vector<AskedText> asked;
     std::vector<ShownMessage> messages;
+    std::deque<std::optional<FileChoice>> saves;  // next save-dialog answers; empty: Cancel
+    std::vector<std::string> suggestedSaves;
+    std::vector<std::string> openedFolders;
 
     std::optional<FileChoice> OpenFile(QWidget*, const std::vector<FileType>& types) override {
         fileDialogs.push_back(types);
@@ -30,6 +33,18 @@ public:
     }
     void MessageBox(QWidget*, const std::string& title, const std::string& text, MessageIcon icon) override {
         messages.push_back({title, text, icon});
+    }
+    std::optional<FileChoice> SaveFile(QWidget*, const std::string&, const std::vector<FileType>&,
+                                       const std::string& suggested) override {
+        suggestedSaves.push_back(suggested);
+        if (saves.empty()) return std::nullopt;
+        auto answer = saves.front();
+        saves.pop_front();
+        return answer;
+    }
+    bool OpenFolder(const std::string& path) override {
+        openedFolders.push_back(path);
+        return true;
     }
 };
 

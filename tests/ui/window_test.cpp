@@ -1,5 +1,6 @@
 // The window driven through its widgets with scripted dialogs: start-up, the options panel, the
 // run, the completion, Cancel, and the failures of each step.
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -184,6 +185,49 @@ TEST_F(WindowTest, CancelDuringTheChartEndsTheRunWithTheLogSoFar) {
     const std::string full = ReadFile(dir.File("poll.log"));
     EXPECT_LT(partial.size(), full.size());
     EXPECT_EQ(full.compare(0, partial.size(), partial), 0);
+}
+
+// A click on the button while it reads "Cancel" is a cancel, even when the run finishes before
+// the click is handled: input that came during the last pass is handled before the caption
+// changes, and a press on "Cancel" released after it has changed still counts as a cancel.
+TEST_F(WindowTest, CancelPressedAsTheRunFinishesIsACancel) {
+    for (const bool releasedAfterTheFinish : {false, true}) {
+        SCOPED_TRACE(releasedAfterTheFinish ? "released after the finish" : "clicked as it finishes");
+        modals = ScriptedModals();
+        quits.clear();
+        TempDir dir;
+        ASSERT_TRUE(Load(dir.Write("poll.txt", PollFile())));
+        Click("cmdAggOK");
+        QAbstractButton* cancel = Get<QAbstractButton>("cmdCancel");
+        const QPoint at(6, cancel->height() / 2);
+        bool pressed = false;
+        QTimer poll;
+        // The report's last lines are written: the events turn before the caption changes.
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (pressed || form->State().Report.Log.Text().find("Weighted Average Metric") == std::string::npos) return;
+            pressed = true;
+            EXPECT_EQ(cancel->text(), "Cancel");
+            if (!releasedAfterTheFinish) {
+                QTest::mouseClick(cancel, Qt::LeftButton, {}, at);
+                return;
+            }
+            QTest::mousePress(cancel, Qt::LeftButton, {}, at);
+            QCoreApplication::postEvent(cancel, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at),
+                                                                QPointF(cancel->mapToGlobal(at)), Qt::LeftButton,
+                                                                Qt::NoButton, {}));
+        });
+        poll.start(0);
+        FreshProcessGenerator();
+        Click("cmdOptionsOK");
+        poll.stop();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(quits, std::vector<int>({0}));
+        EXPECT_TRUE(modals.messages.empty());
+        // The run had finished: its files are whole.
+        EXPECT_NE(ReadFile(dir.File("poll.log")).find("Weighted Average Metric"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(dir.File("poll.Prn")));
+    }
 }
 
 // Enter presses the button that has the focus; only without one does it press the default "OK".

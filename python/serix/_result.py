@@ -1,0 +1,140 @@
+"""The result of an analysis as pandas tables."""
+import textwrap
+from dataclasses import dataclass, field
+from typing import List, NamedTuple, Optional, Tuple
+
+import numpy as np
+import pandas as pd
+
+_AGGREGATIONS = {"D": "daily", "M": "monthly", "Q": "quarterly", "A": "annual", "O": "years"}
+
+
+class Note(NamedTuple):
+    """A finding of the run that did not stop it; kind is a stable key, text the sentence shown."""
+
+    kind: str
+    text: str
+    items: List[str]
+
+    def __str__(self):
+        return self.text
+
+
+def _dates(serials):
+    return pd.to_datetime(np.asarray(serials, dtype=np.int64), unit="D", origin=pd.Timestamp("1899-12-30"))
+
+
+def _series(native):
+    periods = native["periods"]
+    tables = []
+    for s in native["series"]:
+        t = pd.DataFrame({
+            "dimension": s["dimension"],
+            "period": np.asarray(periods["period"], dtype=np.int64),
+            "label": periods["label"],
+            "start": _dates(periods["start"]),
+            "end": _dates(periods["end"]),
+            "value": np.asarray(s["value"], dtype=np.float64),
+            "items": np.asarray(s["items"], dtype=np.int64),
+            "pairs": np.asarray(s["pairs"], dtype=np.int64),
+        })
+        if s["lower"]:
+            t["lower"] = np.asarray(s["lower"], dtype=np.float64)
+            t["upper"] = np.asarray(s["upper"], dtype=np.float64)
+        tables.append(t)
+    columns = ["dimension", "period", "label", "start", "end", "value", "items", "pairs"]
+    return pd.concat(tables, ignore_index=True) if tables else pd.DataFrame(columns=columns)
+
+
+def _items(native, dimensions):
+    rows = native["items"]
+    table = {"item": [r[0] for r in rows], "periods": np.asarray([r[1] for r in rows], dtype=np.int64)}
+    for d in range(dimensions):
+        table[f"loading_{d + 1}"] = np.asarray([r[2][d] if d < len(r[2]) else np.nan for r in rows], dtype=np.float64)
+    table["mean"] = np.asarray([r[3] for r in rows], dtype=np.float64)
+    table["sd"] = np.asarray([r[4] for r in rows], dtype=np.float64)
+    return pd.DataFrame(table)
+
+
+def _iterations(native):
+    columns = ["dimension", "iteration", "convergence", "criterion", "items", "reliability", "alpha_f", "alpha_b"]
+    table = pd.DataFrame(native["iterations"], columns=columns)
+    for c in ("dimension", "iteration", "items"):
+        table[c] = table[c].astype(np.int64)
+    return table
+
+
+def _dimensions(native):
+    rows = []
+    for dimension, converged, iterations, figures in native["dimensions"]:
+        eigen, possible, pct = figures if figures is not None else (np.nan, np.nan, np.nan)
+        rows.append((dimension, converged, iterations, eigen, possible, pct))
+    columns = ["dimension", "converged", "iterations", "eigen_estimate", "eigen_possible", "pct_variance"]
+    return pd.DataFrame(rows, columns=columns)
+
+
+@dataclass
+class Result:
+    """One analysis.
+
+    series: dimension, period, label, start and end (the period's first and last day within the
+    range), value, items and pairs (the series read and the pairs compared in the period), and
+    lower and upper when a band was computed. items: item, periods, loading_1 (loading_2), mean,
+    sd. iterations: the iteration history. dimensions: each dimension's closing figures. notes:
+    findings that did not stop the run. log and prn: the report and the series file as written.
+    """
+
+    series: pd.DataFrame
+    items: pd.DataFrame
+    iterations: pd.DataFrame
+    dimensions: pd.DataFrame
+    notes: List[Note]
+    metric_mean: float
+    metric_sd: float
+    aggregation: str
+    years_per_period: int
+    query: str
+    records_in_range: int
+    log: str = field(repr=False)
+    prn: str = field(repr=False)
+    files: Optional[Tuple[str, str]] = None
+    band: Optional[dict] = None
+
+    @classmethod
+    def from_native(cls, native):
+        dimensions = len(native["series"])
+        band = None
+        if "band" in native:
+            replicates, failed, seed = native["band"]
+            band = {"replicates": replicates, "failed": failed, "seed": seed}
+        return cls(
+            series=_series(native),
+            items=_items(native, dimensions),
+            iterations=_iterations(native),
+            dimensions=_dimensions(native),
+            notes=[Note(kind, text, list(items)) for kind, text, items in native["notes"]],
+            metric_mean=float(native["metric"][0]),
+            metric_sd=float(native["metric"][1]),
+            aggregation=_AGGREGATIONS.get(native["aggregation"], native["aggregation"]),
+            years_per_period=native["years_per_period"],
+            query=native["query"].strip(),
+            records_in_range=native["records_in_range"],
+            log=native["log"],
+            prn=native["prn"],
+            files=(native["log_path"], native["prn_path"]) if native["log_path"] else None,
+            band=band,
+        )
+
+    def __repr__(self):
+        periods = self.series[self.series["dimension"] == 1]
+        span = f"{periods['label'].iloc[0]} to {periods['label'].iloc[-1]}" if len(periods) else "none"
+        dims = len(self.dimensions)
+        lines = [
+            f"serix result: {self.aggregation}, {len(periods)} periods ({span}), {dims} "
+            f"dimension{'s' if dims != 1 else ''}, {len(self.items)} items, {self.records_in_range} records",
+            f"weighted average metric: mean {self.metric_mean:.2f}, sd {self.metric_sd:.2f}",
+        ]
+        lines += [textwrap.fill(n.text, width=100, initial_indent="note: ", subsequent_indent="      ")
+                  for n in self.notes]
+        lines += ["series:", self.series.head().to_string(index=False)]
+        return "\n".join(lines)

@@ -1,0 +1,202 @@
+"""serix.analyze: the same files and numbers as serix-batch, data frames of every kind, and clear
+errors for bad arguments."""
+import datetime
+import pickle
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import serix
+from conftest import run_batch
+from report_numbers import check_log, check_prn
+
+
+def without_file_line(log):
+    return log.split("\r\n", 1)[1]
+
+
+@pytest.mark.parametrize("flags, arguments", [
+    (["--aggregation", "monthly", "--dimensions", "2"], dict(aggregation="monthly", dimensions=2)),
+    (["--aggregation", "years", "--years", "4", "--no-smoothing"], dict(aggregation="years", years=4, smoothing=False)),
+    (["--aggregation", "quarterly", "--begin", "1980-2", "--end", "1999-3"],
+     dict(aggregation="quarterly", begin=(1980, 2), end="1999-3")),
+])
+def test_a_file_gives_the_bytes_and_numbers_of_serix_batch(example, tmp_path, flags, arguments):
+    run_batch(*flags, example)
+    log = (tmp_path / "approval.log").read_bytes()
+    prn = (tmp_path / "approval.Prn").read_bytes()
+
+    result = serix.analyze(str(example), output=tmp_path / "py", **arguments)
+    assert result.files == (str(tmp_path / "py.log"), str(tmp_path / "py.Prn"))
+    assert (tmp_path / "py.log").read_bytes() == log
+    assert (tmp_path / "py.Prn").read_bytes() == prn
+    assert result.log.encode() == log and result.prn.encode() == prn
+    check_prn(result.prn, result)
+    check_log(result.log, result)
+
+
+def test_a_data_frame_gives_the_numbers_of_the_file(example):
+    frame = pd.read_csv(example)
+    result = serix.analyze(frame, aggregation="monthly", dimensions=2)
+    from_file = serix.analyze(example, aggregation="monthly", dimensions=2)
+    assert result.files is None
+    assert result.log.startswith("Estimation Report for File: data frame\r\n")
+    assert without_file_line(result.log) == without_file_line(from_file.log)
+    assert result.prn == from_file.prn
+    pd.testing.assert_frame_equal(result.series, from_file.series)
+    pd.testing.assert_frame_equal(result.items, from_file.items)
+    check_prn(result.prn, result)
+    check_log(result.log, result)
+
+    series = result.series
+    assert list(series.columns) == ["dimension", "period", "label", "start", "end", "value", "items", "pairs"]
+    assert series["start"].dtype == "datetime64[ns]" and series["end"].dtype == "datetime64[ns]"
+    assert (series["start"] <= series["end"]).all()
+    assert series.loc[1, "label"] == "1971.02" and series.loc[1, "start"] == pd.Timestamp("1971-02-01")
+    assert series.loc[1, "end"] == pd.Timestamp("1971-02-28")
+    assert sorted(series["dimension"].unique()) == [1, 2]
+
+
+def date_kinds(frame):
+    parsed = pd.to_datetime(frame["Date"])
+    serials = (parsed - pd.Timestamp("1899-12-30")).dt.days
+    return {
+        "texts": frame["Date"],
+        "datetime64": parsed,
+        "datetime64 with a time zone and a time of day": (parsed + pd.Timedelta(hours=23)).dt.tz_localize("Europe/Berlin"),
+        "date objects": parsed.dt.date,
+        "day numbers": serials,
+        "day numbers as floats": serials.astype(float),
+    }
+
+
+def test_every_kind_of_date_column_gives_the_same_series(example):
+    frame = pd.read_csv(example)
+    expected = serix.analyze(frame).prn
+    for kind, dates in date_kinds(frame).items():
+        given = frame.assign(Date=dates)
+        assert serix.analyze(given).prn == expected, kind
+
+
+def test_columns_are_found_by_name_or_given(example):
+    frame = pd.read_csv(example)
+    expected = serix.analyze(frame).prn
+    known = frame.rename(columns={"Item": "varname", "Date": "date", "N": "n"})[["n", "Value", "date", "varname"]]
+    assert serix.analyze(known).prn == expected
+    own = frame.rename(columns={"Item": "question", "Date": "fielded", "Value": "pct", "N": "size"})
+    own.insert(0, "wave", 1)
+    assert serix.analyze(own, name="question", date="fielded", value="pct", cases="size").prn == expected
+
+
+def with_topics(frame):
+    return frame.assign(topic=frame["Item"].str[4:].astype(int) % 2 + 1, weight=1.5)
+
+
+def test_a_query_selects_over_the_frames_numeric_columns(example):
+    frame = with_topics(pd.read_csv(example))
+    selected = serix.analyze(frame, query="topic=2 and N>0")
+    alone = serix.analyze(frame[frame["topic"] == 2])
+    assert selected.query == f"Query Specification: TOPIC=2 AND N>0\r\n{(frame['topic'] == 2).sum()} records after query"
+    assert selected.prn == alone.prn
+    pd.testing.assert_frame_equal(selected.items, alone.items)
+
+
+def test_a_band_adds_lower_and_upper_the_same_for_any_number_of_threads(example):
+    frame = pd.read_csv(example)
+    plain = serix.analyze(frame, aggregation="annual", dimensions=2)
+    one = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=1)
+    two = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=2)
+    other = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=6, threads=2)
+    assert "lower" not in plain.series and plain.band is None
+    assert one.band == {"replicates": 12, "failed": 0, "seed": 5}
+    assert (one.series["lower"] <= one.series["upper"]).all()
+    assert (one.series["upper"] > one.series["lower"]).any()
+    pd.testing.assert_frame_equal(one.series, two.series)
+    assert not one.series["lower"].equals(other.series["lower"])
+    # The band leaves the run's own numbers, and its files, as they were.
+    pd.testing.assert_frame_equal(one.series.drop(columns=["lower", "upper"]), plain.series)
+    assert one.log == plain.log and one.prn == plain.prn
+
+
+def test_missing_values_and_counts_follow_the_file_rules(example):
+    frame = pd.read_csv(example)
+    gaps = frame.copy()
+    gaps.loc[::7, "Value"] = np.nan
+    gaps.loc[::5, "N"] = np.nan
+    dropped = frame.drop(index=frame.index[::7]).copy()
+    dropped.loc[dropped.index % 5 == 0, "N"] = 0  # missing and zero counts both count as 1000
+    assert serix.analyze(gaps).prn == serix.analyze(dropped).prn
+
+
+@pytest.mark.parametrize("change, arguments, message", [
+    (None, dict(aggregation="weekly"),
+     'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    (None, dict(date="Datum"),
+     'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
+    (lambda f: f[["Item", "Date", "Value"]], {},
+     "Serix: The data frame has no column for the number of cases: name it with cases; its columns are Item, Date, "
+     "Value."),
+    (lambda f: f.iloc[0:0], {}, "Serix: The data frame has no rows."),
+    (lambda f: f.assign(Date=pd.to_datetime(f["Date"]).where(f.index % 500 != 3)), {},
+     'Serix: The date column "Date" is missing (NA) in 5 of 2145 rows: rows 4, 504, 1004, 1504 and 2004. Every '
+     "record needs a date: drop those rows or give them one."),
+    (lambda f: f.assign(Date=f["Date"].where(f.index != 9)), {},
+     'Serix: The date column "Date" is missing (NA) in 1 of 2145 rows: row 10.'),
+    (lambda f: f.assign(Value=f["Value"].astype(str).where(f.index != 2, "n/a")), {},
+     'Serix: Row 3 of the data frame: the value "n/a" in column "Value" is not a number.'),
+    (None, dict(dimensions=3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
+    (None, dict(aggregation="years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
+    (None, dict(aggregation="annual", years=4),
+     "Serix: A number of years goes with the aggregation by years, not with the annual aggregation."),
+    (None, dict(seed=-1), "Serix: The band's seed is a whole number from 0 to 2^64 - 1, not -1."),
+    (None, dict(band=-3), "Serix: The number of band replicates is 0 (no band) or more, not -3."),
+    (None, dict(begin="1990-3-1"),
+     "Serix: The beginning of the range takes year and period with the monthly aggregation, not 3 fields."),
+])
+def test_bad_arguments_raise_serix_error_with_the_message(example, change, arguments, message):
+    frame = pd.read_csv(example)
+    if change is not None:
+        frame = change(frame)
+    with pytest.raises(serix.Error) as raised:
+        serix.analyze(frame, **arguments)
+    if message is not None:
+        assert str(raised.value).startswith(message)
+    assert raised.value.title == "Serix" and raised.value.text
+
+
+def test_an_unreadable_date_text_names_its_row(example):
+    frame = pd.read_csv(example)
+    frame.loc[6, "Date"] = "1990-13-15"
+    with pytest.raises(serix.Error, match=r'^Serix: Row 7 of the data frame: the date "1990-13-15" in column "Date" '
+                                          r"is not a date \(month/day/year or year-month-day\)\.$"):
+        serix.analyze(frame)
+
+
+def test_file_failures_carry_serixs_message(tmp_path):
+    bad = tmp_path / "bad.txt"
+    bad.write_text("Item,Date,Value,N\nA,1990-01-01,50,100\nA,1990-13-01,51,100\n")
+    with pytest.raises(serix.Error) as raised:
+        serix.analyze(bad)
+    assert raised.value.title == "Read error in Module PreRead"
+    assert raised.value.text == (f'{bad}, data line 2 (line 3 of the file): the date field "1990-13-01" is not a '
+                                 "date (month/day/year or year-month-day).")
+    with pytest.raises(serix.Error, match="^Serix: name, date, value and cases choose the columns of a data frame"):
+        serix.analyze(bad, name="Item")
+
+
+def test_arguments_of_the_wrong_type_raise_type_error(example):
+    with pytest.raises(TypeError, match="data is a file path or a pandas DataFrame, not list"):
+        serix.analyze([1, 2, 3])
+    with pytest.raises(TypeError, match="dimensions takes a whole number, not float"):
+        serix.analyze(example, dimensions=1.5)
+    with pytest.raises(TypeError, match="aggregation takes a text, not NoneType"):
+        serix.analyze(example, aggregation=None)
+    with pytest.raises(TypeError, match="query takes a text, not int"):
+        serix.analyze(example, query=1)
+
+
+def test_an_error_survives_pickling_as_a_worker_sends_it():
+    again = pickle.loads(pickle.dumps(serix.Error("Serix", "The data frame has no rows.")))
+    assert (again.title, again.text, str(again)) == ("Serix", "The data frame has no rows.",
+                                                     "Serix: The data frame has no rows.")

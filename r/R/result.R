@@ -1,0 +1,74 @@
+# The native result as data frames.
+
+serial_dates <- function(x) day_zero + as.numeric(x)
+
+series_table <- function(native) {
+  periods <- native$periods
+  tables <- lapply(native$series, function(s) {
+    t <- data.frame(
+      dimension = as.integer(s$dimension),
+      period = as.integer(periods$period),
+      label = periods$label,
+      start = serial_dates(periods$start),
+      end = serial_dates(periods$end),
+      value = s$value,
+      items = as.integer(s$items),
+      pairs = as.integer(s$pairs),
+      stringsAsFactors = FALSE
+    )
+    if (length(s$lower) > 0) {
+      t$lower <- s$lower
+      t$upper <- s$upper
+    }
+    t
+  })
+  do.call(rbind, tables)
+}
+
+items_table <- function(native, dimensions) {
+  items <- native$items
+  t <- data.frame(item = items$item, periods = as.integer(items$periods), stringsAsFactors = FALSE)
+  for (d in seq_len(dimensions)) {
+    t[[paste0("loading_", d)]] <- vapply(items$loadings, function(l) if (length(l) >= d) l[d] else NA_real_, 0)
+  }
+  t$mean <- items$mean
+  t$sd <- items$sd
+  t
+}
+
+result_of <- function(native) {
+  aggregations <- c(D = "daily", M = "monthly", Q = "quarterly", A = "annual", O = "years")
+  iterations <- as.data.frame(native$iterations)
+  for (c in c("dimension", "iteration", "items")) iterations[[c]] <- as.integer(iterations[[c]])
+  dimensions <- as.data.frame(native$dimensions)
+  for (c in c("dimension", "iterations")) dimensions[[c]] <- as.integer(dimensions[[c]])
+  structure(list(
+    series = series_table(native),
+    items = items_table(native, length(native$series)),
+    iterations = iterations,
+    dimensions = dimensions,
+    notes = as.data.frame(native$notes, stringsAsFactors = FALSE),
+    metric = native$metric,
+    aggregation = unname(aggregations[native$aggregation]),
+    years_per_period = native$years_per_period,
+    query = trimws(native$query),
+    records_in_range = native$records_in_range,
+    log = native$log,
+    prn = native$prn,
+    files = if (nzchar(native$log_path)) c(log = native$log_path, prn = native$prn_path) else NULL,
+    band = native$band
+  ), class = c("serix_result", "list"))
+}
+
+print.serix_result <- function(x, ...) {
+  first <- x$series[x$series$dimension == 1, ]
+  dims <- nrow(x$dimensions)
+  cat(sprintf("serix result: %s, %d periods (%s to %s), %d dimension%s, %d items, %d records\n",
+              x$aggregation, nrow(first), first$label[1], first$label[nrow(first)], dims,
+              if (dims == 1) "" else "s", nrow(x$items), x$records_in_range))
+  cat(sprintf("weighted average metric: mean %.2f, sd %.2f\n", x$metric[["mean"]], x$metric[["sd"]]))
+  for (note in x$notes$text) cat(strwrap(note, width = 100, initial = "note: ", prefix = "      "), sep = "\n")
+  cat("series:\n")
+  print(utils::head(x$series, 5), row.names = FALSE)
+  invisible(x)
+}

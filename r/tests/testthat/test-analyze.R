@@ -1,0 +1,150 @@
+without_file_line <- function(log) sub("^[^\r]*\r\n", "", log)
+
+test_that("a file gives the numbers of its .log and .Prn", {
+  out <- file.path(tempfile("serix"), "r")
+  dir.create(dirname(out))
+  result <- analyze(example_path(), aggregation = "monthly", dimensions = 2, output = out)
+  expect_equal(unname(result$files), paste0(out, c(".log", ".Prn")))
+  expect_identical(readChar(paste0(out, ".Prn"), 1e7, useBytes = TRUE), result$prn)
+  expect_identical(readChar(paste0(out, ".log"), 1e7, useBytes = TRUE), result$log)
+  expect_prn_numbers(result$prn, result)
+  expect_log_numbers(result$log, result)
+})
+
+test_that("the files are serix-batch's", {
+  batch <- Sys.getenv("SERIX_BATCH")
+  skip_if(!nzchar(batch), "SERIX_BATCH names no serix-batch")
+  dir <- tempfile("serix")
+  dir.create(dir)
+  input <- file.path(dir, "approval.txt")
+  file.copy(example_path(), input)
+  status <- system2(batch, c("--quiet", "--aggregation", "quarterly", "--no-smoothing", shQuote(input)), stdout = FALSE)
+  expect_equal(status, 0)
+  result <- analyze(input, aggregation = "quarterly", smoothing = FALSE, output = file.path(dir, "r"))
+  read <- function(name) readBin(file.path(dir, name), "raw", 1e7)
+  expect_identical(read("r.log"), read("approval.log"))
+  expect_identical(read("r.Prn"), read("approval.Prn"))
+})
+
+test_that("a data.frame gives the numbers of the file", {
+  frame <- read.csv(example_path())
+  result <- analyze(frame, aggregation = "monthly")
+  from_file <- analyze(example_path(), aggregation = "monthly")
+  expect_null(result$files)
+  expect_true(startsWith(result$log, "Estimation Report for File: data frame\r\n"))
+  expect_identical(without_file_line(result$log), without_file_line(from_file$log))
+  expect_identical(result$prn, from_file$prn)
+  expect_identical(result$series, from_file$series)
+  expect_prn_numbers(result$prn, result)
+  expect_log_numbers(result$log, result)
+
+  s <- result$series
+  expect_named(s, c("dimension", "period", "label", "start", "end", "value", "items", "pairs"))
+  expect_s3_class(s$start, "Date")
+  expect_s3_class(s$end, "Date")
+  expect_equal(s$label[2], "1971.02")
+  expect_equal(s$start[2], as.Date("1971-02-01"))
+  expect_equal(s$end[2], as.Date("1971-02-28"))
+  expect_true(is.list(result) && all(vapply(result[c("series", "items", "iterations", "notes")], is.data.frame, TRUE)))
+})
+
+test_that("every kind of date column gives the same series", {
+  frame <- read.csv(example_path())
+  expected <- analyze(frame)$prn
+  dates <- as.Date(frame$Date)
+  kinds <- list(
+    Date = dates,
+    `POSIXct in another zone, late in the day` = as.POSIXct(paste(frame$Date, "23:30"), tz = "Pacific/Auckland"),
+    factor = factor(frame$Date),
+    `day numbers` = as.numeric(dates - as.Date("1899-12-30")),
+    `whole day numbers` = as.integer(dates - as.Date("1899-12-30"))
+  )
+  for (kind in names(kinds)) {
+    given <- frame
+    given$Date <- kinds[[kind]]
+    expect_identical(analyze(given)$prn, expected, label = kind)
+  }
+})
+
+test_that("columns are found by name or given", {
+  frame <- read.csv(example_path())
+  expected <- analyze(frame)$prn
+  known <- setNames(frame, c("varname", "date", "Value", "n"))[c("n", "Value", "date", "varname")]
+  expect_identical(analyze(known)$prn, expected)
+  own <- cbind(wave = 1, setNames(frame, c("question", "fielded", "pct", "size")))
+  expect_identical(analyze(own, name = "question", date = "fielded", value = "pct", cases = "size")$prn, expected)
+})
+
+test_that("a query selects over the numeric columns", {
+  frame <- read.csv(example_path())
+  frame$topic <- as.integer(substring(frame$Item, 5)) %% 2 + 1
+  selected <- analyze(frame, query = "topic=2")
+  alone <- analyze(frame[frame$topic == 2, ])
+  expect_equal(selected$query, sprintf("Query Specification: TOPIC=2\r\n%d records after query", sum(frame$topic == 2)))
+  expect_identical(selected$prn, alone$prn)
+  expect_identical(selected$items, alone$items)
+})
+
+test_that("a band adds lower and upper, the same for any number of threads", {
+  frame <- read.csv(example_path())
+  plain <- analyze(frame, aggregation = "annual")
+  one <- analyze(frame, aggregation = "annual", band = 12, seed = 5, threads = 1)
+  two <- analyze(frame, aggregation = "annual", band = 12, seed = 5, threads = 2)
+  expect_null(plain$series$lower)
+  expect_equal(one$band, c(replicates = 12, failed = 0, seed = 5))
+  expect_true(all(one$series$lower <= one$series$upper) && any(one$series$upper > one$series$lower))
+  expect_identical(one$series, two$series)
+  expect_identical(one$series[names(plain$series)], plain$series)
+  expect_identical(one$prn, plain$prn)
+})
+
+test_that("missing values leave their record out and missing counts count as 1000", {
+  frame <- read.csv(example_path())
+  gaps <- frame
+  gaps$Value[seq(1, nrow(frame), by = 7)] <- NA
+  gaps$N[seq(1, nrow(frame), by = 5)] <- NA
+  dropped <- frame
+  dropped$N[seq(1, nrow(frame), by = 5)] <- 1000
+  dropped <- dropped[-seq(1, nrow(frame), by = 7), ]
+  expect_identical(analyze(gaps)$prn, analyze(dropped)$prn)
+})
+
+test_that("bad arguments are serix errors with the message", {
+  frame <- read.csv(example_path())
+  na_dates <- frame
+  na_dates$Date[c(4, 10)] <- NA
+  texts <- frame
+  texts$Value <- as.character(texts$Value)
+  texts$Value[3] <- "n/a"
+  cases <- list(
+    list(list(frame, aggregation = "weekly"),
+         'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    list(list(frame, date = "Datum"),
+         'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
+    list(list(frame[c("Item", "Date", "Value")]),
+         "Serix: The data frame has no column for the number of cases: name it with cases"),
+    list(list(frame[0, ]), "Serix: The data frame has no rows."),
+    list(list(na_dates), 'Serix: The date column "Date" is missing (NA) in 2 of 2145 rows: rows 4 and 10.'),
+    list(list(texts), 'Serix: Row 3 of the data frame: the value "n/a" in column "Value" is not a number.'),
+    list(list(frame, dimensions = 3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
+    list(list(frame, seed = -1), "Serix: The band's seed is a whole number from 0 to 2^53, not -1."),
+    list(list(frame, aggregation = "years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
+    list(list(example_path(), name = "Item"), "Serix: name, date, value and cases choose the columns of a data frame"),
+    list(list(list(1, 2)), "Serix: data is a file path or a data.frame, not list")
+  )
+  for (case in cases) {
+    e <- tryCatch(do.call(analyze, case[[1]]), serix_error = function(e) e)
+    expect_s3_class(e, "serix_error")
+    expect_true(startsWith(conditionMessage(e), case[[2]]), label = conditionMessage(e))
+    expect_equal(e$title, "Serix")
+  }
+})
+
+test_that("a file's failure carries Serix's title and text", {
+  bad <- tempfile(fileext = ".txt")
+  writeLines(c("Item,Date,Value,N", "A,1990-01-01,50,100", "A,1990-13-01,51,100"), bad)
+  e <- tryCatch(analyze(bad), serix_error = function(e) e)
+  expect_equal(e$title, "Read error in Module PreRead")
+  expect_equal(e$text, paste0(bad, ', data line 2 (line 3 of the file): the date field "1990-13-01" is not a date ',
+                              "(month/day/year or year-month-day)."))
+})

@@ -1,0 +1,80 @@
+#include "api/binding_call.h"
+
+#include <chrono>
+
+#include <memory>
+
+#include "api/option_names.h"
+#include "input/input_path.h"
+#include "platform/failure.h"
+
+namespace serix {
+
+namespace {
+
+AnalysisOptions OptionsOf(const BindingArguments& a) {
+    AnalysisOptions o;
+    if (a.Frame) {
+        o.InputPath = a.Source;
+        o.Records = FrameRecords(*a.Frame);
+        o.QueryColumnNames = a.Frame->QueryNames;
+    } else {
+        o.InputPath = a.Path.value_or("");
+        if (a.Kind) o.FileKind = ParseFileKind(*a.Kind);
+    }
+    o.AggregationChoice = ParseAggregation(a.Aggregation);
+    o.Years = a.Years;
+    if (a.Begin) o.Begin = SplitDateEntry(*a.Begin);
+    if (a.End) o.End = SplitDateEntry(*a.End);
+    o.Dimensions = a.Dimensions;
+    o.Smoothing = a.Smoothing;
+    o.Eccentric = a.Eccentric;
+    o.Query = a.Query;
+    o.Columns = a.Columns;
+    o.Sheet = a.Sheet;
+    o.WriteFiles = a.OutputDir.has_value();
+    o.OutputDir = a.OutputDir;
+    o.Root = a.Root;
+    o.BandReplicates = a.Band;
+    o.BandSeed = a.Seed;
+    o.Threads = a.Threads;
+    return o;
+}
+
+// The check, asked at the first point and then no more often than every tenth of a second.
+std::function<bool()> Throttled(std::function<bool()> check) {
+    if (!check) return check;
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+    return [check = std::move(check), last] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - *last < std::chrono::milliseconds(100)) return false;
+        *last = now;
+        return check();
+    };
+}
+
+}  // namespace
+
+BindingOutcome RunForBinding(const BindingArguments& args, std::function<bool()> cancelRequested) {
+    BindingOutcome out;
+    try {
+        AnalysisOptions o = OptionsOf(args);
+        o.CancelRequested = Throttled(std::move(cancelRequested));
+        AnalysisResult r = Analyze(o);
+        if (!r.Finished) RaiseCheck(kProgramName, "the run ended without finishing its report");
+        out.Result = std::move(r);
+    } catch (const Failure& f) {
+        out.ErrorTitle = f.Title();
+        out.ErrorText = f.Text();
+    } catch (const UnansweredPrompt& u) {
+        out.ErrorTitle = kProgramName;
+        out.ErrorText = UnansweredMessage(u);
+    } catch (const Cancelled&) {
+        out.ErrorTitle = kProgramName;
+        out.ErrorText = "the run was cancelled";
+        out.Cancelled = true;
+    }
+    return out;
+}
+
+}  // namespace serix

@@ -1,0 +1,33 @@
+#pragma once
+// The option texts that serix-batch and the Python and R bindings share: aggregation names, date
+// entries as "Y-P-D", and the argument that answers each prompt.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/analysis.h"
+
+namespace serix {
+
+// "daily", "monthly", "quarterly", "annual", "years"; nullopt for any other text.
+std::optional<Aggregation> AggregationNamed(const std::string& name);
+inline const char* const kAggregationNames = "daily, monthly, quarterly, annual or years";
+// The aggregation of that name; any other text raises Failure naming it and the choices.
+Aggregation ParseAggregation(const std::string& name);
+const char* AggregationName(Aggregation a);
+
+// "stata", "worksheet", "ascii" as a FileKindCode; any other text raises Failure naming the choices.
+int ParseFileKind(const std::string& name);
+
+// "1990-3-15" as the fields year, period, day; "1990" as one field. A trailing "-" leaves an
+// empty last field, which keeps the panel's value.
+std::vector<std::string> SplitDateEntry(const std::string& text);
+// How many of year, period, day the options panel shows for the aggregation.
+std::size_t DateFieldsShown(Aggregation a);
+
+// The message for a prompt that the bindings' arguments did not answer, naming the argument
+// (root, years, columns, query) that answers it.
+std::string UnansweredMessage(const UnansweredPrompt& u);
+
+}  // namespace serix

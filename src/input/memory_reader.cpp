@@ -1,0 +1,76 @@
+#include "input/memory_reader.h"
+
+#include <cmath>
+
+#include "input/record_dates.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/rounding.h"
+
+namespace serix {
+
+namespace {
+
+const char* const kReaderTitle = "Read error in Module ReadMemoryRecords";
+
+std::string RecordWhere(const RunState& st, std::int32_t r, const InputRecord& record) {
+    return st.Settings.InputPath + ", record " + IntText(r) + " (" + record.Name + ")";
+}
+
+float Reading(double x, const RunState& st, std::int32_t r, const InputRecord& record, const char* field) {
+    if (std::isnan(x)) return kMissingReading;
+    const std::optional<float> f = NarrowReading(x);
+    if (!f) RaiseOverflow(RecordWhere(st, r, record) + ": the " + field + " " + ShortestText(x) +
+                          " does not fit a 32-bit float");
+    return *f;
+}
+
+int Cases(double x, const RunState& st, std::int32_t r, const InputRecord& record) {
+    if (std::isnan(x) || x == 0.0) return 1000;
+    const double whole = RoundHalfEven(x);
+    if (!(whole >= -32768.0 && whole <= 32767.0))
+        RaiseOverflow(RecordWhere(st, r, record) + ": the number of cases " + ShortestText(x) + " does not fit 16 bits");
+    return static_cast<int>(whole);
+}
+
+}  // namespace
+
+void ReadMemoryRecords(RunState& st) {
+    const std::string& name = st.Settings.InputPath;
+    if (!st.Settings.Memory) RaiseCheck(kReaderTitle, "no records were given for " + name + ".");
+    const MemoryInput& input = *st.Settings.Memory;
+
+    InputColumns& columns = st.Columns;
+    columns.NumColumns = static_cast<int>(input.ColumnNames.size());
+    columns.FirstColumn = 1;
+    columns.ColumnNames = input.ColumnNames;
+    if (input.Records.empty()) RaiseCheck(kReaderTitle, name + " holds no records.");
+    if (input.Records.size() > static_cast<std::size_t>(INT32_MAX))
+        RaiseOverflow(name + ": " + IntText(static_cast<long long>(input.Records.size())) +
+                      " records do not fit a 32-bit count");
+
+    ObservationTable& obs = st.Obs;
+    const auto n = static_cast<std::int32_t>(input.Records.size());
+    obs.NumRecords = n;
+    obs.ObsName.Redim(n);
+    obs.ObsDate.Redim(n);
+    obs.ObsValue.Redim(n);
+    obs.ObsCases.Redim(n);
+    for (std::int32_t r = 1; r <= n; ++r) {
+        const InputRecord& record = input.Records[static_cast<std::size_t>(r - 1)];
+        if (record.QueryValues.size() != input.ColumnNames.size())
+            RaiseCheck(kReaderTitle, RecordWhere(st, r, record) + " has " +
+                                         IntText(static_cast<long long>(record.QueryValues.size())) +
+                                         " query values for " + IntText(columns.NumColumns) + " query columns.");
+        obs.ObsName(r) = record.Name;
+        obs.ObsDate(r) = Reading(record.Date, st, r, record, "date");
+        obs.ObsValue(r) = Reading(record.Value, st, r, record, "value");
+        obs.ObsCases(r) = Cases(record.Cases, st, r, record);
+    }
+
+    if (RecordDateRange(st, n) == 0)
+        RaiseCheck(kReaderTitle, name + ": none of its " + IntText(n) +
+                                     " records has both a date and a value; every one of them is missing one.");
+}
+
+}  // namespace serix

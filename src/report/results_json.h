@@ -1,0 +1,18 @@
+#pragma once
+// The results as one JSON document (ROOT.json): the settings, every iteration line's figures,
+// the items with their loadings, means and deviations, each dimension's information, the metric,
+// the series as in the series CSV, the band's summary and the notes. Floats are written as the
+// shortest text that reads back to the same float; a value that is not a number as null.
+#include <string>
+
+#include "api/analysis.h"
+
+namespace serix {
+
+std::string ResultsJsonText(const AnalysisResult& r);
+
+// The aggregation by the word serix-batch's --aggregation takes: daily, monthly, quarterly,
+// annual, years.
+const char* AggregationName(const std::string& periodCode);
+
+}  // namespace serix

@@ -1,0 +1,272 @@
+#include "ui/results_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "platform/number_format.h"
+#include "platform/number_text.h"
+#include "report/result_files.h"
+#include "report/results_json.h"
+#include "ui/items_table.h"
+#include "ui/modal_dialogs.h"
+#include "ui/qt_text.h"
+#include "ui/results_chart_view.h"
+
+namespace serix {
+
+namespace {
+
+const std::vector<FileType> kChartFileTypes = {
+    {"PNG image", "*.png"},
+    {"SVG drawing", "*.svg"},
+    {"PDF document", "*.pdf"},
+};
+const ChartFormat kChartFormats[] = {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Pdf};
+
+QString AggregationText(const AnalysisResult& r) {
+    if (r.Aggregation == "O") return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
+    return AggregationName(r.Aggregation);
+}
+
+QString Summary(const AnalysisResult& r) {
+    const QString range = r.Periods.empty() ? QString()
+                                            : QStringLiteral(", from %1 to %2")
+                                                  .arg(ToQt(r.Periods.front().LabelText), ToQt(r.Periods.back().LabelText));
+    return QStringLiteral("%1: %2 periods, %3%4; %5; weighted average metric: mean %6, SD %7")
+        .arg(QFileInfo(ToQt(r.InputPath)).fileName())
+        .arg(r.Periods.size())
+        .arg(AggregationText(r), range,
+             r.NumDimensions == 1 ? QStringLiteral("1 dimension") : QStringLiteral("%1 dimensions").arg(r.NumDimensions),
+             ToQt(FormatNumber(r.MetricMean, "#0.00")), ToQt(FormatNumber(r.MetricSD, "#0.00")));
+}
+
+// The report as written, or read back from its file.
+QString LogText(const AnalysisResult& r) {
+    QString text = ToQt(r.LogText);
+    if (text.isEmpty() && !r.LogPath.empty()) {
+        QFile f(ToQt(r.LogPath));
+        if (f.open(QIODevice::ReadOnly)) text = QString::fromLocal8Bit(f.readAll());
+    }
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The replicates a band may take: a percentile of fewer says nothing, and more would take hours.
+constexpr int kMinReplicates = 2, kMaxReplicates = 100000;
+constexpr int kDefaultReplicates = 200;
+
+void FillNotes(QListWidget* list, const AnalysisResult& r) {
+    list->clear();
+    for (const Note& n : r.Notes) {
+        QString text = ToQt(n.Text);
+        if (!n.Items.empty()) {
+            QStringList items;
+            for (const std::string& i : n.Items) items << ToQt(i);
+            text += "\nItems: " + items.join(", ");
+        }
+        list->addItem(text);
+    }
+    if (r.Notes.empty()) list->addItem(QStringLiteral("The run made no notes."));
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(AnalysisResult result, ModalDialogs& modals, QWidget* parent)
+    : QWidget(parent, Qt::Window), result_(std::move(result)), modals_(modals) {
+    setObjectName("ResultsWindow");
+    setWindowTitle("Serix results: " + QFileInfo(ToQt(result_.InputPath)).fileName());
+    resize(980, 700);
+
+    auto* summary = new QLabel(Summary(result_), this);
+    summary->setObjectName("summary");
+    summary->setWordWrap(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary->setToolTip(ToQt(result_.InputPath));
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("tabs");
+    chart_ = new ResultsChartView(result_, tabs_);
+    chart_->setObjectName("chart");
+    tabs_->addTab(chart_, "Chart");
+    items_ = new ItemsTable(result_, tabs_);
+    items_->setObjectName("items");
+    tabs_->addTab(items_, "Items");
+    log_ = new QPlainTextEdit(LogText(result_), tabs_);
+    log_->setObjectName("log");
+    log_->setReadOnly(true);
+    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    tabs_->addTab(log_, "Report");
+    notes_ = new QListWidget(tabs_);
+    notes_->setObjectName("notes");
+    notes_->setWordWrap(true);
+    tabs_->addTab(notes_, QString());
+    ShowNotes();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(MakeButtons());
+}
+
+QWidget* ResultsWindow::MakeButtons() {
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    QPushButton* save = Button(row, "cmdSaveChart", "Save Chart...");
+    QPushButton* copy = Button(row, "cmdCopyChart", "Copy Chart");
+    QPushButton* copyItems = Button(row, "cmdCopyItems", "Copy Items");
+    QPushButton* folder = Button(row, "cmdOpenFolder", "Open Output Folder");
+    bandButton_ = Button(row, "cmdBand", "Compute Band...");
+    bandButton_->setEnabled(false);
+    bandButton_->setToolTip("The 5th to 95th percentile of the estimates over replicates that resample the items");
+    QPushButton* again = Button(row, "cmdNewAnalysis", "New Analysis");
+    QPushButton* close = Button(row, "cmdClose", "Close");
+    folder->setEnabled(!OutputFolder().empty());
+    for (QPushButton* b : {save, copy, copyItems, folder, bandButton_}) h->addWidget(b);
+    h->addStretch(1);
+    h->addWidget(again);
+    h->addWidget(close);
+    connect(save, &QPushButton::clicked, this, &ResultsWindow::SaveChart);
+    connect(copy, &QPushButton::clicked, this, &ResultsWindow::CopyChart);
+    connect(copyItems, &QPushButton::clicked, this, &ResultsWindow::CopyItems);
+    connect(folder, &QPushButton::clicked, this, &ResultsWindow::OpenOutputFolder);
+    connect(bandButton_, &QPushButton::clicked, this, &ResultsWindow::ComputeBandOnRequest);
+    connect(again, &QPushButton::clicked, this, &ResultsWindow::NewAnalysisRequested);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    return row;
+}
+
+std::string ResultsWindow::OutputFolder() const {
+    const std::string& written = result_.LogPath;
+    if (written.empty()) return {};
+    return FromQt(QFileInfo(ToQt(written)).absolutePath());
+}
+
+void ResultsWindow::ShowProblem(const std::string& text) {
+    modals_.MessageBox(this, kProgramName, text, MessageIcon::Exclamation);
+}
+
+bool ResultsWindow::SaveChartTo(const QString& path, ChartFormat format) {
+    try {
+        CheckNotRunFile(result_, FromQt(path));
+    } catch (const Failure& f) {
+        ShowProblem(f.Text());
+        return false;
+    }
+    QString error;
+    if (!serix::SaveChart(result_, path, format, chart_->size(), std::max<qreal>(chart_->devicePixelRatioF(), 1.0), error)) {
+        ShowProblem("The chart could not be saved to " + FromQt(path) + ": " + FromQt(error));
+        return false;
+    }
+    return true;
+}
+
+void ResultsWindow::SaveChart() {
+    QString suggested = ToQt(result_.LogPath);
+    if (suggested.endsWith(".log")) suggested.chop(4);
+    const std::optional<FileChoice> choice =
+        modals_.SaveFile(this, "Save Chart", kChartFileTypes, FromQt(suggested + ".png"));
+    if (!choice || choice->path.empty()) return;
+    QString path = ToQt(choice->path);
+    std::optional<ChartFormat> format = ChartFormatOfPath(path);
+    if (!format) {
+        // No known extension: the chosen file type's, added to the name.
+        const int type = std::clamp(choice->fileType, 1, 3);
+        format = kChartFormats[type - 1];
+        path += ChartFormatExtension(*format);
+    }
+    SaveChartTo(path, *format);
+}
+
+void ResultsWindow::CopyChart() {
+    QApplication::clipboard()->setImage(
+        ChartImage(result_, chart_->size(), std::max<qreal>(chart_->devicePixelRatioF(), 1.0)));
+}
+
+void ResultsWindow::CopyItems() { QApplication::clipboard()->setText(items_->TabSeparatedText()); }
+
+void ResultsWindow::OpenOutputFolder() {
+    const std::string folder = OutputFolder();
+    if (!modals_.OpenFolder(folder)) ShowProblem("The folder " + folder + " could not be opened.");
+}
+
+void ResultsWindow::ShowNotes() {
+    FillNotes(notes_, result_);
+    tabs_->setTabText(tabs_->indexOf(notes_), QStringLiteral("Notes (%1)").arg(result_.Notes.size()));
+}
+
+void ResultsWindow::SetBandCall(BandCall call) {
+    band_ = std::move(call);
+    bandButton_->setEnabled(band_ != nullptr && !result_.Series.empty());
+}
+
+void ResultsWindow::ComputeBandOnRequest() {
+    if (!band_) return;
+    const std::optional<std::string> answer =
+        modals_.InputBox(this, "Replicates for the band (the 5th to 95th percentile of their estimates)", kProgramName,
+                         std::to_string(kDefaultReplicates));
+    if (!answer) return;
+    const std::optional<std::int64_t> n = ParseWholeNumber(*answer);
+    if (!n || *n < kMinReplicates || *n > kMaxReplicates) {
+        ShowProblem("The number of replicates must be a whole number from " + std::to_string(kMinReplicates) +
+                    " to " + std::to_string(kMaxReplicates) + ": \"" + *answer + "\"");
+        return;
+    }
+
+    // Modal for the whole program: neither window may start anything while the band uses the run.
+    QProgressDialog progress("Computing the band...", "Cancel", 0, static_cast<int>(*n), this);
+    progress.setObjectName("bandProgress");
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    BandOptions options;
+    options.Replicates = static_cast<int>(*n);
+    options.Progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setLabelText(QStringLiteral("Band: %1 of %2 replicates").arg(done).arg(total));
+        progress.setValue(done);  // lets the window's events run, Cancel among them
+        return !progress.wasCanceled();
+    };
+    BandResult band;
+    try {
+        band = band_(options);
+    } catch (const Failure& f) {
+        progress.reset();
+        ShowProblem(f.Text());
+        return;
+    }
+    progress.reset();
+    if (band.Cancelled) return;  // the results stay as they were
+    AttachBand(result_, band);
+    result_.Notes.insert(result_.Notes.end(), band.Notes.begin(), band.Notes.end());
+    chart_->ResultChanged();
+    ShowNotes();
+}
+
+void ResultsWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit Closed();
+}
+
+}  // namespace serix

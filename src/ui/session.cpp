@@ -1,0 +1,56 @@
+#include "ui/session.h"
+
+#include "api/analysis.h"
+#include "ui/results_window.h"
+
+namespace serix {
+
+Session::Session(ModalDialogs& modals, Form1::QuitHook quit) : modals_(modals), quit_(std::move(quit)) {}
+
+Session::~Session() = default;
+
+std::unique_ptr<Form1> Session::MakeForm() {
+    const int number = ++formsCreated_;
+    // Only the window in use ends the program; a new one that fails to load is dropped instead.
+    auto form = std::make_unique<Form1>(modals_, [this, number](int code) {
+        if (number != formNumber_) return;
+        exitCode_ = code;
+        if (results_) results_->hide();
+        quit_(code);
+    });
+    form->SetRunFinishedHook([this](RunState& st) { ShowResults(st); });
+    return form;
+}
+
+bool Session::Start() {
+    form_ = MakeForm();
+    formNumber_ = formsCreated_;
+    if (!form_->Load()) return false;
+    form_->show();
+    return true;
+}
+
+void Session::ShowResults(RunState& st) {
+    results_ = std::make_unique<ResultsWindow>(CollectResult(st), modals_);
+    // The band over this run's kept series; the run's window lives as long as its results.
+    results_->SetBandCall([&st](const BandOptions& o) { return ComputeBand(st, o); });
+    // Queued: the window that asks for a new analysis is replaced once its click has returned.
+    connect(results_.get(), &ResultsWindow::NewAnalysisRequested, this, &Session::NewAnalysis, Qt::QueuedConnection);
+    connect(results_.get(), &ResultsWindow::Closed, this, [this] {
+        if (!form_) return;
+        form_->raise();
+        form_->activateWindow();
+    });
+    results_->show();
+}
+
+void Session::NewAnalysis() {
+    std::unique_ptr<Form1> fresh = MakeForm();
+    if (!fresh->Load()) return;  // cancelled or failed: the finished run stays as it was
+    results_.reset();
+    form_ = std::move(fresh);  // the old window closes its files as it goes
+    formNumber_ = formsCreated_;
+    form_->show();
+}
+
+}  // namespace serix

@@ -1,0 +1,45 @@
+#pragma once
+// One session of the program: Form1 and, once its run has finished, the results window beside
+// it. "New Analysis" starts again from Form1's Load with a fresh window and run state; the first
+// run stays until the new input has loaded, so a cancelled file dialog loses nothing.
+#include <QObject>
+#include <memory>
+
+#include "ui/form1.h"
+
+namespace serix {
+
+class ModalDialogs;
+class ResultsWindow;
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    Session(ModalDialogs& modals, Form1::QuitHook quit);
+    ~Session() override;
+
+    // The first Load; false when the program ended in it.
+    bool Start();
+    int ExitCode() const { return exitCode_; }
+
+    Form1* Form() const { return form_.get(); }
+    ResultsWindow* Results() const { return results_.get(); }
+
+    // What "New Analysis" does: the file dialog again, and on a loaded input the new Form1
+    // in place of the old one and its results.
+    void NewAnalysis();
+
+private:
+    std::unique_ptr<Form1> MakeForm();
+    void ShowResults(RunState& st);
+
+    ModalDialogs& modals_;
+    Form1::QuitHook quit_;
+    std::unique_ptr<Form1> form_;
+    std::unique_ptr<ResultsWindow> results_;
+    int formNumber_ = 0;     // of the Form1 in use
+    int formsCreated_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace serix

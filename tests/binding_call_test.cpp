@@ -1,0 +1,107 @@
+// The call under the Python and R bindings: arguments as plain values, failures as messages.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "api/binding_call.h"
+#include "support/example_rows.h"
+#include "support/temp_dir.h"
+
+namespace serix::testing {
+namespace {
+
+std::string ExamplePath() { return std::string(SERIX_EXAMPLES) + "/approval.txt"; }
+
+// The example as a data frame with text dates, as read.csv and pandas.read_csv leave it.
+FrameColumns ExampleFrame() {
+    FrameColumns f;
+    f.NameColumn = "Item";
+    f.DateColumn = "Date";
+    const std::string text = ReadFile(ExamplePath());
+    std::size_t start = text.find('\n') + 1;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t c1 = line.find(','), c2 = line.find(',', c1 + 1), c3 = line.find(',', c2 + 1);
+        f.Names.push_back(line.substr(0, c1));
+        f.DateTexts.push_back(line.substr(c1 + 1, c2 - c1 - 1));
+        f.Values.push_back(std::stod(line.substr(c2 + 1, c3 - c2 - 1)));
+        f.Cases.push_back(std::stod(line.substr(c3 + 1)));
+    }
+    return f;
+}
+
+TEST(RunForBinding, AFrameGivesTheReportOfTheSameRecordsInTheFile) {
+    BindingArguments file;
+    file.Path = ExamplePath();
+    BindingArguments frame;
+    frame.Frame = ExampleFrame();
+    const BindingOutcome fromFile = RunForBinding(file, {});
+    const BindingOutcome fromFrame = RunForBinding(frame, {});
+    ASSERT_TRUE(fromFile.Result) << fromFile.ErrorText;
+    ASSERT_TRUE(fromFrame.Result) << fromFrame.ErrorText;
+    EXPECT_EQ(fromFile.Result->Aggregation, "M");  // the bindings' default aggregation
+    EXPECT_EQ(fromFrame.Result->PrnText, fromFile.Result->PrnText);
+    EXPECT_EQ(fromFrame.Result->LogText.substr(0, fromFrame.Result->LogText.find('\r')),
+              "Estimation Report for File: data frame");
+    EXPECT_TRUE(fromFile.Result->LogPath.empty());  // nothing written without an output directory
+}
+
+TEST(RunForBinding, WritesTheFilesOnlyWhereAskedTo) {
+    TempDir dir;
+    BindingArguments a;
+    a.Frame = ExampleFrame();
+    a.OutputDir = dir.Path().string();
+    a.Root = "poll";
+    const BindingOutcome out = RunForBinding(a, {});
+    ASSERT_TRUE(out.Result) << out.ErrorText;
+    EXPECT_EQ(out.Result->LogPath, dir.File("poll.log"));
+    EXPECT_EQ(ReadFile(dir.File("poll.Prn")), out.Result->PrnText);
+}
+
+TEST(RunForBinding, FailuresComeBackAsMessages) {
+    struct Case {
+        const char* name;
+        void (*change)(BindingArguments&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"unknown aggregation", [](BindingArguments& a) { a.Aggregation = "weekly"; },
+         "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years."},
+        {"unknown kind", [](BindingArguments& a) { a.Kind = "spss"; },
+         "Unknown file kind \"spss\": choose stata, worksheet or ascii."},
+        {"years without their number", [](BindingArguments& a) { a.Aggregation = "years"; },
+         "the prompt \"Number of Years\" needs an answer: give years"},
+        {"two dimensions too many", [](BindingArguments& a) { a.Dimensions = 3; },
+         "The number of dimensions to extract is 1 or 2, not 3."},
+        {"a missing file", [](BindingArguments& a) { a.Path = "/nonexistent/poll.txt"; }, nullptr},
+        {"a frame without rows", [](BindingArguments& a) { a.Frame = FrameColumns{}; }, "The data frame has no rows."},
+    };
+    for (const Case& c : cases) {
+        BindingArguments a;
+        a.Path = ExamplePath();
+        c.change(a);
+        const BindingOutcome out = RunForBinding(a, {});
+        EXPECT_FALSE(out.Result) << c.name;
+        EXPECT_FALSE(out.Cancelled) << c.name;
+        EXPECT_FALSE(out.ErrorTitle.empty()) << c.name;
+        if (c.text) {
+            EXPECT_EQ(out.ErrorText, c.text) << c.name;
+        } else {
+            EXPECT_NE(out.ErrorText.find("/nonexistent/poll.txt"), std::string::npos) << c.name << ": " << out.ErrorText;
+        }
+    }
+}
+
+TEST(RunForBinding, ACancelRequestEndsTheRun) {
+    BindingArguments a;
+    a.Path = ExamplePath();
+    const BindingOutcome out = RunForBinding(a, [] { return true; });
+    EXPECT_TRUE(out.Cancelled);
+    EXPECT_FALSE(out.Result);
+    EXPECT_EQ(out.ErrorText, "the run was cancelled");
+}
+
+}  // namespace
+}  // namespace serix::testing

@@ -32,7 +32,9 @@ run() {
     local exe=$old
     [[ $build == new ]] && exe=$new
     local start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/time" "$exe" --quiet "$@" "$work/$build/$set.txt" >/dev/null
+    # Notes go to standard error even with --quiet; they are shown only when the run fails.
+    /usr/bin/time -f '%M' -o "$work/time" "$exe" --quiet "$@" "$work/$build/$set.txt" >/dev/null 2>"$work/err" ||
+        { cat "$work/err" >&2; exit 1; }
     local end=$EPOCHREALTIME
     awk -v s="$start" -v e="$end" -v m="$(cat "$work/time")" 'BEGIN { printf "%.4f %d\n", e - s, m }'
 }

@@ -83,6 +83,26 @@ TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
     EXPECT_EQ(FileKindFromName("sheet.WK1"), kFileWorksheet);
     EXPECT_EQ(FileKindFromName("poll.txt"), kFileAscii);
     EXPECT_EQ(FileKindFromName("dta"), kFileAscii);
+    // A .csv file stays ASCII as scripts expect; the table kinds follow their endings.
+    const std::pair<const char*, int> endings[] = {{"poll.CSV", kFileAscii}, {"poll.xlsx", kFileXlsx},
+                                                   {"poll.ODS", kFileOds},    {"poll.sav", kFileSav},
+                                                   {"poll.zsav", kFileZsav},  {"poll.por", kFilePor},
+                                                   {"poll.sas7bdat", kFileSas7bdat}};
+    for (const auto& [name, code] : endings) EXPECT_EQ(FileKindFromName(name), code) << name;
+    const std::pair<const char*, int> kinds[] = {{"stata", kFileStata}, {"worksheet", kFileWorksheet},
+                                                 {"ascii", kFileAscii}, {"csv", kFileCsv},
+                                                 {"xlsx", kFileXlsx},   {"ods", kFileOds},
+                                                 {"sav", kFileSav},     {"zsav", kFileZsav},
+                                                 {"por", kFilePor},     {"sas7bdat", kFileSas7bdat}};
+    for (const auto& [name, code] : kinds) {
+        const ParsedCommandLine k = Parse({"--kind", name, "x.csv"});
+        ASSERT_TRUE(k.options.has_value()) << name << ": " << k.error;
+        EXPECT_EQ(k.options->fileKind, code) << name;
+    }
+    const ParsedCommandLine sheet = Parse({"--sheet", "Polls 2024", "--query", "topic=1", "x.xlsx"});
+    ASSERT_TRUE(sheet.options.has_value()) << sheet.error;
+    EXPECT_EQ(sheet.options->sheet, "Polls 2024");
+    EXPECT_EQ(sheet.options->query, "topic=1");
     EXPECT_TRUE(Parse({"--column", "DATE=2", "x.dta"}).options.has_value());
     const ParsedCommandLine cl = Parse({"--kind", "ascii", "file.dta"});
     ASSERT_TRUE(cl.options.has_value());
@@ -100,6 +120,9 @@ TEST(BatchOptions, UsageErrorsExitWithTwo) {
         {"--dimensions", "3", "x.txt"},
         {"--query", "year>1990", "x.txt"},                   // ASCII input has no case selection
         {"--column", "WHEN=2", "x.dta"},                     // unknown field
+        {"--kind", "xls", "x.xls"},                          // no such kind
+        {"--sheet", "Data", "x.csv"},                        // a sheet needs a workbook
+        {"--query", "topic=1", "x.csv"},                     // .csv is ASCII unless --kind csv
         {"--frobnicate", "x.txt"},
         {"--band", "-1", "x.txt"},
         {"--band", "many", "x.txt"},

@@ -70,7 +70,7 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         {"unknown aggregation", [](BindingArguments& a) { a.Aggregation = "weekly"; },
          "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years."},
         {"unknown kind", [](BindingArguments& a) { a.Kind = "spss"; },
-         "Unknown file kind \"spss\": choose stata, worksheet or ascii."},
+         "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat."},
         {"years without their number", [](BindingArguments& a) { a.Aggregation = "years"; },
          "the prompt \"Number of Years\" needs an answer: give years"},
         {"two dimensions too many", [](BindingArguments& a) { a.Dimensions = 3; },

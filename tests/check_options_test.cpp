@@ -52,8 +52,10 @@ TEST(CheckAnalysisOptions, RefusesWhatNoFrontEndCouldGive) {
          },
          kFileAscii, "The end of the range takes year and period with the monthly aggregation, not 3 fields."},
         {"a query on an ASCII file", [](AnalysisOptions& o) { o.Query = "topic=1"; }, kFileAscii,
-         "The case selection applies to Stata data sets, worksheets and records given in memory; poll.txt is read "
-         "as an ASCII file."},
+         "The case selection applies to files with named columns (every kind but ASCII) and records given in memory; "
+         "poll.txt is read as an ASCII file."},
+        {"a sheet of a file that is no workbook", [](AnalysisOptions& o) { o.Sheet = "Polls"; }, kFileCsv,
+         "A sheet is chosen in an .xlsx or .ods workbook only; poll.txt is read as another kind."},
         {"an unknown field", [](AnalysisOptions& o) { o.Columns = {{"CASES", "4"}}; }, kFileStata,
          "A column answer is for the field VARIABLE, DATE, VALUE or N, not \"CASES\"."},
         {"negative replicates", [](AnalysisOptions& o) { o.BandReplicates = -1; }, kFileAscii,

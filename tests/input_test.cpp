@@ -480,3 +480,59 @@ TEST_F(AsciiReader, DataLinesAtAndPastSixteenBitsAreAllRead) {
 
 }  // namespace
 }  // namespace serix
+
+namespace serix {
+namespace {
+
+// A byte-order mark is no part of the first item's name, with or without a header line.
+TEST_F(AsciiReader, AByteOrderMarkIsSkipped) {
+    ReadBoth("\xEF\xBB\xBF" + Lines({"Approve,1/15/1990,55.5,1200", "Approve,3/2/1990,50,800"}));
+    EXPECT_EQ(st.Ascii.DataLineCount, 2);
+    EXPECT_EQ(st.Obs.ObsName(1), "Approve");
+    EXPECT_EQ(st.Obs.ObsName(2), "Approve");
+    ReadBoth("\xEF\xBB\xBF" + Lines({"Item,Date,Value,N", "Approve,1/15/1990,55.5,1200"}));
+    EXPECT_TRUE(st.Ascii.HasHeaderLine);
+    EXPECT_EQ(st.Obs.ObsName(1), "Approve");
+}
+
+// A binary file chosen as ASCII is named for what it looks like; its bytes are not printed.
+TEST_F(AsciiReader, ABinaryFileIsNamedForWhatItLooksLike) {
+    const struct {
+        std::string bytes;
+        const char* kind;
+    } cases[] = {
+        {std::string("PK\x03\x04\x14\x00\x00\x00", 8) + "[Content_Types].xml,a,b,c\x00xl/workbook.xml", "an Excel workbook (.xlsx)"},
+        {std::string("PK\x03\x04\x14\x00\x00\x00", 8) + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet", "an OpenDocument spreadsheet"},
+        {"<stata_dta><header><release>118</release>, , ,", "a Stata data set (.dta)"},
+        {std::string("\x72\x02\x01\x00\x04\x00,a,b,c", 10), "a Stata data set (.dta)"},
+        {std::string("$FL2@(#) SPSS DATA FILE,a,b,c\x00", 30), "an SPSS data file (.sav)"},
+        {std::string("Item,Date,Value,N\n\x00\x01\x02,1/1/1990,5,5\n", 35), "a binary file"},
+    };
+    for (const auto& c : cases) {
+        const Failure f = FirstPassFailure(c.bytes);
+        EXPECT_EQ(f.Title(), "Read error in Module PreRead");
+        EXPECT_NE(f.Text().find(st.Settings.InputPath + " is not a text file: it looks like " + c.kind), std::string::npos)
+            << f.Text();
+        EXPECT_EQ(f.Text().find('\0'), std::string::npos);
+    }
+}
+
+// A .csv file whose first line names its columns, failing in its first lines, says what to use.
+TEST_F(AsciiReader, ACsvFileWithNamedColumnsIsPointedToTheCsvKind) {
+    const std::string named = Lines({"varname,topic,date,value,n", "Approve,1,1990-01-15,55.5,1200"});
+    const std::string unnamed = Lines({"a,b,c,d,e", "Approve,1,1990-01-15,55.5,1200"});
+    const std::string hint = "read it as CSV with named columns (--kind csv in serix-batch";
+    for (const auto& [name, bytes, hinted] : {std::tuple{"poll.csv", named, true}, std::tuple{"poll.txt", named, false},
+                                               std::tuple{"poll.csv", unnamed, false}}) {
+        st.Settings.InputPath = dir.Write(name, bytes);
+        try {
+            PreRead(st);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.Text().find(hint) != std::string::npos, hinted) << name << ": " << f.Text();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace serix

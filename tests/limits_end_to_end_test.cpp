@@ -327,6 +327,17 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  " records after query"},
+        LimitRun{"csv_32768_records",
+                 "more.csv",
+                 [] {
+                     std::string text = AsciiText(Survey(With(kMonthly, 32768)));
+                     return "varname,date,value,n" + text.substr(text.find('\n'));
+                 },
+                 {"--kind", "csv", "--aggregation", "monthly"},
+                 {"M", 1, 1},
+                 0,
+                 0,
+                 " 32768  records after date scan"},
         LimitRun{"worksheet_32768_rows",
                  "more.wk1",
                  [] { return WorksheetFile(Survey(With(kSheet, 32768))); },

@@ -29,8 +29,10 @@ TEST(OptionNames, FileKindsByName) {
     EXPECT_EQ(ParseFileKind("stata"), kFileStata);
     EXPECT_EQ(ParseFileKind("worksheet"), kFileWorksheet);
     EXPECT_EQ(ParseFileKind("ascii"), kFileAscii);
-    EXPECT_EQ(FailureOf([] { ParseFileKind("csv"); }).Text(),
-              "Unknown file kind \"csv\": choose stata, worksheet or ascii.");
+    EXPECT_EQ(ParseFileKind("csv"), kFileCsv);
+    EXPECT_EQ(ParseFileKind("sas7bdat"), kFileSas7bdat);
+    EXPECT_EQ(FailureOf([] { ParseFileKind("xls"); }).Text(),
+              "Unknown file kind \"xls\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat.");
 }
 
 TEST(OptionNames, DateEntriesSplitAtEachDash) {

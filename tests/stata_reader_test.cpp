@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "input/record_dates.h"
+#include "platform/day_serial.h"
 #include "platform/failure.h"
 #include "support/scripted_dialogs.h"
 #include "support/stata_writer.h"
@@ -18,6 +19,7 @@ using testing::ScriptedDialogs;
 using testing::StataCell;
 using testing::StataData;
 using testing::StataKind;
+using testing::StataBytes;
 using testing::StataMissing;
 using testing::StataVariable;
 using testing::TempDir;
@@ -429,6 +431,104 @@ TEST(ReadStataFile, AFileThatCannotBeReadIsAFileError) {
             EXPECT_NE(f.Text().find(c.says), std::string::npos) << f.Text();
         }
     }
+}
+
+}  // namespace
+}  // namespace serix
+
+namespace serix {
+namespace {
+
+// Dates whose display format counts other periods are taken to the day their period starts.
+TEST(ReadStataFile, DatesFollowTheirDisplayFormat) {
+    const double msPerDay = 86400000.0;
+    const double day2000 = 14610;  // 1 January 2000 in Stata days
+    struct Case {
+        const char* format;
+        StataKind kind;
+        double stored;
+        std::int32_t date;
+    } cases[] = {
+        {"%td", StataKind::Long, day2000, 36526},
+        {"%d", StataKind::Long, day2000, 36526},
+        {"%9.0g", StataKind::Long, day2000, 36526},
+        {"%tc", StataKind::Double, day2000 * msPerDay, 36526},
+        {"%tc", StataKind::Double, day2000 * msPerDay + 13 * 3600000.0, 36526},
+        {"%tc", StataKind::Double, -1, 21915},
+        // %tC counts the 22 leap seconds before 2000.
+        {"%tC", StataKind::Double, day2000 * msPerDay + 21999, 36525},
+        {"%tC", StataKind::Double, day2000 * msPerDay + 22000, 36526},
+        {"%tw", StataKind::Int, 2080, 36526},
+        {"%tw", StataKind::Int, 2081, 36533},
+        {"%tm", StataKind::Int, 480, 36526},
+        {"%tm", StataKind::Int, 481, SerialFromDate(2000, 2, 1)},
+        {"%tm", StataKind::Int, -1, SerialFromDate(1959, 12, 1)},
+        {"%-tm", StataKind::Float, 480, 36526},
+        {"%tq", StataKind::Int, 161, SerialFromDate(2000, 4, 1)},
+        {"%tqCCYY!qq", StataKind::Int, 160, 36526},
+        {"%th", StataKind::Byte, 81, 0},  // a byte feeds no date, whatever its format
+        {"%th", StataKind::Int, 81, SerialFromDate(2000, 7, 1)},
+        {"%ty", StataKind::Int, 2000, 36526},
+    };
+    for (int release : {113, 118}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(release) + " " + c.format + " " + std::to_string(c.stored));
+            std::vector<StataVariable> vars = UsualColumns();
+            vars[1].kind = c.kind;
+            vars[1].format = c.format;
+            const Read read(Data(release, false, vars, {{"A", c.stored, 1.0, 1.0}, {"A", c.stored, 1.0, 1.0}}));
+            EXPECT_EQ(read.st.Obs.ObsDate(1), static_cast<float>(c.date));
+        }
+    }
+}
+
+TEST(ReadStataFile, AFarDateOfAPeriodFormatIsAnOverflowNamingIt) {
+    std::vector<StataVariable> vars = UsualColumns();
+    vars[1].kind = StataKind::Double;
+    vars[1].format = "%tm";
+    try {
+        const Read read(Data(118, false, vars, {{"A", 1e300, 1.0, 1.0}}));
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find("variable 2 (date)"), std::string::npos) << f.Text();
+    }
+}
+
+// A numeric item column names each series by its value label, else by the number.
+TEST(ReadStataFile, NumericItemsAreNamedByTheirLabelsOrNumbers) {
+    for (const Release& r : kReleases) {
+        SCOPED_TRACE(Describe(r));
+        for (StataKind kind : {StataKind::Int, StataKind::Double}) {
+            std::vector<StataVariable> vars = UsualColumns();
+            vars[0] = {"varname", kind, 0, "%8.0g", "items"};
+            StataData d = Data(r.release, r.highByteFirst, vars,
+                               {{1.0, 14610.0, 1.0, 1.0},
+                                {2.0, 14610.0, 1.0, 1.0},
+                                {3.0, 14610.0, 1.0, 1.0},
+                                {kind == StataKind::Double ? 2.5 : -4.0, 14610.0, 1.0, 1.0},
+                                {StataMissing{}, 14610.0, 1.0, 1.0}});
+            d.valueLabels = {{"other", {{1, "wrong"}}}, {"items", {{1, "Approve"}, {2, "Trust"}}}};
+            const Read read(d);
+            EXPECT_EQ(read.st.Obs.ObsName(1), "Approve");
+            EXPECT_EQ(read.st.Obs.ObsName(2), "Trust");
+            EXPECT_EQ(read.st.Obs.ObsName(3), "3");
+            EXPECT_EQ(read.st.Obs.ObsName(4), kind == StataKind::Double ? "2.5" : "-4");
+            EXPECT_EQ(read.st.Obs.ObsName(5), "");
+        }
+    }
+}
+
+TEST(ReadStataFile, ADamagedValueLabelTableIsNamed) {
+    std::vector<StataVariable> vars = UsualColumns();
+    vars[0] = {"varname", StataKind::Int, 0, "%8.0g", "items"};
+    StataData d = Data(118, false, vars, {{1.0, 14610.0, 1.0, 1.0}});
+    d.valueLabels = {{"items", {{1, "Approve"}}}};
+    std::string bytes = StataBytes(d);
+    // The table's count of labels, just after its length, name and padding, made too large.
+    const std::size_t count = bytes.find("<lbl>") + 5 + 4 + 129 + 3;
+    bytes[count] = '\x7f';
+    const std::string text = FailureOf(bytes);
+    EXPECT_NE(text.find("the value-label table \"items\""), std::string::npos) << text;
 }
 
 }  // namespace

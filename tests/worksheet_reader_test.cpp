@@ -181,7 +181,8 @@ TEST_F(WorksheetReader, CellsFeedOnlyTheirFieldAndNotANumberIsMissing) {
     Read(w);
     for (int i = 0; i < static_cast<int>(cases.size()); ++i)
         EXPECT_EQ(st.Obs.ObsCases(i + 1), cases[static_cast<std::size_t>(i)].expected) << "row " << i + 1;
-    EXPECT_EQ(st.Obs.ObsName(9), "");
+    // A numbered item is named by its number, not pooled with every other one under no name.
+    EXPECT_EQ(st.Obs.ObsName(9), "12");
     EXPECT_TRUE(IsMissingReading(st.Obs.ObsDate(9)));
     EXPECT_TRUE(IsMissingReading(st.Obs.ObsValue(9)));
     EXPECT_EQ(st.Obs.ObsCases(9), 10);

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 #include "api/analysis.h"
 #include "api/check_options.h"
@@ -64,6 +66,18 @@ private:
     bool finished_ = false;
 };
 
+// A root with a directory part names where the output goes: relative to the working directory,
+// or absolute; the file name part is the root.
+void PlaceOutputRoot(RunState& st) {
+    RunSettings& s = st.Settings;
+    const std::filesystem::path root(s.OutputRoot);
+    if (!root.has_parent_path()) return;
+    std::filesystem::path dir = root.parent_path();
+    if (dir.is_relative()) dir = std::filesystem::current_path() / dir;
+    s.InputDir = dir.string() + "/";
+    s.OutputRoot = root.filename().string();
+}
+
 void ApplyDateEntries(RunState& st, const std::vector<std::string>& fields, PanelField year, PanelField period,
                       PanelField day) {
     const PanelField order[] = {year, period, day};
@@ -112,8 +126,10 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
         st.Settings.Memory = std::move(memory);
     }
 
+    st.Settings.SheetName = o.Sheet.value_or("");
     LoadInput(st, o.InputPath, kind);
     if (o.OutputDir) st.Settings.InputDir = DirectoryPrefix(*o.OutputDir);
+    if (o.Root) PlaceOutputRoot(st);
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
     ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);

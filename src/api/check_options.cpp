@@ -30,8 +30,10 @@ void CheckAnalysisOptions(const AnalysisOptions& o, int fileKind) {
     CheckDateFields(o.Begin, "beginning", o.AggregationChoice);
     CheckDateFields(o.End, "end", o.AggregationChoice);
     if (o.Query && fileKind == kFileAscii)
-        Refuse("The case selection applies to Stata data sets, worksheets and records given in memory; " +
-               o.InputPath + " is read as an ASCII file.");
+        Refuse("The case selection applies to files with named columns (every kind but ASCII) and records given "
+               "in memory; " + o.InputPath + " is read as an ASCII file.");
+    if (o.Sheet && fileKind != kFileXlsx && fileKind != kFileOds)
+        Refuse("A sheet is chosen in an .xlsx or .ods workbook only; " + o.InputPath + " is read as another kind.");
     for (const auto& [field, answer] : o.Columns)
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
             Refuse("A column answer is for the field VARIABLE, DATE, VALUE or N, not \"" + field + "\".");

@@ -1,5 +1,6 @@
 #include "api/option_names.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "platform/failure.h"
@@ -50,10 +51,13 @@ const char* AggregationName(Aggregation a) {
 }
 
 int ParseFileKind(const std::string& name) {
-    if (name == "stata") return kFileStata;
-    if (name == "worksheet") return kFileWorksheet;
-    if (name == "ascii") return kFileAscii;
-    RaiseCheck(kProgramName, "Unknown file kind \"" + name + "\": choose stata, worksheet or ascii.");
+    std::string choices;
+    const std::size_t count = std::size(kFileKinds);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (name == kFileKinds[i].name) return kFileKinds[i].kind;
+        choices += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + kFileKinds[i].name;
+    }
+    RaiseCheck(kProgramName, "Unknown file kind \"" + name + "\": choose " + choices + ".");
 }
 
 std::vector<std::string> SplitDateEntry(const std::string& text) {

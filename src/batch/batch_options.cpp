@@ -22,9 +22,17 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
                  "series file (.Prn) beside the input file.",
                  "serix-batch"};
     app.set_version_flag("--version", std::string("serix-batch ") + SERIX_VERSION);
-    app.add_option("INPUT", o.input, "input file: Stata .dta, worksheet .wk1 or ASCII text")->required();
-    app.add_option("--kind", kind, "file type (default: .dta stata, .wk1 worksheet, anything else ascii)")
-        ->check(CLI::IsMember({"stata", "worksheet", "ascii"}));
+    app.add_option("INPUT", o.input,
+                   "input file: Stata .dta, worksheet .wk1, ASCII text, CSV with a header row, Excel .xlsx, "
+                   "OpenDocument .ods, SPSS .sav/.zsav/.por or SAS .sas7bdat")
+        ->required();
+    std::vector<std::string> kindNames;
+    for (const NamedFileKind& k : kFileKinds) kindNames.push_back(k.name);
+    app.add_option("--kind", kind,
+                   "file type: stata|worksheet|ascii|csv|xlsx|ods|sav|zsav|por|sas7bdat (default: by the file "
+                   "name's ending; .csv and unknown endings ascii)")
+        ->check(CLI::IsMember(kindNames));
+    app.add_option("--sheet", o.sheet, "the sheet of an .xlsx or .ods workbook, by name (default: the first)");
     app.add_option("--root", o.root, "output file name root (default: the file name before its first \".\")");
     app.add_option("--aggregation", aggregation, "daily|monthly|quarterly|annual|years (default annual)")
         ->check(CLI::IsMember({"daily", "monthly", "quarterly", "annual", "years"}));
@@ -34,7 +42,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--dimensions", o.dimensions, "1|2 (default 1)")->check(CLI::IsMember({1, 2}));
     app.add_flag("--no-smoothing", noSmoothing, "untick \"Smoothing on Raw Data Series\"");
     app.add_flag("--eccentric", o.eccentric, "tick \"Eccentric Calendar\"");
-    app.add_option("--query", o.query, "case selection (Stata and worksheet input only)");
+    app.add_option("--query", o.query, "case selection (every kind but ascii)");
     app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
                                           "VARIABLE, DATE, VALUE, N");
     app.add_flag("--quiet", o.quiet, "no progress lines on standard error (notes are still shown)");
@@ -78,7 +86,9 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregation);
     }
     if ((o.query || !o.columns.empty()) && o.fileKind == kFileAscii)
-        return usage("--query and --column apply to Stata and worksheet input only");
+        return usage("--query and --column apply to input with named columns (every kind but ascii)");
+    if (o.sheet && o.fileKind != kFileXlsx && o.fileKind != kFileOds)
+        return usage("--sheet applies to .xlsx and .ods workbooks only");
     for (const std::string& c : o.columns) {
         const auto eq = c.find('=');
         const std::string field = eq == std::string::npos ? "" : c.substr(0, eq);

@@ -22,6 +22,7 @@ struct BatchOptions {
     bool smoothing = true;
     bool eccentric = false;
     std::optional<std::string> query;
+    std::optional<std::string> sheet;
     std::vector<std::string> columns;  // FIELD=NUMBER
     bool quiet = false;
     int band = 0;                 // replicates of the band; 0: no band

@@ -27,6 +27,16 @@ const char* FlagFor(PromptKind kind) {
 // The first line of a prompt, enough to say which one it was.
 std::string FirstLine(const std::string& prompt) { return prompt.substr(0, prompt.find('\r')); }
 
+// A prompt's lines after its first, as standard error shows them.
+std::string LaterLines(const std::string& prompt) {
+    std::string lines;
+    const std::size_t first = prompt.find('\n');
+    if (first == std::string::npos) return lines;
+    for (char c : prompt.substr(first + 1))
+        if (c != '\r') lines += c;
+    return lines;
+}
+
 AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
     AnalysisOptions o;
     o.InputPath = b.input;
@@ -40,6 +50,7 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
     o.Smoothing = b.smoothing;
     o.Eccentric = b.eccentric;
     o.Query = b.query;
+    o.Sheet = b.sheet;
     for (const std::string& c : b.columns) {
         const std::size_t eq = c.find('=');
         o.Columns.emplace_back(c.substr(0, eq), c.substr(eq + 1));
@@ -89,6 +100,8 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         // Without an answer the prompt could only be cancelled: end the run, naming the flag.
         err << "serix-batch: the prompt \"" << FirstLine(u.Asked.Text) << "\" is answered by " << FlagFor(u.Asked.Kind)
             << '\n';
+        // The number to give --column is one of the listed columns: show them all.
+        if (u.Asked.Kind == PromptKind::MissingColumn) err << LaterLines(u.Asked.Text) << '\n';
         err << "serix-batch: the run was cancelled\n";
         return 1;
     } catch (const Cancelled&) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "input/ascii_fields.h"
+#include "input/csv_hint.h"
+#include "input/file_signature.h"
 #include "input/record_columns.h"
 #include "input/text_lines.h"
 #include "platform/count_limits.h"
@@ -38,6 +40,9 @@ std::string FileLineWhere(const std::string& path, int fileLine) {
     return path + ", line " + IntText(fileLine);
 }
 
+// Failures within this many data lines are taken as the file being of another kind.
+constexpr std::int32_t kHintedLines = 10;
+
 // Reading stops at the first empty line; lines with text after it are counted for a note, so that
 // a file cut short by a stray empty line does not pass for complete.
 void NoteLinesAfterEmptyLine(RunState& st, TextLines& in, int emptyLine) {
@@ -55,6 +60,18 @@ void NoteLinesAfterEmptyLine(RunState& st, TextLines& in, int emptyLine) {
 }  // namespace
 
 void PreRead(RunState& st) {
+    // A file of another kind fails in its first lines; say what to read it as instead.
+    try {
+        CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle);
+        PreReadLines(st);
+    } catch (const Failure& f) {
+        const std::string hint = st.Ascii.DataLineCount < kHintedLines ? CsvKindHint(st.Settings.InputPath) : "";
+        if (hint.empty()) throw;
+        throw Failure(f.Title(), f.Text() + hint);
+    }
+}
+
+void PreReadLines(RunState& st) {
     AsciiReaderState& a = st.Ascii;
     RunSettings& s = st.Settings;
     const std::string& path = s.InputPath;
@@ -64,6 +81,8 @@ void PreRead(RunState& st) {
     TextLines in(path);
     std::string line;
     in.Next(line);  // an empty file has an empty first line, which holds no delimiter
+    // A byte-order mark is no part of the first field.
+    if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     CheckLineLength(kFirstPassTitle, line, [&] { return FileLineWhere(path, 1); });
     const char delimiter = ChooseDelimiter(line, a.FieldDelimiter);
     if (delimiter == '\0') DelimiterError(kFirstPassTitle, 0, line);
@@ -139,6 +158,7 @@ void LoadAsciiRecords(RunState& st) {
     };
     for (std::int32_t i = 1; i <= n; ++i) {
         if (!in.Next(line)) fewerLines(i, false);
+        if (in.LineNumber() == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
         if (skipHeader) {
             skipHeader = false;
             if (!in.Next(line)) fewerLines(i, false);

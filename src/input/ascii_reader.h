@@ -11,8 +11,11 @@ namespace serix {
 // quotes when it begins and ends with a double quote.
 std::string StripQuotes(std::string& text);
 
-// First pass over Settings.InputPath.
+// First pass over Settings.InputPath. A file that is not text fails naming the kind it looks like;
+// a failure in the first lines of a .csv file with named columns says to read it as CSV.
 void PreRead(RunState& st);
+// The first pass itself.
+void PreReadLines(RunState& st);
 
 // Second pass: fills the observation table with Ascii.AsciiRecordCount records.
 void LoadAsciiRecords(RunState& st);

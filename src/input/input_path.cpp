@@ -43,6 +43,13 @@ int FileKindFromName(const std::string& path) {
     };
     if (endsWith(".dta")) return kFileStata;
     if (endsWith(".wk1")) return kFileWorksheet;
+    // A .csv file stays ASCII, as scripts that read it so rely on; --kind csv reads its header.
+    if (endsWith(".xlsx")) return kFileXlsx;
+    if (endsWith(".ods")) return kFileOds;
+    if (endsWith(".sav")) return kFileSav;
+    if (endsWith(".zsav")) return kFileZsav;
+    if (endsWith(".por")) return kFilePor;
+    if (endsWith(".sas7bdat")) return kFileSas7bdat;
     return kFileAscii;
 }
 

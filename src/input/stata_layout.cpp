@@ -99,8 +99,8 @@ void ParseBinaryHeaderLayout(ByteCursor& in, StataLayout& layout) {
         layout.names.push_back(CutStataName({reinterpret_cast<const char*>(field.data()), field.size()}));
     }
     in.Skip((n + 1) * static_cast<std::uint64_t>(w.sortEntry), "the sort list");
-    in.Skip(n * static_cast<std::uint64_t>(w.format), "the display formats");
-    in.Skip(n * static_cast<std::uint64_t>(w.name), "the value-label names");
+    ReadStataTexts(in, layout.formats, layout.nvar, w.format, "the display formats");
+    ReadStataTexts(in, layout.labelNames, layout.nvar, w.name, "the value-label names");
     in.Skip(n * static_cast<std::uint64_t>(w.variableLabel), "the variable labels");
     if (w.expansionFields) {
         // The run ends after the entry whose type and length add up to 0.
@@ -112,6 +112,16 @@ void ParseBinaryHeaderLayout(ByteCursor& in, StataLayout& layout) {
         }
     }
     PlaceStataRows(in, layout);
+    layout.valueLabelsOffset = in.Offset();
+}
+
+void ReadStataTexts(ByteCursor& in, std::vector<std::string>& texts, int count, int width, const char* what) {
+    in.Need(static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(width), what);
+    texts.clear();
+    for (int i = 1; i <= count; ++i) {
+        const auto field = in.Take(static_cast<std::uint64_t>(width), what);
+        texts.push_back(CutStataText({reinterpret_cast<const char*>(field.data()), field.size()}));
+    }
 }
 
 void PlaceStataRows(ByteCursor& in, StataLayout& layout) {

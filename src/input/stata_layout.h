@@ -4,6 +4,7 @@
 // where each value of each data row lies. The reader and the case selection's loader share it
 // and differ only in what they keep.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,13 @@ struct StataLayout {
     std::int32_t nobs = 0;
     std::vector<StataType> types;         // [i - 1] for variable i
     std::vector<std::string> names;       // the same
+    std::vector<std::string> formats;     // the same: display formats ("%td", "%tm", "%9.0g")
+    std::vector<std::string> labelNames;  // the same: the name of its value labels, or empty
     std::vector<std::uint64_t> position;  // the same: offset of the variable's value in a row
     std::uint64_t rowWidth = 0;
     std::uint64_t dataOffset = 0;  // byte offset of observation 1
     StataLongStrings longStrings;  // tagged releases
+    std::uint64_t valueLabelsOffset = 0;  // where the value labels begin (after the data or <strls>)
 
     const StataType& Type(int i) const { return types[static_cast<std::size_t>(i - 1)]; }
 };
@@ -67,6 +71,14 @@ void ParseTaggedLayout(ByteCursor& in, StataLayout& layout);
 void SetStataCounts(ByteCursor& in, StataLayout& layout, std::uint64_t nvar, std::uint64_t nvarAt, std::uint64_t nobs,
                     std::uint64_t nobsAt);
 void PlaceStataRows(ByteCursor& in, StataLayout& layout);
+// count fields of width bytes, each cut at its first byte 0.
+void ReadStataTexts(ByteCursor& in, std::vector<std::string>& texts, int count, int width, const char* what);
+
+// The value labels named `name`, by value; empty when the file has none of that name. Reads the
+// tables from valueLabelsOffset: releases 102 to 104 in their own short form, the others as
+// tables of offsets, values and texts. A damaged table raises the failure naming its offset.
+std::map<std::int32_t, std::string> ReadStataValueLabels(ByteCursor& in, const StataLayout& layout,
+                                                         const std::string& name);
 
 // Value of variable i (1..nvar) in observation r (1..nobs).
 StataNumber ReadStataValue(ByteCursor& in, const StataLayout& layout, std::int32_t r, int i);

@@ -1,12 +1,13 @@
 #include "input/stata_reader.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "input/column_recognition.h"
 #include "input/record_columns.h"
 #include "input/record_dates.h"
+#include "input/stata_dates.h"
 #include "input/stata_layout.h"
+#include "input/table_cells.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
@@ -33,12 +34,7 @@ struct ValueWhere {
     }
 };
 
-// The shortest text that reads back as x.
-std::string NumberText(double x) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-    return std::string(text, end);
-}
+std::string NumberText(double x) { return ShortestNumberText(x); }
 
 float NarrowToFloat(double x, const ValueWhere& where, const char* field) {
     const std::optional<float> f = NarrowReading(x);
@@ -46,9 +42,24 @@ float NarrowToFloat(double x, const ValueWhere& where, const char* field) {
     return *f;
 }
 
-// ObsDate from a numeric variable other than a byte (which feeds no date).
-float StataDate(const StataNumber& x, const ValueWhere& where) {
+double AsDouble(const StataNumber& x) {
+    switch (x.kind) {
+        case StataKind::Float: return x.single;
+        case StataKind::Double: return x.real;
+        default: return x.whole;
+    }
+}
+
+// ObsDate from a numeric variable other than a byte (which feeds no date). A daily date (and a
+// variable without a date format) is taken as a day number; the other date formats give the day
+// on which their period starts.
+float StataDate(const StataNumber& x, StataDateUnit unit, const ValueWhere& where) {
     if (x.missing) return kMissingReading;
+    if (unit != StataDateUnit::Day) {
+        const std::optional<double> day = StataPeriodStart(AsDouble(x), unit);
+        if (!day) RaiseOverflow(where("date") + " " + NumberText(AsDouble(x)) + " lies beyond the years a date can have");
+        return static_cast<float>(*day);
+    }
     switch (x.kind) {
         case StataKind::Int: return static_cast<float>(x.whole + kStataDayOffset);
         case StataKind::Long:
@@ -68,6 +79,18 @@ float StataValue(const StataNumber& x, const ValueWhere& where) {
         case StataKind::Double: return NarrowToFloat(x.real, where, "value");
         default: return static_cast<float>(x.whole);
     }
+}
+
+// The series name from a numeric variable: its value label where it has one, else the number's
+// shortest text; a missing value gives no name.
+std::string StataNumberName(const StataNumber& x, const std::map<std::int32_t, std::string>& labels) {
+    if (x.missing) return std::string();
+    const double v = AsDouble(x);
+    if (v == std::floor(v) && std::fabs(v) <= 2147483647.0) {
+        const auto label = labels.find(static_cast<std::int32_t>(v));
+        if (label != labels.end()) return label->second;
+    }
+    return ShortestNumberText(v);
 }
 
 // A missing count counts as 0, which stands for 1000 cases like a stored 0.
@@ -126,22 +149,31 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
     obs.NumRecords = n;
     DimensionRecords(obs, n);
 
-    // A string variable feeds only the name; a numeric one the first of date, value and cases
-    // that it is assigned to.
-    const int nameColumn =
-        Feeds(layout, match.NameColumn) && !layout.Type(match.NameColumn).IsNumeric() ? match.NameColumn : 0;
+    // A string variable feeds only the name; a numeric one the name (by its value labels) and the
+    // first of date, value and cases that it is assigned to.
+    const int nameColumn = Feeds(layout, match.NameColumn) ? match.NameColumn : 0;
+    const bool numericName = nameColumn != 0 && layout.Type(nameColumn).IsNumeric();
+    const std::map<std::int32_t, std::string> nameLabels =
+        numericName ? ReadStataValueLabels(in, layout, layout.labelNames[static_cast<std::size_t>(nameColumn - 1)])
+                    : std::map<std::int32_t, std::string>();
     auto numeric = [&](int c) { return Feeds(layout, c) && layout.Type(c).IsNumeric() ? c : 0; };
     const int dateColumn = numeric(match.DateColumn);
     const bool byteDate = dateColumn != 0 && layout.Type(dateColumn).kind == StataKind::Byte;
+    const StataDateUnit dateUnit =
+        dateColumn != 0 ? StataDateUnitOf(layout.formats[static_cast<std::size_t>(dateColumn - 1)]) : StataDateUnit::Day;
     const int valueColumn = match.ValueColumn != match.DateColumn ? numeric(match.ValueColumn) : 0;
     const int casesColumn = match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn
                                 ? numeric(match.CasesColumn)
                                 : 0;
 
     for (std::int32_t r = 1; r <= n; ++r) {
-        if (nameColumn) obs.ObsName(r) = ReadStataText(in, layout, r, nameColumn);
+        if (numericName)
+            obs.ObsName(r) = StataNumberName(ReadStataValue(in, layout, r, nameColumn), nameLabels);
+        else if (nameColumn)
+            obs.ObsName(r) = ReadStataText(in, layout, r, nameColumn);
         if (dateColumn && !byteDate)
-            obs.ObsDate(r) = StataDate(ReadStataValue(in, layout, r, dateColumn), {path, layout, r, dateColumn});
+            obs.ObsDate(r) =
+                StataDate(ReadStataValue(in, layout, r, dateColumn), dateUnit, {path, layout, r, dateColumn});
         if (valueColumn)
             obs.ObsValue(r) = StataValue(ReadStataValue(in, layout, r, valueColumn), {path, layout, r, valueColumn});
         if (casesColumn)

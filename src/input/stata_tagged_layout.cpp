@@ -81,8 +81,11 @@ void ParseTaggedLayout(ByteCursor& in, StataLayout& layout) {
     }
     in.Expect("</varnames>");
     SkipSection(in, "sortlist", (n + 1) * static_cast<std::uint64_t>(w.sortEntry), "the sort list");
-    SkipSection(in, "formats", n * static_cast<std::uint64_t>(w.format), "the display formats");
-    SkipSection(in, "value_label_names", n * static_cast<std::uint64_t>(w.name), "the value-label names");
+    in.Expect("<formats>");
+    ReadStataTexts(in, layout.formats, layout.nvar, w.format, "the display formats");
+    in.Expect("</formats><value_label_names>");
+    ReadStataTexts(in, layout.labelNames, layout.nvar, w.name, "the value-label names");
+    in.Expect("</value_label_names>");
     SkipSection(in, "variable_labels", n * static_cast<std::uint64_t>(w.variableLabel), "the variable labels");
 
     in.Expect("<characteristics>");
@@ -102,6 +105,7 @@ void ParseTaggedLayout(ByteCursor& in, StataLayout& layout) {
                                    std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
     }
     in.Expect("</strls>");
+    layout.valueLabelsOffset = in.Offset();
 }
 
 }  // namespace serix

@@ -1,10 +1,12 @@
 #include "input/worksheet_reader.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "input/column_recognition.h"
 #include "input/record_columns.h"
 #include "input/record_dates.h"
+#include "input/table_cells.h"
 #include "input/worksheet_records.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
@@ -84,6 +86,9 @@ public:
                 obs_.ObsCases(row) = static_cast<int>(v);
             else
                 obs_.ObsCases(row) = Cases(r, v);
+        } else if (r.CellColumn == match_.NameColumn && !std::isnan(v)) {
+            // A numbered item is its own series, named by its number.
+            obs_.ObsName(row) = ShortestNumberText(v);
         }
     }
     void LabelCell(WorksheetReading& r, std::string_view text) override {

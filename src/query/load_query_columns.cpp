@@ -24,8 +24,10 @@ void LoadQueryColumns(RunState& st, std::int32_t recordCount, int columnCount) {
             LoadMemoryQueryColumns(st, columnCount);
             break;
         default:
-            RaiseCheck(kProgramName, "The case selection needs a Stata data set, a worksheet or records given in memory, not " +
-                                         st.Settings.InputPath);
+            if (!IsTableKind(st.Settings.FileKind))
+                RaiseCheck(kProgramName, "The case selection needs a file with named columns or records given in memory, not the ASCII file " +
+                                             st.Settings.InputPath);
+            LoadTableQueryColumns(st, st.Settings.InputPath, columnCount);
     }
     // The evaluation reads every record's entry of every slot.
     if (q.QueryValues.Rows() < recordCount || q.QueryValues.Cols() < columnCount)

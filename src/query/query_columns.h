@@ -15,6 +15,9 @@ namespace serix {
 // number, slot = position in QueryColumns. Strings and label cells leave 0; missing values NaN.
 void LoadStataQueryColumns(RunState& st, const std::string& path, int columnCount);
 void LoadWorksheetQueryColumns(RunState& st, const std::string& path, int columnCount);
+// The same for the table kinds (CSV, sheets, SPSS and SAS files): row = record number, columns
+// numbered from 1; texts that are no number leave 0.
+void LoadTableQueryColumns(RunState& st, const std::string& path, int columnCount);
 // The same for records given in memory (st.Settings.Memory): nothing to read again but their
 // query values, each narrowed to a float as a Stata "d" variable is.
 void LoadMemoryQueryColumns(RunState& st, int columnCount);

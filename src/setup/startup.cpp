@@ -4,6 +4,7 @@
 #include "input/input_path.h"
 #include "input/memory_reader.h"
 #include "input/stata_reader.h"
+#include "input/table_reader.h"
 #include "input/worksheet_reader.h"
 #include "platform/failure.h"
 #include "prep/prepare_series.h"
@@ -41,6 +42,7 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
             ReadMemoryRecords(st);
             break;
         default:
+            if (IsTableKind(fileKind)) ReadTableFile(st);
             break;
     }
 }

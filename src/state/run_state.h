@@ -17,8 +17,25 @@
 
 namespace serix {
 
-// kFileRecords: records given in memory by the library call (Settings.Memory), not a file.
-enum FileKindCode { kFileStata = 1, kFileWorksheet = 2, kFileAscii = 3, kFileRecords = 100 };
+// The file types of the file-open dialog, by their 1-based position there. The first three are
+// the original ones; the table kinds after them (a header row of named columns over rows of
+// records) share one loader.
+enum FileKindCode {
+    kFileStata = 1,
+    kFileWorksheet = 2,
+    kFileAscii = 3,
+    kFileCsv = 4,
+    kFileXlsx = 5,
+    kFileOds = 6,
+    kFileSav = 7,
+    kFileZsav = 8,
+    kFilePor = 9,
+    kFileSas7bdat = 10,
+    kFileRecords = 100,  // records given in memory by the library call (Settings.Memory), not a file
+};
+inline constexpr int kLastFileKind = kFileSas7bdat;
+
+inline bool IsTableKind(int kind) { return kind >= kFileCsv && kind <= kLastFileKind; }
 
 // Input choice and the options of the run (start-up, options panel, run setup).
 struct RunSettings {
@@ -27,6 +44,7 @@ struct RunSettings {
     std::shared_ptr<const MemoryInput> Memory;  // the records of kFileRecords
     std::string InputDir;
     std::string OutputRoot;
+    std::string SheetName;  // the sheet of a workbook to read; empty: the first
 
     std::string PeriodCode = "A";  // "D", "M", "Q", "A", "O"
     int MonthsPerPeriod = 12;
@@ -80,8 +98,9 @@ struct ObservationTable {
     std::int32_t NumRecords = 0;
 };
 
-// The columns of a Stata or worksheet input file. Stata numbers them 1..NumColumns, the worksheet
-// 0..NumColumns-1 (column A is 0); FirstColumn holds which, and ColumnName(c) takes either.
+// The columns of a Stata, worksheet or table input file. Stata and the table kinds number them
+// 1..NumColumns, the worksheet 0..NumColumns-1 (column A is 0); FirstColumn holds which, and
+// ColumnName(c) takes either.
 struct InputColumns {
     int NumColumns = 0;
     int FirstColumn = 1;

@@ -28,7 +28,14 @@ namespace {
 const std::vector<FileType> kInputFileTypes = {
     {"Stata Dta File *.dta", "*.dta"},
     {"Worksheet *.wk1", "*.WK1"},
-    {"Ascii File *.txt", "*.TXT"},
+    {"Ascii File *.txt *.csv", "*.TXT *.CSV"},
+    {"CSV File with Column Names *.csv", "*.csv"},
+    {"Excel Workbook *.xlsx", "*.xlsx"},
+    {"OpenDocument Spreadsheet *.ods", "*.ods"},
+    {"SPSS Data File *.sav", "*.sav"},
+    {"SPSS Compressed Data File *.zsav", "*.zsav"},
+    {"SPSS Portable File *.por", "*.por"},
+    {"SAS Data Set *.sas7bdat", "*.sas7bdat"},
 };
 
 const char* const kFirstStatus = "Select Aggregation";
@@ -110,7 +117,7 @@ bool Form1::Load() {
     if (!RunStep([&] { LoadInput(*st_, file->path, file->fileType); })) return false;
 
     const int kind = st_->Settings.FileKind;
-    cmdQuery->setVisible(kind == kFileStata || kind == kFileWorksheet);
+    cmdQuery->setVisible(kind != kFileAscii);
     if (kind == kFileAscii) {
         lblCount->setAutoFillBackground(true);
         QPalette p = lblCount->palette();

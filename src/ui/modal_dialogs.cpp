@@ -15,13 +15,15 @@ namespace serix {
 
 namespace {
 
-// "Ascii File *.txt (*.TXT *.txt)": file names on this platform are case-sensitive, so the
+// "Ascii File *.txt (*.TXT *.txt)": file names on this platform are case-sensitive, so each
 // pattern matches both cases of the extension.
 QString QtFilter(const FileType& type) {
-    const QString pattern = ToQt(type.pattern);
-    QStringList patterns{pattern};
-    if (pattern.toLower() != pattern) patterns << pattern.toLower();
-    if (pattern.toUpper() != pattern) patterns << pattern.toUpper();
+    QStringList patterns;
+    for (const QString& pattern : ToQt(type.pattern).split(' ', Qt::SkipEmptyParts)) {
+        patterns << pattern;
+        if (pattern.toLower() != pattern) patterns << pattern.toLower();
+        if (pattern.toUpper() != pattern) patterns << pattern.toUpper();
+    }
     return ToQt(type.description) + " (" + patterns.join(' ') + ")";
 }
 

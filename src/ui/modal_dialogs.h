@@ -14,7 +14,7 @@ namespace serix {
 
 struct FileType {
     std::string description;  // "Ascii File *.txt"
-    std::string pattern;      // "*.TXT"
+    std::string pattern;      // "*.TXT", or several separated by blanks
 };
 
 struct FileChoice {

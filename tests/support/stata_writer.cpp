@@ -116,6 +116,37 @@ void WriteRow(Out& out, const StataData& d, std::size_t obs, std::vector<LongStr
     }
 }
 
+// The tables of releases 105 and later: length, name, padding, then n, text length, offsets,
+// values and texts. The tagged releases wrap each in <lbl>.
+void WriteValueLabels(Out& out, const StataData& d, int nameWidth, bool tagged) {
+    for (const auto& [name, labels] : d.valueLabels) {
+        if (d.release <= 104) {
+            out.Number(labels.size(), 2);
+            out.Field(name, 9);
+            out.Zeros(1);
+            for (const auto& [value, label] : labels) out.Number(static_cast<std::uint64_t>(value), 2);
+            for (const auto& [value, label] : labels) out.Field(label, 8);
+            continue;
+        }
+        std::string texts;
+        std::vector<std::uint64_t> offsets;
+        for (const auto& [value, label] : labels) {
+            offsets.push_back(texts.size());
+            texts += label + '\0';
+        }
+        if (tagged) out.Text("<lbl>");
+        out.Number(8 + 8 * labels.size() + texts.size(), 4);
+        out.Field(name, nameWidth);
+        out.Zeros(3);
+        out.Number(labels.size(), 4);
+        out.Number(texts.size(), 4);
+        for (std::uint64_t o : offsets) out.Number(o, 4);
+        for (const auto& [value, label] : labels) out.Number(static_cast<std::uint32_t>(value), 4);
+        out.Text(texts);
+        if (tagged) out.Text("</lbl>");
+    }
+}
+
 std::string OldRelease(const StataData& d) {
     const int rel = d.release;
     const int nameWidth = rel < 110 ? 9 : 33;
@@ -144,8 +175,8 @@ std::string OldRelease(const StataData& d) {
     }
     for (const StataVariable& v : d.variables) out.Field(v.name, nameWidth);
     out.Zeros((nvar + 1) * 2);
-    for (std::size_t i = 0; i < nvar; ++i) out.Field("%9.0g", formatWidth);
-    out.Zeros(nvar * static_cast<std::size_t>(nameWidth));
+    for (const StataVariable& v : d.variables) out.Field(v.format, formatWidth);
+    for (const StataVariable& v : d.variables) out.Field(v.labelName, nameWidth);
     out.Zeros(nvar * static_cast<std::size_t>(labelWidth));
     if (rel >= 105) {
         out.Number(1, 1);
@@ -156,6 +187,7 @@ std::string OldRelease(const StataData& d) {
     }
     std::vector<LongString> unused;
     for (std::size_t r = 0; r < d.rows.size(); ++r) WriteRow(out, d, r, unused);
+    WriteValueLabels(out, d, nameWidth, false);
     return out.Bytes();
 }
 
@@ -205,10 +237,10 @@ std::string TaggedRelease(const StataData& d) {
     out.Zeros((nvar + 1) * static_cast<std::size_t>(countWidth));
     out.Text("</sortlist>");
     section(5, "formats");
-    for (std::size_t i = 0; i < nvar; ++i) out.Field("%9.0g", wide ? 57 : 49);
+    for (const StataVariable& v : d.variables) out.Field(v.format, wide ? 57 : 49);
     out.Text("</formats>");
     section(6, "value_label_names");
-    out.Zeros(nvar * static_cast<std::size_t>(nameWidth));
+    for (const StataVariable& v : d.variables) out.Field(v.labelName, nameWidth);
     out.Text("</value_label_names>");
     section(7, "variable_labels");
     out.Zeros(nvar * static_cast<std::size_t>(wide ? 321 : 81));
@@ -233,6 +265,7 @@ std::string TaggedRelease(const StataData& d) {
     }
     out.Text("</strls>");
     section(11, "value_labels");
+    WriteValueLabels(out, d, nameWidth, true);
     out.Text("</value_labels>");
     offsets[12] = out.Size();
     out.Text("</stata_dta>");

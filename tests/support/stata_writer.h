@@ -7,6 +7,7 @@
 //   d.variables = {{"varname", StataKind::Str, 12}, {"date", StataKind::Long}, {"value", StataKind::Float}};
 //   d.rows = {{"ABC", 14610.0, 55.5}, {"DEF", StataMissing{}, 60.0}};
 //   const std::string path = WriteStata(dir, "poll.dta", d);
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,9 +19,16 @@ namespace serix::testing {
 enum class StataKind { Byte, Int, Long, Float, Double, Str, StrL };
 
 struct StataVariable {
+    StataVariable() = default;
+    StataVariable(std::string n, StataKind k = StataKind::Double, int w = 0, std::string f = "%9.0g",
+                  std::string labels = "")
+        : name(std::move(n)), kind(k), width(w), format(std::move(f)), labelName(std::move(labels)) {}
+
     std::string name;  // at most the release's name width; a name that fills it has no byte 0
     StataKind kind = StataKind::Double;
     int width = 0;  // Str only: bytes per value
+    std::string format = "%9.0g";  // the display format ("%td", "%tm", ...)
+    std::string labelName;         // the value labels it shows, by name (StataData::valueLabels)
 };
 
 // A missing value: '.' or 'a' to 'z'. Releases before 113 have only '.'.
@@ -38,6 +46,8 @@ struct StataData {
     bool highByteFirst = false;  // byte order 1 / "MSF"; default low byte first (2 / "LSF")
     std::vector<StataVariable> variables;
     std::vector<std::vector<StataCell>> rows;  // one cell per variable
+    // Value-label tables by name: value -> label.
+    std::map<std::string, std::map<int, std::string>> valueLabels;
 };
 
 // The file's bytes. Old releases carry one expansion field and the tagged ones one

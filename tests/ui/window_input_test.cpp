@@ -7,6 +7,7 @@
 #include "platform/day_serial.h"
 #include "support/example_rows.h"
 #include "support/run_command.h"
+#include "support/sheet_writer.h"
 #include "support/stata_writer.h"
 #include "support/temp_dir.h"
 #include "support/worksheet_writer.h"
@@ -201,6 +202,32 @@ TEST_F(WindowInputTest, SelectionThenRunMatchesTheBatchRunByteForByte) {
         EXPECT_EQ(windowLog, ReadFile(dir.File("topics.log")));
         EXPECT_EQ(windowPrn, ReadFile(dir.File("topics.Prn")));
     }
+}
+
+// A CSV file with named columns, chosen by its own file type: the same start-up, selection and
+// report as serix-batch --kind csv.
+TEST_F(WindowInputTest, CsvWithNamedColumnsSelectsAndRunsAsTheBatchRun) {
+    TempDir dir;
+    const std::string input = dir.Write("topics.csv", CsvTextOf(TopicPoll()));
+    ASSERT_TRUE(Load(input, kFileCsv, "topics"));
+    StartupWaitsForTheAggregation();
+    modals.answers.push_back("topic=1");
+    Click("cmdQuery");
+    EXPECT_EQ(form->windowTitle().toStdString(), std::to_string(Kept(TopicPoll(), 1.0, 1e9)) + " records after query");
+    Click("optQuarterly");
+    Click("cmdAggOK");
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    ASSERT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    Click("cmdCancel");
+    const std::string windowLog = ReadFile(dir.File("topics.log"));
+    ASSERT_NE(windowLog.find("Query Specification: TOPIC=1"), std::string::npos);
+    const std::string windowPrn = ReadFile(dir.File("topics.Prn"));
+    const CommandResult batch = RunBatchExe(
+        {"--kind", "csv", "--aggregation", "quarterly", "--query", "topic=1", "--root", "batch", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowLog, ReadFile(dir.File("batch.log")));
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("batch.Prn")));
 }
 
 TEST_F(WindowInputTest, SelectionKeepingNothingEndsTheProgram) {

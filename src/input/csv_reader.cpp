@@ -1,0 +1,163 @@
+#include "input/csv_reader.h"
+
+#include "input/file_signature.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+
+namespace serix {
+
+namespace {
+
+struct CsvField {
+    std::string text;
+    bool quoted = false;
+};
+
+// Reads the records of a CSV text one at a time, counting the file's lines.
+class CsvScanner {
+public:
+    CsvScanner(std::string_view text, char delimiter, const std::string& path, const std::string& title)
+        : s_(text), delimiter_(delimiter), path_(path), title_(title) {}
+
+    std::int64_t Line() const { return line_; }
+
+    // The next record's fields; false at the end of the text.
+    bool Next(std::vector<CsvField>& fields) {
+        fields.clear();
+        if (pos_ >= s_.size()) return false;
+        for (;;) {
+            CsvField f;
+            // Blanks before an opening quote are passed over, as spreadsheet programs do.
+            std::size_t quote = pos_;
+            while (quote < s_.size() && s_[quote] == ' ') ++quote;
+            if (quote < s_.size() && s_[quote] == '"') {
+                pos_ = quote;
+                ReadQuoted(f);
+            }
+            // Unquoted text, or what follows a closing quote (kept, as lenient readers do).
+            const std::size_t start = pos_;
+            while (pos_ < s_.size() && s_[pos_] != delimiter_ && s_[pos_] != '\n' && s_[pos_] != '\r') ++pos_;
+            const std::string_view rest = s_.substr(start, pos_ - start);
+            if (f.quoted)
+                f.text.append(Trim(rest));
+            else
+                f.text = std::string(Trim(rest));
+            fields.push_back(std::move(f));
+            if (pos_ >= s_.size()) return true;
+            if (s_[pos_] == delimiter_) {
+                ++pos_;
+                continue;
+            }
+            EndLine();
+            return true;
+        }
+    }
+
+private:
+    std::string_view Trim(std::string_view t) const {
+        auto blank = [&](char c) { return c == ' ' || (c == '\t' && delimiter_ != '\t'); };
+        while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+        while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+        return t;
+    }
+
+    void EndLine() {
+        if (s_[pos_] == '\r' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+        ++line_;
+    }
+
+    void ReadQuoted(CsvField& f) {
+        f.quoted = true;
+        const std::int64_t opened = line_;
+        ++pos_;
+        for (;;) {
+            if (pos_ >= s_.size())
+                RaiseCheck(title_, path_ + ", line " + IntText(opened) +
+                                       ": a quoted field begins there and its closing quote never comes.");
+            const char c = s_[pos_];
+            if (c == '"') {
+                if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '"') {
+                    f.text += '"';
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return;
+            }
+            if (c == '\n' || (c == '\r' && (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n'))) ++line_;
+            f.text += c;
+            ++pos_;
+        }
+    }
+
+    std::string_view s_;
+    char delimiter_;
+    const std::string& path_;
+    const std::string& title_;
+    std::size_t pos_ = 0;
+    std::int64_t line_ = 1;
+};
+
+bool IsEmptyLine(const std::vector<CsvField>& fields) {
+    return fields.size() == 1 && !fields[0].quoted && fields[0].text.empty();
+}
+
+}  // namespace
+
+char ChooseCsvDelimiter(std::string_view text) {
+    const char candidates[] = {',', ';', '\t'};
+    int counts[3] = {};
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n' || c == '\r') break;
+        for (int k = 0; k < 3; ++k)
+            if (c == candidates[k]) ++counts[k];
+    }
+    int best = 0;
+    for (int k = 1; k < 3; ++k)
+        if (counts[k] > counts[best]) best = k;
+    return candidates[best];
+}
+
+TableData ParseCsv(std::string_view bytes, const std::string& path, const std::string& title) {
+    CheckTextFile(bytes, path, title);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+
+    TableData table;
+    table.placeWord = "line";
+    std::vector<CsvField> fields;
+    // Lines before the header that are empty are passed over.
+    std::size_t skipped = 0;
+    while (skipped < bytes.size() && (bytes[skipped] == '\n' || bytes[skipped] == '\r')) ++skipped;
+    const char delimiter = ChooseCsvDelimiter(bytes.substr(skipped));
+    CsvScanner in(bytes, delimiter, path, title);
+    do {
+        if (!in.Next(fields)) RaiseCheck(title, path + " is empty: it has no row of column names.");
+    } while (IsEmptyLine(fields));
+    if (static_cast<std::int64_t>(fields.size()) > kMaxTableColumns)
+        RaiseCheck(title, path + ": the row of column names has " + IntText(static_cast<long long>(fields.size())) +
+                              " columns; at most " + IntText(kMaxTableColumns) + " can be read.");
+    for (CsvField& f : fields) table.columns.push_back({std::move(f.text), {}});
+    const std::size_t ncol = table.columns.size();
+
+    for (;;) {
+        const std::int64_t line = in.Line();
+        if (!in.Next(fields)) break;
+        if (IsEmptyLine(fields)) continue;
+        if (static_cast<std::int64_t>(table.rows.size()) == kMaxTableRecords)
+            RaiseCheck(title, path + ", line " + IntText(line) + ": more than " + IntText(kMaxTableRecords) +
+                                  " records; a run handles at most " + IntText(kMaxTableRecords) + ".");
+        std::vector<TableCell> row;
+        row.reserve(ncol);
+        // Fields beyond the named columns have no name to be found by, and are not kept.
+        for (std::size_t c = 0; c < fields.size() && c < ncol; ++c) row.push_back(TableCell::Of(std::move(fields[c].text)));
+        table.rows.push_back(std::move(row));
+        table.rowPlace.push_back(line);
+    }
+    return table;
+}
+
+}  // namespace serix

@@ -1,0 +1,440 @@
+// Workbooks through liborcus 0.17: the only file that includes its headers (their names change
+// with each minor version). The library's parsers hand every cell to the recorder below, which
+// keeps the cells of the wanted sheet; number formats come from the library's own style store.
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/factory.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
+#include <orcus/spreadsheet/styles.hpp>
+#include <orcus/string_pool.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "input/sheet_reader.h"
+#include "input/table_cells.h"
+#include "input/xlsx_parts.h"
+#include "input/zip_writer.h"
+#include "input/zip_directory.h"
+#include "platform/day_serial.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "state/run_state.h"
+
+namespace serix {
+
+namespace {
+
+namespace ss = orcus::spreadsheet;
+
+// Days from the 1904 date system's day 0 (1 January 1904) to the program's.
+constexpr std::int32_t k1904Offset = 1462;
+constexpr std::size_t kNoFormat = std::numeric_limits<std::size_t>::max();
+// Cells of one sheet kept at most (rows times named columns).
+constexpr std::size_t kMaxSheetCells = std::size_t{1} << 22;
+
+struct SheetCell {
+    TableCell cell;
+    std::size_t stringId = kNoFormat;  // a shared string not yet looked up
+    std::size_t format = kNoFormat;    // the cell's format (xlsx: index of its cellXfs entry)
+};
+
+class Strings : public ss::iface::import_shared_strings {
+public:
+    std::vector<std::string> texts;
+
+    std::size_t append(std::string_view s) override {
+        texts.emplace_back(s);
+        return texts.size() - 1;
+    }
+    std::size_t add(std::string_view s) override {
+        const auto found = index_.find(std::string(s));
+        if (found != index_.end()) return found->second;
+        const std::size_t id = append(s);
+        index_.emplace(texts.back(), id);
+        return id;
+    }
+    void set_segment_font(std::size_t) override {}
+    void set_segment_bold(bool) override {}
+    void set_segment_italic(bool) override {}
+    void set_segment_font_name(std::string_view) override {}
+    void set_segment_font_size(double) override {}
+    void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+    void append_segment(std::string_view s) override { segments_ += s; }
+    std::size_t commit_segments() override {
+        const std::size_t id = append(segments_);
+        segments_.clear();
+        return id;
+    }
+
+private:
+    std::map<std::string, std::size_t> index_;
+    std::string segments_;
+};
+
+class Settings : public ss::iface::import_global_settings {
+public:
+    bool date1904 = false;
+    void set_origin_date(int year, int month, int day) override { date1904 = year == 1904 && month == 1 && day == 1; }
+    void set_default_formula_grammar(ss::formula_grammar_t g) override { grammar_ = g; }
+    ss::formula_grammar_t get_default_formula_grammar() const override { return grammar_; }
+    void set_character_set(orcus::character_set_t) override {}
+
+private:
+    ss::formula_grammar_t grammar_ = ss::formula_grammar_t::unknown;
+};
+
+// Cell addresses as formulas name them ("A1", "$B$2", "Sheet1.C3"); only needed for the parse.
+class Resolver : public ss::iface::import_reference_resolver {
+public:
+    ss::src_address_t resolve_address(std::string_view a) override {
+        const std::size_t dot = a.find_last_of(".!");
+        if (dot != std::string_view::npos) a.remove_prefix(dot + 1);
+        ss::src_address_t r{};
+        long col = 0, row = 0;
+        for (char c : a) {
+            if (c >= 'A' && c <= 'Z') col = std::min(col * 26 + (c - 'A' + 1), 1L << 20);
+            if (c >= 'a' && c <= 'z') col = std::min(col * 26 + (c - 'a' + 1), 1L << 20);
+            if (c >= '0' && c <= '9') row = std::min(row * 10 + (c - '0'), 1L << 24);
+        }
+        r.sheet = 0;
+        r.column = static_cast<ss::col_t>(col - 1);
+        r.row = static_cast<ss::row_t>(row - 1);
+        return r;
+    }
+    ss::src_range_t resolve_range(std::string_view a) override {
+        const std::size_t colon = a.find(':');
+        ss::src_range_t r{};
+        r.first = resolve_address(a.substr(0, colon));
+        r.last = colon == std::string_view::npos ? r.first : resolve_address(a.substr(colon + 1));
+        return r;
+    }
+};
+
+class Sheet;
+
+// A formula cell contributes its stored result.
+class Formula : public ss::iface::import_formula {
+public:
+    explicit Formula(Sheet& sheet) : sheet_(sheet) {}
+    void set_position(ss::row_t row, ss::col_t col) override {
+        row_ = row;
+        col_ = col;
+        result_.reset();
+    }
+    void set_formula(ss::formula_grammar_t, std::string_view) override {}
+    void set_shared_formula_index(std::size_t) override {}
+    void set_result_string(std::string_view value) override { result_ = TableCell::Of(std::string(value)); }
+    void set_result_value(double value) override { result_ = TableCell::Of(value); }
+    void set_result_bool(bool value) override { result_ = TableCell::Of(value ? 1.0 : 0.0); }
+    void set_result_empty() override { result_.reset(); }
+    void commit() override;
+
+private:
+    Sheet& sheet_;
+    ss::row_t row_ = 0;
+    ss::col_t col_ = 0;
+    std::optional<TableCell> result_;
+};
+
+class Sheet : public ss::iface::import_sheet {
+public:
+    explicit Sheet(bool keep) : keep_(keep), formula_(*this) {}
+
+    std::map<std::pair<ss::row_t, ss::col_t>, SheetCell> cells;
+    struct FormatRange {
+        ss::row_t row1, row2;
+        ss::col_t col1, col2;
+        std::size_t format;
+    };
+    std::vector<FormatRange> ranges;
+
+    // Rows past the last one a run can take, and cells past the named columns, are not kept: they
+    // could only be refused or dropped later, and a repeated cell may stand for millions of them.
+    bool tooManyRows = false;
+    bool tooManyCells = false;
+
+    void Put(ss::row_t row, ss::col_t col, TableCell cell, std::size_t stringId = kNoFormat) {
+        SheetCell* c = Place(row, col);
+        if (c == nullptr) return;
+        c->cell = std::move(cell);
+        c->stringId = stringId;
+    }
+
+    // A cell known before the library reads the sheet: kept whatever the column names.
+    void Seed(int row, int col, TableCell cell) {
+        if (row > kMaxTableRecords) {
+            tooManyRows = true;
+        } else if (cells.size() >= kMaxSheetCells) {
+            tooManyCells = true;
+        } else {
+            cells[{row, col}].cell = std::move(cell);
+        }
+    }
+
+    SheetCell* Place(ss::row_t row, ss::col_t col) {
+        if (!keep_ || row < 0 || col < 0) return nullptr;
+        if (row > 0 && lastNamed_ < 0) lastNamed_ = LastNamedColumn();
+        if (row > 0 && col > lastNamed_) return nullptr;
+        if (row > kMaxTableRecords) {
+            tooManyRows = true;
+            return nullptr;
+        }
+        if (cells.size() >= kMaxSheetCells && cells.find({row, col}) == cells.end()) {
+            tooManyCells = true;
+            return nullptr;
+        }
+        return &cells[{row, col}];
+    }
+
+    ss::iface::import_formula* get_formula() override { return &formula_; }
+    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { Put(row, col, TableCell::Of(std::string(s))); }
+    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override { Put(row, col, TableCell::Of(std::string()), id); }
+    void set_value(ss::row_t row, ss::col_t col, double value) override { Put(row, col, TableCell::Of(value)); }
+    void set_bool(ss::row_t row, ss::col_t col, bool value) override { Put(row, col, TableCell::Of(value ? 1.0 : 0.0)); }
+    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int, int, double) override {
+        Put(row, col, TableCell::Day(SerialFromDate(year, month, day)));
+    }
+    void set_format(ss::row_t row, ss::col_t col, std::size_t xf) override {
+        if (SheetCell* c = Place(row, col)) c->format = xf;
+    }
+    void set_format(ss::row_t row1, ss::col_t col1, ss::row_t row2, ss::col_t col2, std::size_t xf) override {
+        if (keep_) ranges.push_back({row1, row2, col1, col2, xf});
+    }
+    void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
+    ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+
+private:
+    // The last column of row 1 (the header) that holds a cell; -1 while none does.
+    ss::col_t LastNamedColumn() const {
+        ss::col_t last = -1;
+        for (auto at = cells.begin(); at != cells.end() && at->first.first == 0; ++at) last = at->first.second;
+        return last;
+    }
+
+    bool keep_;
+    Formula formula_;
+    ss::col_t lastNamed_ = -1;
+};
+
+void Formula::commit() {
+    if (result_) sheet_.Put(row_, col_, *result_);
+}
+
+// Takes every cell of the wanted sheet; the others are read past.
+class Factory : public ss::iface::import_factory {
+public:
+    explicit Factory(std::string wanted) : wanted_(std::move(wanted)) {}
+
+    ss::styles styles;
+    Strings strings;
+    Settings settings;
+    std::vector<std::string> names;
+    int kept = -1;  // the index of the wanted sheet among the sheets
+    std::vector<InlineStringCell> inlineStrings;  // the wanted sheet's, which the library passes over
+
+    ss::iface::import_global_settings* get_global_settings() override { return &settings; }
+    ss::iface::import_shared_strings* get_shared_strings() override { return &strings; }
+    ss::iface::import_styles* get_styles() override { return &styleImport_; }
+    ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
+        return &resolver_;
+    }
+    ss::iface::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override {
+        const bool keep = kept < 0 && (wanted_.empty() || name == wanted_);
+        if (keep) kept = static_cast<int>(names.size());
+        names.emplace_back(name);
+        sheets_.push_back(std::make_unique<Sheet>(keep));
+        if (keep)
+            for (InlineStringCell& c : inlineStrings) sheets_.back()->Seed(c.row, c.column, TableCell::Of(std::move(c.text)));
+        return sheets_.back().get();
+    }
+    ss::iface::import_sheet* get_sheet(std::string_view name) override {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return sheets_[i].get();
+        return nullptr;
+    }
+    ss::iface::import_sheet* get_sheet(ss::sheet_t index) override {
+        return index >= 0 && static_cast<std::size_t>(index) < sheets_.size() ? sheets_[static_cast<std::size_t>(index)].get()
+                                                                               : nullptr;
+    }
+    void finalize() override {}
+
+    Sheet* Kept() { return kept < 0 ? nullptr : sheets_[static_cast<std::size_t>(kept)].get(); }
+
+private:
+    std::string wanted_;
+    orcus::string_pool pool_;
+    ss::import_styles styleImport_{styles, pool_};
+    Resolver resolver_;
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+};
+
+// The archive's parts by name, unpacked here on the calling thread.
+std::map<std::string, std::string> UnpackedParts(std::string_view bytes) {
+    orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    orcus::zip_archive archive(&stream);
+    archive.load();
+    std::map<std::string, std::string> parts;
+    std::vector<unsigned char> part;
+    for (std::size_t i = 0; i < archive.get_file_entry_count(); ++i) {
+        const std::string name(archive.get_file_entry_name(i));
+        part.clear();
+        if (!archive.read_file_entry(name, part)) continue;
+        // The library ends each unpacked part with a byte 0 of its own.
+        if (!part.empty() && part.back() == 0) part.pop_back();
+        parts[name].assign(part.begin(), part.end());
+    }
+    return parts;
+}
+
+bool IsXmlPart(const std::string& name) {
+    auto endsWith = [&](std::string_view e) { return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0; };
+    return endsWith(".xml") || endsWith(".rels");
+}
+
+// The 1904 date system is a workbook property (<workbookPr date1904="1"/>).
+bool UsesDate1904(const std::map<std::string, std::string>& parts) {
+    const auto workbook = parts.find("xl/workbook.xml");
+    if (workbook == parts.end()) return false;
+    const std::string_view xml = workbook->second;
+    const std::size_t at = xml.find("date1904");
+    if (at == std::string_view::npos) return false;
+    const std::size_t quote = xml.find_first_of("\"'", at);
+    if (quote == std::string_view::npos) return false;
+    const std::string_view value = xml.substr(quote + 1, 4);
+    return value.substr(0, 1) == "1" || value == "true";
+}
+
+// An xlsx number is a date when its cell format shows one.
+bool ShowsDate(const ss::styles& styles, std::size_t format) {
+    if (format == kNoFormat) return false;
+    const ss::cell_format_t* xf = styles.get_cell_format(format);
+    if (xf == nullptr) return false;
+    const std::size_t id = xf->number_format;
+    if (IsBuiltInDateFormat(id)) return true;
+    for (std::size_t i = 0; i < styles.get_number_format_count(); ++i) {
+        const ss::number_format_t* nf = styles.get_number_format(i);
+        if (nf != nullptr && nf->identifier == id) return IsDateFormatCode(nf->format_string);
+    }
+    return false;
+}
+
+std::string SheetList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "\"" : ", \"") + n + "\"";
+    return list.empty() ? "none" : list;
+}
+
+TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset, const std::string& path,
+                       const std::string& title) {
+    TableData table;
+    table.placeWord = "row";
+    table.numberDateOffset = offset;
+    for (const auto& range : sheet.ranges)
+        for (auto& [at, c] : sheet.cells)
+            if (c.format == kNoFormat && at.first >= range.row1 && at.first <= range.row2 && at.second >= range.col1 &&
+                at.second <= range.col2)
+                c.format = range.format;
+
+    ss::col_t lastColumn = -1;
+    for (auto& [at, c] : sheet.cells) {
+        if (c.stringId != kNoFormat)
+            c.cell.text = c.stringId < f.strings.texts.size() ? f.strings.texts[c.stringId] : std::string();
+        if (xlsx && c.cell.kind == TableCell::Kind::Number && ShowsDate(f.styles, c.format))
+            c.cell = TableCell::Day(c.cell.number + offset);
+        if (at.first == 0 && c.cell.kind != TableCell::Kind::Empty) lastColumn = std::max(lastColumn, at.second);
+    }
+    if (lastColumn < 0) RaiseCheck(title, path + ": row 1 of the sheet holds no column names.");
+    if (lastColumn >= kMaxTableColumns)
+        RaiseCheck(title, path + ": row 1 names " + IntText(lastColumn + 1) + " columns; at most " +
+                              IntText(kMaxTableColumns) + " can be read.");
+    table.columns.resize(static_cast<std::size_t>(lastColumn) + 1);
+    for (auto& [at, c] : sheet.cells) {
+        if (at.first != 0 || at.second > lastColumn) continue;
+        const TableColumn unnamed;
+        table.columns[static_cast<std::size_t>(at.second)].name = CellName(c.cell, unnamed);
+    }
+    // Rows below the header that hold a cell in a named column are the records, in sheet order.
+    auto next = sheet.cells.lower_bound({1, 0});
+    while (next != sheet.cells.end()) {
+        const ss::row_t row = next->first.first;
+        std::vector<TableCell> cells(table.columns.size());
+        bool any = false;
+        for (; next != sheet.cells.end() && next->first.first == row; ++next) {
+            if (next->first.second > lastColumn || next->second.cell.kind == TableCell::Kind::Empty) continue;
+            cells[static_cast<std::size_t>(next->first.second)] = std::move(next->second.cell);
+            any = true;
+        }
+        if (!any) continue;
+        if (static_cast<std::int64_t>(table.rows.size()) == kMaxTableRecords)
+            RaiseCheck(title, path + ", row " + IntText(row + 1) + ": more than " + IntText(kMaxTableRecords) +
+                                  " records; a run handles at most " + IntText(kMaxTableRecords) + ".");
+        table.rows.push_back(std::move(cells));
+        table.rowPlace.push_back(row + 1);
+    }
+    return table;
+}
+
+}  // namespace
+
+bool SheetReaderAvailable() { return true; }
+
+TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int kind, const std::string& sheet,
+                         const std::string& title) {
+    const bool xlsx = kind == kFileXlsx;
+    const char* what = xlsx ? "an Excel workbook (.xlsx)" : "an OpenDocument spreadsheet (.ods)";
+    // The library allocates what the archive's directory declares: check it first.
+    const std::optional<std::uint64_t> unpacked = ZipUnpackedSize(bytes);
+    if (!unpacked) RaiseCheck(title, path + " cannot be read as " + what + ": it is no ZIP archive, or a damaged one.");
+    if (*unpacked > kMaxWorkbookUnpackedBytes)
+        RaiseCheck(title, path + ": its parts unpack to " + std::to_string(*unpacked) + " bytes; a workbook may unpack to at most " +
+                              std::to_string(kMaxWorkbookUnpackedBytes >> 20) + " MiB.");
+    Factory factory(sheet);
+    bool date1904 = false;
+    try {
+        const std::map<std::string, std::string> parts = UnpackedParts(bytes);
+        for (const auto& [name, xml] : parts)
+            if (IsXmlPart(name) && !IsWellFormedXml(xml))
+                RaiseCheck(title, path + " cannot be read as " + what + ": its part " + name + " is not well-formed XML.");
+        if (!xlsx && parts.count("content.xml") == 0)
+            RaiseCheck(title, path + " cannot be read as " + what + ": the archive holds no content.xml.");
+        if (xlsx) {
+            date1904 = UsesDate1904(parts);
+            factory.inlineStrings = XlsxInlineStrings(parts, sheet);
+            // Parts the library would misread are mended and the workbook packed again for it.
+            std::map<std::string, std::string> mended = parts;
+            std::string repacked;
+            if (MakeTargetsRelative(mended))
+                repacked = ZipBytes(std::vector<std::pair<std::string, std::string>>(mended.begin(), mended.end()));
+            orcus::orcus_xlsx filter(&factory);
+            filter.read_stream(repacked.empty() ? bytes : std::string_view(repacked));
+        } else {
+            orcus::orcus_ods filter(&factory);
+            filter.read_stream(bytes);
+        }
+    } catch (const Failure&) {
+        throw;
+    } catch (const std::exception& e) {
+        RaiseCheck(title, path + " cannot be read as " + what + ": " + e.what());
+    }
+    Sheet* kept = factory.Kept();
+    if (kept == nullptr) {
+        if (sheet.empty()) RaiseCheck(title, path + " holds no sheet.");
+        RaiseCheck(title, path + " has no sheet named \"" + sheet + "\"; its sheets are " + SheetList(factory.names) + ".");
+    }
+    if (kept->tooManyRows)
+        RaiseCheck(title, path + ": the sheet has rows past row " + IntText(kMaxTableRecords + 1) + "; a run handles at most " +
+                              IntText(kMaxTableRecords) + " records.");
+    if (kept->tooManyCells)
+        RaiseCheck(title, path + ": the sheet has more than " + std::to_string(kMaxSheetCells) +
+                              " cells in its named columns; at most that many can be read.");
+    const std::int32_t offset = date1904 || factory.settings.date1904 ? k1904Offset : 0;
+    return TableOfSheet(factory, *kept, xlsx, offset, path, title);
+}
+
+}  // namespace serix

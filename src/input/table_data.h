@@ -1,0 +1,53 @@
+#pragma once
+// A file of named columns over rows of records, as the table kinds read it (CSV, sheets, SPSS and
+// SAS files): each reader turns its file into this, and one loader takes the records and the case
+// selection's columns from it, so that every kind follows the same column and missing rules.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/count_limits.h"
+
+namespace serix {
+
+// A run handles at most this many records and columns of a table file (they are counted in 32
+// bits).
+inline constexpr std::int64_t kMaxTableRecords = kMaxCount;
+inline constexpr std::int64_t kMaxTableColumns = kMaxCount;
+// A table file is read whole into memory; larger files are refused before reading.
+inline constexpr std::uint64_t kMaxTableFileBytes = std::uint64_t{512} << 20;
+
+struct TableCell {
+    enum class Kind { Empty, Number, Text, Date };
+    Kind kind = Kind::Empty;
+    double number = 0.0;  // Number: as stored; Date: a day serial, any fraction a time of day
+    std::string text;     // Text: as stored
+
+    static TableCell Of(double x) { return {Kind::Number, x, {}}; }
+    static TableCell Day(double serial) { return {Kind::Date, serial, {}}; }
+    static TableCell Of(std::string s) { return {Kind::Text, 0.0, std::move(s)}; }
+};
+
+struct TableColumn {
+    std::string name;
+    std::map<double, std::string> valueLabels;  // a numeric column's labels by value
+};
+
+struct TableData {
+    std::vector<TableColumn> columns;
+    // rows[r][c]: record r + 1, column c + 1; a row shorter than the columns has empty cells after.
+    std::vector<std::vector<TableCell>> rows;
+    // Where each row is in the file, for messages: "line 12" (CSV), "row 12" (sheets), "case 12".
+    std::vector<std::int64_t> rowPlace;
+    std::string placeWord = "row";
+    // Days added to a plain number in the date column: 1462 in a workbook of the 1904 date system.
+    std::int32_t numberDateOffset = 0;
+
+    const TableCell& Cell(std::size_t r, std::size_t c) const {
+        static const TableCell kEmpty;
+        return c < rows[r].size() ? rows[r][c] : kEmpty;
+    }
+};
+
+}  // namespace serix

@@ -1,0 +1,103 @@
+// The table kinds' records: the same column recognition, missing rules and date range as the
+// Stata reader, over a table read by any of them.
+#include "input/column_recognition.h"
+#include "input/record_columns.h"
+#include "input/record_dates.h"
+#include "input/table_cells.h"
+#include "input/table_reader.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+
+namespace serix {
+
+namespace {
+
+struct CellWhere {
+    const std::string& path;
+    const TableData& table;
+
+    std::string operator()(std::size_t r, int column, const char* field) const {
+        const std::int64_t place = r < table.rowPlace.size() ? table.rowPlace[r] : static_cast<std::int64_t>(r) + 1;
+        return path + ", " + table.placeWord + " " + IntText(place) + ", column " + IntText(column) +
+               " (" + table.columns[static_cast<std::size_t>(column - 1)].name + "): the " + field;
+    }
+};
+
+std::string Shown(const TableCell& cell) {
+    if (cell.kind == TableCell::Kind::Text) {
+        constexpr std::size_t kLongest = 80;
+        const std::string& t = cell.text;
+        return "\"" + (t.size() <= kLongest ? t : t.substr(0, kLongest - 3) + "...") + "\"";
+    }
+    return ShortestNumberText(cell.number);
+}
+
+double Reading(const CellReading& reading, const TableCell& cell, const std::string& title, const std::string& where) {
+    if (!reading.value) RaiseCheck(title, where + " " + Shown(cell) + " " + reading.problem + ".");
+    return *reading.value;
+}
+
+}  // namespace
+
+void LoadTableRecords(RunState& st, const TableData& table, const std::string& path, const std::string& title) {
+    const auto ncol = static_cast<int>(table.columns.size());
+    InputColumns& columns = st.Columns;
+    columns.NumColumns = ncol;
+    columns.FirstColumn = 1;
+    columns.ColumnNames.clear();
+    for (const TableColumn& c : table.columns) columns.ColumnNames.push_back(c.name);
+    if (table.rows.empty()) RaiseCheck(title, path + " holds no records: it has no rows below its row of column names.");
+
+    ColumnMatch match;
+    std::vector<ListedColumn> list;
+    for (int i = 1; i <= ncol; ++i) {
+        MatchColumnName(match, columns.ColumnName(i), i);
+        list.push_back({i, columns.ColumnName(i)});
+    }
+    AskMissingColumns(match, *st.UI, list, 0);
+
+    ObservationTable& obs = st.Obs;
+    const auto n = static_cast<std::int32_t>(table.rows.size());
+    obs.NumRecords = n;
+    DimensionRecords(obs, n);
+
+    // A column feeds the first of date, value and cases that it is assigned to, as in a Stata file;
+    // a column that the file does not have feeds nothing, so that field is missing.
+    auto existing = [&](int c) { return c >= 1 && c <= ncol ? c : 0; };
+    const int nameColumn = existing(match.NameColumn);
+    const int dateColumn = existing(match.DateColumn);
+    const int valueColumn = match.ValueColumn != match.DateColumn ? existing(match.ValueColumn) : 0;
+    const int casesColumn =
+        match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn ? existing(match.CasesColumn) : 0;
+
+    const DateOrder order = SystemDateOrder();
+    const CellWhere where{path, table};
+    for (std::int32_t r = 1; r <= n; ++r) {
+        const auto row = static_cast<std::size_t>(r - 1);
+        auto cell = [&](int c) -> const TableCell& { return table.Cell(row, static_cast<std::size_t>(c - 1)); };
+        if (nameColumn) obs.ObsName(r) = CellName(cell(nameColumn), table.columns[static_cast<std::size_t>(nameColumn - 1)]);
+        obs.ObsDate(r) = kMissingReading;
+        obs.ObsValue(r) = kMissingReading;
+        obs.ObsCases(r) = 1000;
+        if (dateColumn) {
+            const TableCell& c = cell(dateColumn);
+            obs.ObsDate(r) = static_cast<float>(
+                Reading(CellDate(c, order, table.numberDateOffset), c, title, where(row, dateColumn, "date")));
+        }
+        if (valueColumn) {
+            const TableCell& c = cell(valueColumn);
+            obs.ObsValue(r) = static_cast<float>(Reading(CellValue(c), c, title, where(row, valueColumn, "value")));
+        }
+        if (casesColumn) {
+            const TableCell& c = cell(casesColumn);
+            obs.ObsCases(r) =
+                static_cast<std::int32_t>(Reading(CellCases(c), c, title, where(row, casesColumn, "number of cases")));
+        }
+    }
+
+    if (RecordDateRange(st, n) == 0)
+        RaiseCheck(title, path + ": none of its " + IntText(n) +
+                              " records has both a date and a value; every one of them is missing one.");
+}
+
+}  // namespace serix

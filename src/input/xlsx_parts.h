@@ -1,0 +1,33 @@
+#pragma once
+// What the spreadsheet library (0.17) mishandles in .xlsx parts as openpyxl (and with it pandas)
+// writes them, taken from the parts themselves: text cells held in place ("inline strings")
+// instead of in the shared string table, which it passes over, and relationships whose targets
+// are absolute paths ("/xl/worksheets/sheet1.xml"), under which it finds no sheet at all.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serix {
+
+struct InlineStringCell {
+    int row = 0;     // from 0
+    int column = 0;  // from 0
+    std::string text;
+};
+
+// The cells of t="inlineStr" (and of t="str" without a formula) of the sheet named `sheet` (empty:
+// the first sheet) of the workbook whose unpacked parts these are, by name. Cells without a
+// reference ("r") are passed over. Nothing when the workbook or the sheet cannot be found.
+std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std::string>& parts,
+                                                const std::string& sheet);
+
+// Rewrites absolute targets of every relationship part (_rels/*.rels) relative to the folder the
+// part describes, as the library expects them; true when any was rewritten.
+bool MakeTargetsRelative(std::map<std::string, std::string>& parts);
+
+// An XML text with its references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;) replaced.
+std::string XmlUnescaped(std::string_view text);
+
+}  // namespace serix

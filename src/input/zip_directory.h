@@ -1,0 +1,27 @@
+#pragma once
+// Checks of a workbook before the spreadsheet library reads it. The central directory of its ZIP
+// archive: the library allocates what the directory declares, so a damaged or hostile file must be
+// refused first. And its XML parts, which the library's parsers cannot be trusted to fail on.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace serix {
+
+// The parts of a workbook may unpack to at most this many bytes together.
+inline constexpr std::uint64_t kMaxWorkbookUnpackedBytes = std::uint64_t{256} << 20;
+
+// The sum of the unpacked sizes that the directory declares (the larger of the directory's and
+// the entry's own header's, for each entry); nullopt when there is no directory, it or a header
+// lies outside the data, an entry's packed size is larger than the data, or an entry is stored in
+// the 64-bit form (ZIP64).
+std::optional<std::uint64_t> ZipUnpackedSize(std::string_view bytes);
+
+// The XML part is well formed: one root element, tags that nest and match, quoted attributes,
+// references that are the five named ones or numeric ("&#65;", "&#x41;"), terminated comments,
+// processing instructions and CDATA sections, and no document type declaration (whose entities
+// could expand without bound). The spreadsheet library's parsers assume well-formed input and end
+// the program on some malformed parts instead of failing the read.
+bool IsWellFormedXml(std::string_view xml);
+
+}  // namespace serix

@@ -1,0 +1,153 @@
+// Workbooks written by the test (.xlsx and .ods) read into tables: date cells and serials, the
+// 1904 date system, formulas by their stored results, sheets by name.
+#include "input/sheet_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "input/record_dates.h"
+#include "input/table_reader.h"
+#include "state/run_state.h"
+#include "support/failure_of.h"
+#include "support/sheet_writer.h"
+
+namespace serix {
+namespace {
+
+using testing::FailureOf;
+using testing::SheetDate;
+using testing::SheetFormula;
+using testing::SheetOptions;
+using testing::SheetRows;
+
+TEST(SheetDateFormats, DateCodesAndBuiltInNumbers) {
+    for (const char* code : {"yyyy-mm-dd", "d/m/yy", "mmm yyyy", "[$-409]d-mmm-yy;@", "dd/mm/yyyy hh:mm", "mm", "[Red]yy"})
+        EXPECT_TRUE(IsDateFormatCode(code)) << code;
+    for (const char* code : {"General", "0.00", "h:mm", "hh:mm:ss", "\"day\" 0", "0\\d", "[Blue]0;-0", "0.0%"})
+        EXPECT_FALSE(IsDateFormatCode(code)) << code;
+    for (std::size_t id : {14u, 15u, 16u, 17u, 22u, 30u, 57u}) EXPECT_TRUE(IsBuiltInDateFormat(id)) << id;
+    for (std::size_t id : {0u, 2u, 18u, 21u, 45u, 49u, 164u}) EXPECT_FALSE(IsBuiltInDateFormat(id)) << id;
+}
+
+#ifdef SERIX_HAVE_ORCUS
+
+struct Form {
+    int kind;
+    std::string (*write)(const SheetRows&, const SheetOptions&);
+};
+const Form kForms[] = {{kFileXlsx, testing::XlsxBytes}, {kFileOds, testing::OdsBytes}};
+
+TableData Read(const Form& form, const SheetRows& rows, const SheetOptions& options = {}, const std::string& sheet = "") {
+    return ReadSheetBytes(form.write(rows, options), "poll", form.kind, sheet, "Read error in Module ReadSheetFile");
+}
+
+TEST(SheetReader, CellsOfEveryKind) {
+    const SheetRows rows = {
+        {std::string("varname"), std::string("date"), std::string("value"), std::string("n")},
+        {std::string("Approve"), SheetDate{36526.75}, SheetFormula{55.5, "50+5.5"}, 1200.0},
+        {},  // an empty row is no record
+        {3.0, std::string("2000-01-15"), 40.0, std::monostate{}},
+    };
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.kind);
+        const TableData t = Read(form, rows);
+        ASSERT_EQ(t.columns.size(), 4u);
+        EXPECT_EQ(t.columns[1].name, "date");
+        ASSERT_EQ(t.rows.size(), 2u);
+        EXPECT_EQ(t.rowPlace, (std::vector<std::int64_t>{2, 4}));
+        EXPECT_EQ(t.Cell(0, 0).text, "Approve");
+        EXPECT_EQ(t.Cell(0, 1).kind, TableCell::Kind::Date);
+        EXPECT_EQ(static_cast<int>(t.Cell(0, 1).number), 36526);
+        EXPECT_EQ(t.Cell(0, 2).kind, TableCell::Kind::Number);
+        EXPECT_EQ(t.Cell(0, 2).number, 55.5);
+        EXPECT_EQ(t.Cell(0, 3).number, 1200.0);
+        EXPECT_EQ(t.Cell(1, 0).kind, TableCell::Kind::Number);
+        EXPECT_EQ(t.Cell(1, 1).text, "2000-01-15");
+        EXPECT_EQ(t.Cell(1, 3).kind, TableCell::Kind::Empty);
+        EXPECT_EQ(t.numberDateOffset, 0);
+    }
+}
+
+TEST(SheetReader, The1904DateSystemShiftsDateCellsAndSerials) {
+    const SheetRows rows = {{std::string("date"), std::string("serial")}, {SheetDate{36526}, 36526.0 - 1462}};
+    SheetOptions options;
+    options.date1904 = true;
+    const TableData t = Read(kForms[0], rows, options);
+    EXPECT_EQ(t.Cell(0, 0).kind, TableCell::Kind::Date);
+    EXPECT_EQ(t.Cell(0, 0).number, 36526.0);
+    EXPECT_EQ(t.numberDateOffset, 1462);
+    EXPECT_EQ(t.Cell(0, 1).number + t.numberDateOffset, 36526.0);
+}
+
+TEST(SheetReader, TheSheetIsTheFirstOrTheNamedOne) {
+    const SheetRows rows = {{std::string("varname")}, {std::string("A")}};
+    SheetOptions options;
+    options.firstSheetName = "Notes";
+    options.sheetName = "Polls 2024";
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.kind);
+        EXPECT_EQ(Read(form, rows, options).columns[0].name, "notes");
+        EXPECT_EQ(Read(form, rows, options, "Polls 2024").columns[0].name, "varname");
+        const Failure f = FailureOf([&] { Read(form, rows, options, "Polls"); });
+        EXPECT_EQ(f.Text(), "poll has no sheet named \"Polls\"; its sheets are \"Notes\", \"Polls 2024\".");
+    }
+}
+
+TEST(SheetReader, DamagedWorkbooksAreNamed) {
+    for (const Form& form : kForms) {
+        std::string bytes = form.write({{std::string("varname")}}, {});
+        for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), std::string("not a workbook")}) {
+            const Failure f = FailureOf([&] {
+                ReadSheetBytes(damaged, "poll", form.kind, "", "Read error in Module ReadSheetFile");
+            });
+            EXPECT_EQ(f.Text().rfind("poll cannot be read as ", 0), 0u) << f.Text();
+        }
+        // The archive declares more than a workbook may unpack to: refused before unpacking.
+        std::string huge = bytes;
+        const std::size_t entry = huge.find("PK\x01\x02");
+        huge.replace(entry + 24, 4, "\x00\x00\x00\x40", 4);
+        const Failure big = FailureOf([&] { ReadSheetBytes(huge, "poll", form.kind, "", "t"); });
+        EXPECT_EQ(big.Text().rfind("poll: its parts unpack to 10737", 0), 0u) << big.Text();
+        EXPECT_NE(big.Text().find("bytes; a workbook may unpack to at most 256 MiB."), std::string::npos);
+        const Failure noNames = FailureOf([&] { Read(form, {{}, {1.0}}); });
+        EXPECT_EQ(noNames.Text(), "poll: row 1 of the sheet holds no column names.");
+    }
+}
+
+// Workbooks that other programs wrote (tests/data/make_workbooks.py: openpyxl, odfpy): inline
+// strings, deflated parts, date-time cells, the 1904 date system, a second sheet.
+TEST(SheetReader, WorkbooksOfOtherProgramsAreRead) {
+    const struct {
+        const char* file;
+        int kind;
+    } files[] = {{"openpyxl_poll.xlsx", kFileXlsx}, {"openpyxl_1904.xlsx", kFileXlsx}, {"odfpy_poll.ods", kFileOds}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const std::string path = std::string(SERIX_TEST_DATA) + "/" + f.file;
+        RunState st;
+        LoadTableRecords(st, ReadTableData(path, f.kind, "Polls"), path, "Read error in Module ReadSheetFile");
+        const ObservationTable& obs = st.Obs;
+        ASSERT_EQ(obs.NumRecords, 6);
+        EXPECT_EQ(st.Columns.ColumnNames, (std::vector<std::string>{"varname", "topic", "date", "value", "n"}));
+        const std::vector<std::string> names = {"Approve", "Approve", "Trust", "7", "Trust", "Trust"};
+        const std::vector<float> dates = {36526, 36617, 36571, 36951, 0, 37621};
+        const std::vector<float> values = {55.5f, 50.25f, 40, 41, 39, 38.5f};
+        const std::vector<int> cases = {1200, 1000, 800, 1000, 900, 950};
+        for (int r = 1; r <= 6; ++r) {
+            const auto i = static_cast<std::size_t>(r - 1);
+            EXPECT_EQ(obs.ObsName(r), names[i]) << r;
+            if (r == 5)
+                EXPECT_TRUE(IsMissingReading(obs.ObsDate(r)));
+            else
+                EXPECT_EQ(obs.ObsDate(r), dates[i]) << r;
+            EXPECT_EQ(obs.ObsValue(r), values[i]) << r;
+            EXPECT_EQ(obs.ObsCases(r), cases[i]) << r;
+        }
+        EXPECT_EQ(st.Settings.BeginDate, 36526);
+        EXPECT_EQ(st.Settings.EndDate, 37621);
+    }
+}
+
+#endif
+
+}  // namespace
+}  // namespace serix

@@ -1,0 +1,54 @@
+// The ZIP directory check that comes before a workbook is unpacked.
+#include "input/zip_directory.h"
+
+#include <gtest/gtest.h>
+
+#include "input/zip_writer.h"
+
+namespace serix {
+namespace {
+
+TEST(ZipDirectory, SumsTheDeclaredSizes) {
+    const std::string zip = ZipBytes({{"a.xml", std::string(100, 'a')}, {"b/c.xml", std::string(23, 'b')}});
+    EXPECT_EQ(ZipUnpackedSize(zip), 123u);
+    // Bytes after the end record, as a comment would be, are looked past.
+    EXPECT_EQ(ZipUnpackedSize(zip + "trailing bytes"), 123u);
+    EXPECT_EQ(ZipUnpackedSize(ZipBytes({})), 0u);
+}
+
+TEST(ZipDirectory, DamagedOrUnknownArchivesHaveNoSize) {
+    const std::string zip = ZipBytes({{"a.xml", "abc"}});
+    EXPECT_EQ(ZipUnpackedSize("not an archive at all"), std::nullopt);
+    EXPECT_EQ(ZipUnpackedSize(zip.substr(0, zip.size() - 1)), std::nullopt);
+    std::string zip64 = zip;
+    const std::size_t entry = zip64.find("PK\x01\x02");
+    zip64.replace(entry + 24, 4, "\xff\xff\xff\xff");
+    EXPECT_EQ(ZipUnpackedSize(zip64), std::nullopt);
+    std::string outside = zip;
+    outside.replace(outside.size() - 6, 4, "\x00\x00\x00\x7f", 4);  // the directory's offset
+    EXPECT_EQ(ZipUnpackedSize(outside), std::nullopt);
+}
+
+}  // namespace
+}  // namespace serix
+
+namespace serix {
+namespace {
+
+TEST(ZipDirectory, XmlPartsMustBeWellFormed) {
+    for (const char* xml : {
+             "<?xml version=\"1.0\"?>\n<a x=\"1\" y='2'><b/><c>t &amp; &#65;&#x41;</c><!-- c --><![CDATA[<x>]]></a>\n",
+             "\xEF\xBB\xBF<ns:a xmlns:ns=\"u\"><ns:b ns:v=\"&lt;&quot;\"/></ns:a>",
+             "<a/>",
+         })
+        EXPECT_TRUE(IsWellFormedXml(xml)) << xml;
+    for (const char* xml : {
+             "", "text", "<a>", "<a></b>", "<a/><b/>", "<a x=1/>", "<a x=\"<\"/>", "<a>&#;</a>", "<a>&#x;</a>",
+             "<a>&#12a;</a>", "<a>&#12345678;</a>", "<a>&nbsp;</a>", "<a>&amp</a>", "<a><!-- x</a>",
+             "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", "<?xml version='1.0\"?><a/>", "<?xml version=\"1.0\"/><a/>", "<a xy></a>", "<a x=\"1\"y=\"2\"/>", "<a></a>tail",
+         })
+        EXPECT_FALSE(IsWellFormedXml(xml)) << xml;
+}
+
+}  // namespace
+}  // namespace serix

@@ -136,8 +136,10 @@ if command -v update-mime-database >/dev/null; then
   cp "$unpacked/usr/share/mime/packages/serix.xml" "$scratch/mime/packages/"
   update-mime-database "$scratch/mime" &&
     grep -q "application/x-stata-dta:\*\.dta" "$scratch/mime/globs2" &&
-    grep -qa "<stata_dta>" "$scratch/mime/magic" && pass "MIME type application/x-stata-dta" ||
-    fail "MIME type"
+    grep -qa "<stata_dta>" "$scratch/mime/magic" &&
+    grep -q "application/x-spss-sav:\*\.sav" "$scratch/mime/globs2" &&
+    grep -q "application/x-sas-data:\*\.sas7bdat" "$scratch/mime/globs2" &&
+    pass "MIME types of Stata, SPSS and SAS files" || fail "MIME type"
 fi
 
 # Manual pages, as man reads them.

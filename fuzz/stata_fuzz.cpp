@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         serix::ByteCursor in(bytes, "fuzz.dta", "layout");
         const serix::StataLayout layout = serix::ParseStataLayout(in);
+        // Rows of no bytes can be counted in billions by a header of a few bytes; the reader
+        // refuses such a data set, so no selection ever loads its columns.
+        if (layout.rowWidth == 0) return 0;
         serix::RunState st;
         st.Obs.NumRecords = layout.nobs;
         st.Columns.NumColumns = layout.nvar;

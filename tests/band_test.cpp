@@ -9,6 +9,7 @@
 
 #include "estimate/band.h"
 #include "estimate/band_replicate.h"
+#include "estimate/extract_dimension.h"
 #include "platform/failure.h"
 #include "support/band_study.h"
 
@@ -154,9 +155,14 @@ TEST(Band, ProgressCountsUpAndACancelLeavesNoBand) {
 // A series whose readings overflow every ratio makes each replicate that draws it fail; those are
 // left out and counted, the others form the band, and so many failures make a note.
 void Poison(PreparedSeries& p, int series) {
-    for (int t = 1; t <= p.Settings.NumPeriods; ++t) p.Series.SeriesMatrix(series, t) = 0.0f;
-    p.Series.SeriesMatrix(series, 1) = 1e30f;
-    p.Series.SeriesMatrix(series, 2) = 1e-30f;
+    const int ns = p.Series.NumSeries, np = p.Settings.NumPeriods;
+    Mat1<float> m(ns, np);
+    for (int i = 1; i <= ns; ++i)
+        for (int q = p.Cells.Start(i); q < p.Cells.Start(i + 1); ++q) m(i, p.Cells.Period(q)) = p.Cells.Value(q);
+    for (int t = 1; t <= np; ++t) m(series, t) = 0.0f;
+    m(series, 1) = 1e30f;
+    m(series, 2) = 1e-30f;
+    CellsOfMatrix(m, ns, np, p.Cells);
 }
 
 TEST(Band, FailedReplicatesAreLeftOutCountedAndNoted) {

@@ -102,7 +102,7 @@ TEST(AskMissingColumns, EmptyOrCancelledAnswerEndsTheRunWithoutMessage) {
 }
 
 TEST(AskMissingColumns, AnswerThatIsNoNumberOrTooLargeFailsNamingIt) {
-    for (const char* answer : {"abc", "40000"}) {
+    for (const char* answer : {"abc", "3000000000"}) {
         ColumnMatch m;
         ScriptedDialogs ui;
         ui.answers = {std::string(answer)};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -175,6 +177,22 @@ TEST(MaskedCorrelation, AgreesWithDoubleReferenceOnRandomSparseItems) {
         RunState st;
         SetItem(st, item, latent);
         EXPECT_NEAR(MaskedCorrelation(st, np), PearsonReference(item, latent, true), 2e-4) << "round " << round;
+
+        // The same item as its readings alone (period, value), against the latent row 1..np:
+        // the same float to the last bit.
+        std::vector<int> periods;
+        std::vector<float> values, row(static_cast<std::size_t>(np) + 1);
+        for (int t = 1; t <= np; ++t) {
+            row[static_cast<std::size_t>(t)] = latent[static_cast<std::size_t>(t - 1)];
+            if (item[static_cast<std::size_t>(t - 1)] != 0.0f) {
+                periods.push_back(t);
+                values.push_back(item[static_cast<std::size_t>(t - 1)]);
+            }
+        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ReadingsCorrelation(periods.data(), values.data(),
+                                                                   static_cast<int>(periods.size()), row.data())),
+                  std::bit_cast<std::uint32_t>(MaskedCorrelation(st, np)))
+            << "round " << round;
     }
 }
 

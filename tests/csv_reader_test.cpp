@@ -97,13 +97,12 @@ TEST(CsvReader, FailuresSayWhatAndWhere) {
     }
 }
 
-TEST(CsvReader, AtMost32767RecordsAreRead) {
+TEST(CsvReader, RecordsPastSixteenBitsAreRead) {
     std::string text = "a,b\n";
     for (int i = 0; i < 32767; ++i) text += "x,1\n";
     EXPECT_EQ(Parse(text).rows.size(), 32767u);
-    text += "x,1\n";
-    const Failure f = FailureOf([&] { Parse(text); });
-    EXPECT_EQ(f.Text(), "poll.csv, line 32769: more than 32767 records; a run handles at most 32767.");
+    for (int i = 32767; i < 40000; ++i) text += "x,1\n";
+    EXPECT_EQ(Parse(text).rows.size(), 40000u);
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ void SetMatrix(RunState& st, const Rows& rows) {
     st.Est.MetricSD = 1.0f;
 }
 
-std::vector<int> Counts(const Vec1<int>& v) {
-    std::vector<int> x{0};
+template <class T>
+std::vector<std::int64_t> Counts(const Vec1<T>& v) {
+    std::vector<std::int64_t> x{0};
     for (int t = 1; t <= v.Size(); ++t) x.push_back(v(t));
     return x;
 }
@@ -153,7 +154,7 @@ TEST(ExtractDimension, CarriedOverPeriodsWorkedExample) {
     EXPECT_EQ(bw.dyads[1], 1);
 
     // Periods 1..3 keep the backward counts, the last period the forward one.
-    EXPECT_EQ(Counts(st.Est.DyadsPerPeriod), (std::vector<int>{0, 1, 0, 1, 1}));
+    EXPECT_EQ(Counts(st.Est.DyadsPerPeriod), (std::vector<std::int64_t>{0, 1, 0, 1, 1}));
     // Column 3 is the mean of about 100, 110, 110, 132 in standard units.
     const float expected3[] = {0.0f, -13.0f, -3.0f, -3.0f, 19.0f};
     for (int t = 1; t <= 4; ++t) EXPECT_NEAR(st.Est.Latent(3, t), expected3[t] / std::sqrt(137.0f), 1e-5f) << t;
@@ -340,6 +341,9 @@ void RandomState(RunState& st, std::uint32_t seed, bool awkward, int maxPeriods 
             if (awkward && gen() % 20 == 0) v = -v / 10.0f;
             if (awkward && gen() % 10 == 0) v = 100.0f;
             if (awkward && gen() % 25 == 0) v = 0.001f;  // with a tiny weight the product underflows to 0
+            // Readings far from 1 (past 2^40 either way): pairs of them may overflow or underflow,
+            // so their series take the checked path of the recursion.
+            if (awkward && gen() % 150 == 0) v = gen() % 2 ? 1e-30f : 3e30f;
             st.Series.SeriesMatrix(i, t) = v;
         }
     }
@@ -382,27 +386,30 @@ std::string FailureText(Step&& step) {
 
 TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
     int overflows = 0;
-    // Short matrices of every density, then long sparse ones (few periods met in a long range).
-    for (std::uint32_t seed = 1; seed <= 430; ++seed) {
-        const bool isLong = seed > 400;
+    // Short matrices of every density (most periods of a range met: the range is walked), then
+    // long sparse ones (few periods met in a long range: the periods met are marked), then long
+    // ones of every density, where both ways meet in one pass.
+    for (std::uint32_t seed = 1; seed <= 445; ++seed) {
+        const int maxPeriods = seed > 430 ? 1500 : seed > 400 ? 400 : 45;
+        const float maxDensity = seed > 430 ? 0.4f : seed > 400 ? 0.08f : 0.65f;
         RunState sparse, literal;
-        RandomState(sparse, seed, true, isLong ? 400 : 45, isLong ? 0.08f : 0.65f);
-        RandomState(literal, seed, true, isLong ? 400 : 45, isLong ? 0.08f : 0.65f);
+        RandomState(sparse, seed, true, maxPeriods, maxDensity);
+        RandomState(literal, seed, true, maxPeriods, maxDensity);
         const int np = sparse.Settings.NumPeriods;
         for (int call = 1; call <= 2; ++call) {
             const std::mt19937 draws = ProcessGenerator();
             const std::string where = "seed " + std::to_string(seed) + " call " + std::to_string(call);
             // Random weights and signs can make an estimate run out of the float range: then both
-            // forms must end with the same message.
+            // forms must end with the same message, having formed the same bits up to there.
             const std::string sparseFailure = FailureText([&] { ExtractDimension(sparse); });
             ProcessGenerator() = draws;
             const std::string literalFailure = FailureText([&] { ExtractDimensionLiteral(literal); });
             ASSERT_EQ(sparseFailure, literalFailure) << where;
+            ASSERT_EQ(Bits(sparse.Est.Latent, np), Bits(literal.Est.Latent, np)) << where;
             if (!sparseFailure.empty()) {
                 ++overflows;
                 break;
             }
-            ASSERT_EQ(Bits(sparse.Est.Latent, np), Bits(literal.Est.Latent, np)) << where;
             ASSERT_EQ(Counts(sparse.Est.DyadsPerPeriod), Counts(literal.Est.DyadsPerPeriod)) << where;
             ASSERT_EQ(std::bit_cast<std::uint32_t>(sparse.Est.AlphaF), std::bit_cast<std::uint32_t>(literal.Est.AlphaF)) << where;
             ASSERT_EQ(std::bit_cast<std::uint32_t>(sparse.Est.AlphaB), std::bit_cast<std::uint32_t>(literal.Est.AlphaB)) << where;
@@ -416,7 +423,7 @@ TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
             }
         }
     }
-    EXPECT_LT(overflows, 43) << "most random states must be estimated, not end in an overflow";
+    EXPECT_LT(overflows, 445 / 8) << "most random states must be estimated, not end in an overflow";
 }
 
 TEST(ExtractDimension, MetricAndStartInvariantsOnRandomInputs) {
@@ -485,8 +492,8 @@ TEST(PeriodCounts, CountPositiveReadingsOnly) {
         RunState st;
         SetMatrix(st, {{100, -5, 110, 0}, {90, 0, 95, 0}, {0, 0, 0, 101}});
         compute(st);
-        EXPECT_EQ(Counts(st.Est.PeriodSeriesCount), (std::vector<int>{0, 2, 0, 2, 1}));
-        EXPECT_EQ(Counts(st.Est.PeriodDyadCount), (std::vector<int>{0, 2, 0, 2, 0}));
+        EXPECT_EQ(Counts(st.Est.PeriodSeriesCount), (std::vector<std::int64_t>{0, 2, 0, 2, 1}));
+        EXPECT_EQ(Counts(st.Est.PeriodDyadCount), (std::vector<std::int64_t>{0, 2, 0, 2, 0}));
     }
 }
 
@@ -507,10 +514,10 @@ TEST(PeriodCounts, KeptFromTheFirstCall) {
     SetMatrix(st, {{100, 110, 0}, {0, 90, 95}});
     ExtractDimension(st);
     ASSERT_TRUE(st.Est.PeriodCountsDone);
-    const std::vector<int> series = Counts(st.Est.PeriodSeriesCount);
-    const std::vector<int> dyads = Counts(st.Est.PeriodDyadCount);
-    EXPECT_EQ(series, (std::vector<int>{0, 1, 2, 1}));
-    EXPECT_EQ(dyads, (std::vector<int>{0, 1, 2, 1}));
+    const std::vector<std::int64_t> series = Counts(st.Est.PeriodSeriesCount);
+    const std::vector<std::int64_t> dyads = Counts(st.Est.PeriodDyadCount);
+    EXPECT_EQ(series, (std::vector<std::int64_t>{0, 1, 2, 1}));
+    EXPECT_EQ(dyads, (std::vector<std::int64_t>{0, 1, 2, 1}));
     // A second dimension on another pattern of readings.
     st.Series.SeriesMatrix(1, 3) = 104.0f;
     st.Series.SeriesMatrix(2, 1) = 98.0f;
@@ -520,17 +527,15 @@ TEST(PeriodCounts, KeptFromTheFirstCall) {
     EXPECT_EQ(Counts(st.Est.PeriodDyadCount), dyads);
 }
 
-TEST(PeriodCounts, DyadCountBeyondSixteenBitsIsAnOverflow) {
-    // 200 series read in all 200 periods: each period counts 200 x 199 dyads.
+TEST(PeriodCounts, DyadCountsPastSixteenBitsAreCounted) {
+    // 200 series read in all 200 periods: each period counts 200 x 199 dyads, past 32767.
     for (auto compute : {ComputePeriodCounts, ComputePeriodCountsLiteral}) {
         RunState st;
         SetMatrix(st, Rows(200, std::vector<float>(200, 100.0f)));
-        try {
-            compute(st);
-            ADD_FAILURE() << "no overflow";
-        } catch (const Failure& f) {
-            EXPECT_NE(f.Text().find("PeriodDyadCount of period 1 "), std::string::npos) << f.Text();
-        }
+        compute(st);
+        EXPECT_EQ(st.Est.PeriodDyadCount(1), 200 * 199);
+        EXPECT_EQ(st.Est.PeriodDyadCount(200), 200 * 199);
+        EXPECT_EQ(st.Est.PeriodSeriesCount(100), 200);
     }
 }
 

@@ -42,8 +42,11 @@ TEST(InputPath, SplitsDirectoryAndDefaultRoot) {
 #include <vector>
 
 #include "input/ascii_reader.h"
+#include "input/record_columns.h"
+#include "platform/count_limits.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +55,27 @@ namespace {
 
 using testing::ScriptedDialogs;
 using testing::TempDir;
+
+TEST(RecordColumns, DimensionedEmptyOrRefusedWhenTheMachineCannotHoldThem) {
+    ObservationTable obs;
+    obs.ObsName.Redim(2);
+    obs.ObsName(1) = "old";
+    DimensionRecords(obs, 3);
+    EXPECT_EQ(obs.ObsName.Size(), 3);
+    EXPECT_EQ(obs.ObsCases.Size(), 3);
+    EXPECT_EQ(obs.ObsName(1), "");
+    // Every record takes some 90 bytes: the largest count passes any desktop's memory (the check
+    // comes before anything is made, so the test allocates nothing).
+    if (PhysicalMemoryBytes() / 90 > static_cast<std::uint64_t>(kMaxCount)) GTEST_SKIP() << "a machine that holds them";
+    try {
+        DimensionRecords(obs, kMaxCount);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find("Out of memory: the observation table of 2147483646 records needs"), std::string::npos)
+            << f.Text();
+    }
+    EXPECT_EQ(obs.ObsName.Size(), 3);
+}
 
 TEST(StripQuotes, TrimsAndRemovesOnePairOfQuotes) {
     struct Case {
@@ -192,6 +216,9 @@ TEST_F(AsciiReader, NumberOfCases) {
         {"Approve,1/15/1990,55.5,32767", 32767},
         {"Approve,1/15/1990,55.5,-40", -40},
         {"Approve,1/15/1990,55.5,-32768", -32768},
+        {"Approve,1/15/1990,55.5,40816", 40816},  // past 16 bits: an online panel's sample
+        {"Approve,1/15/1990,55.5,2147483647", 2147483647},
+        {"Approve,1/15/1990,55.5,-2147483648", -2147483648},
     };
     for (const Case& c : cases) {
         ReadBoth(Lines({c.line}) + Lines({c.line}) + Lines({c.line}));
@@ -374,9 +401,9 @@ std::vector<BadLine> BadLines() {
         {"Approve,1/15/1990,\"55\",100", {"value field \"\"55\"\"", "not a number"}},
         {"Approve,1/15/1990,55,many", {"number of cases \"many\"", "not a number"}},
         {"Approve,1/15/1990,55,100,extra", {"number of cases \"100,extra\"", "not a number"}},
-        {"Approve,1/15/1990,55,40000", {"number of cases \"40000\"", "16 bits"}},
-        {"Approve,1/15/1990,55,-32769", {"number of cases \"-32769\"", "16 bits"}},
-        {"Approve,1/15/1990,55,32767.5", {"number of cases \"32767.5\"", "16 bits"}},
+        {"Approve,1/15/1990,55,3000000000", {"number of cases \"3000000000\"", "32 bits"}},
+        {"Approve,1/15/1990,55,-2147483649", {"number of cases \"-2147483649\"", "32 bits"}},
+        {"Approve,1/15/1990,55,2147483647.5", {"number of cases \"2147483647.5\"", "32 bits"}},
         {"Approve,1/15/1990,55," + std::string(32768 - 21, '1'), {"32768 characters", "32767"}},
         {"Approve,1/15/1990,55," + std::string(400, '1'), {"number of cases \"1111", "...\"", "not a number"}},
         {"Approve,1/15/1990,5\x1b]0;x\a5,100", {"value field \"5\\x1b]0;x\\x075\"", "not a number"}},
@@ -456,16 +483,13 @@ TEST_F(AsciiReader, SecondPassFailsOnAFileThatNowHasFewerLines) {
     }
 }
 
-TEST_F(AsciiReader, MoreThan32767DataLinesFailInTheFirstPass) {
-    const Failure f = FirstPassFailure(NumberedLines(32768));
-    EXPECT_NE(f.Text().find(st.Settings.InputPath + ", data line 32768"), std::string::npos) << f.Text();
-    EXPECT_NE(f.Text().find("more than 32767 data lines"), std::string::npos) << f.Text();
-}
-
-TEST_F(AsciiReader, At32767DataLinesAllAreRead) {
-    ReadBoth(NumberedLines(32767));
-    EXPECT_EQ(st.Ascii.DataLineCount, 32767);
-    EXPECT_EQ(st.Obs.ObsName(32767), "Item" + std::to_string(32767 % 7));
+TEST_F(AsciiReader, DataLinesAtAndPastSixteenBitsAreAllRead) {
+    for (const int lines : {32767, 32768, 70000}) {
+        ReadBoth(NumberedLines(lines));
+        EXPECT_EQ(st.Ascii.DataLineCount, lines);
+        ASSERT_EQ(st.Obs.ObsName.Size(), lines);
+        EXPECT_EQ(st.Obs.ObsName(lines), "Item" + std::to_string(lines % 7));
+    }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(ReadMemoryRecords, FillsTheTableAndTheDateRange) {
 
 // The zero test comes before the rounding, as for a Stata "f" or "d" count.
 TEST(ReadMemoryRecords, CasesAreRoundedHalfToEvenAfterTheZeroTest) {
-    const std::pair<double, int> cases[] = {{0.4, 0}, {2.5, 2}, {3.5, 4}, {-0.0, 1000}, {32767.0, 32767}};
+    const std::pair<double, int> cases[] = {{0.4, 0}, {2.5, 2}, {3.5, 4}, {-0.0, 1000}, {32767.0, 32767}, {40816.0, 40816}};
     for (const auto& [given, expected] : cases) {
         RunState st;
     Give(st, {{"A", 36526.0, 50.0, given, {}}});
@@ -90,8 +90,8 @@ TEST(ReadMemoryRecords, UnusableRecordsEndTheRunNamingTheRecord) {
          "Overflow: poll, record 1 (A\\x1b): the value -3e+20 is outside -1e18 to 1e18"},
         {"an infinite date", {{"A", 36526.0, 1.0, 1.0, {}}, {"B", HUGE_VAL, 1.0, 1.0, {}}}, {},
          "Overflow: poll, record 2 (B): the date inf does not fit a 32-bit float"},
-        {"a count beyond 16 bits", {{"A", 36526.0, 1.0, 32767.5, {}}}, {},
-         "Overflow: poll, record 1 (A): the number of cases 32767.5 does not fit 16 bits"},
+        {"a count beyond 32 bits", {{"A", 36526.0, 1.0, 2147483647.5, {}}}, {},
+         "Overflow: poll, record 1 (A): the number of cases 2147483647.5 does not fit 32 bits"},
         {"query values for other columns", {{"A", 36526.0, 1.0, 1.0, {1.0}}}, {"topic", "subtopic"},
          "poll, record 1 (A) has 1 query values for 2 query columns."},
     };

@@ -112,6 +112,35 @@ TEST(FormatRight, KeepsFirstCharactersOfLongText) {
     EXPECT_EQ(FormatRight(10000, "###  ", 5), "10000");
 }
 
+// Counts whose digits fit keep the old cut; a count past its field widens it by exactly its
+// extra digits.
+TEST(FormatCountRight, CutsOnlyPastTheLastDigit) {
+    const struct {
+        double value;
+        const char* pattern;
+        int width;
+        const char* expected;
+    } cases[] = {
+        {12, "###", 4, "  12"},
+        {0, "###", 5, "     "},
+        {99999, "###", 5, "99999"},
+        {100000, "###", 5, "100000"},
+        {2147483646, "###", 6, "2147483646"},
+        {7, "###  ", 5, "  7  "},
+        {1000, "###  ", 5, "1000 "},
+        {10000, "###  ", 5, "10000"},
+        {100000, "###  ", 5, "100000"},
+        {-12345, "###", 4, "-12345"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatCountRight(c.value, c.pattern, c.width), c.expected) << c.value << " \"" << c.pattern << "\"";
+        // Wherever the digits fit, the text is that of FormatRight.
+        if (std::string(c.expected).size() == static_cast<std::size_t>(c.width)) {
+            EXPECT_EQ(FormatCountRight(c.value, c.pattern, c.width), FormatRight(c.value, c.pattern, c.width));
+        }
+    }
+}
+
 TEST(LogNumber, SpaceOrSignBeforeSpaceAfter) {
     EXPECT_EQ(LogNumber(1234), " 1234 ");
     EXPECT_EQ(LogNumber(0), " 0 ");

@@ -98,13 +98,18 @@ TEST(EccentricShift, MovesOnlyTheLastThreeMonths) {
 
 TEST(PeriodOf, FailsOnPeriodsAndDatesThatDoNotFit) {
     const RunSettings daily = DailySettings(SerialFromDate(1900, 1, 1), SerialFromDate(1900, 1, 31));
-    // 40000 days after the beginning: a period number beyond 16 bits.
+    // Past 16 bits the number is still a period: 40000 and 2,000,000 days after the beginning.
+    EXPECT_EQ(PeriodOf(daily, static_cast<float>(daily.BeginDate + 40000)), 40001);
+    EXPECT_EQ(PeriodOf(daily, static_cast<float>(daily.BeginDate + 2000000)), 2000001);
+    // Years counted from a beginning far before the calendar: a period number beyond 32 bits.
+    RunSettings monthly = MonthlySettings(1990, 1, 1991, 12);
+    monthly.BeginYear = -200000000;
     try {
-        PeriodOf(daily, static_cast<float>(daily.BeginDate + 40000));
+        PeriodOf(monthly, static_cast<float>(SerialFromDate(1990, 1, 1)));
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_NE(f.Text().find("Overflow"), std::string::npos) << f.Text();
-        EXPECT_NE(f.Text().find("40001"), std::string::npos) << f.Text();
+        EXPECT_NE(f.Text().find("does not fit 32 bits"), std::string::npos) << f.Text();
     }
     EXPECT_THROW(PeriodOf(daily, 1e9f), Failure);  // outside the calendar
 

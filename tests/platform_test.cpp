@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/day_serial.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "platform/number_text.h"
 #include "platform/random.h"
 #include "platform/rounding.h"
@@ -66,6 +69,31 @@ TEST(Rounding, HalfToEvenAndRangeChecks) {
     } catch (const Failure& f) {
         EXPECT_NE(f.Text().find("the number of cases"), std::string::npos);
         EXPECT_NE(f.Text().find("Overflow"), std::string::npos);
+    }
+}
+
+// A table too large for the machine, or for 64 bits, is refused before it is made, with its
+// name and figures in the message.
+TEST(MemoryLimit, RefusesTablesPastTheMachineOr64Bits) {
+    EXPECT_GT(PhysicalMemoryBytes(), 0u);
+    EXPECT_NO_THROW(CheckTableSize("a small table", 1000, 4));
+    EXPECT_NO_THROW(CheckTableSize("a table", 1u << 20, 4, 0));  // no memory limit given
+    const struct {
+        std::uint64_t count, itemBytes, limit;
+        std::vector<std::string> said;
+    } cases[] = {
+        {3u << 20, 4, 8u << 20,
+         {"Out of memory: the series matrix needs 12582912 bytes (0.01 GiB), more than the 8388608 bytes", "of memory"}},
+        {std::uint64_t{1} << 62, 4, 0, {"the series matrix: 4611686018427387904 entries of 4 bytes do not fit 64 bits"}},
+        {PhysicalMemoryBytes() / 4 + 1, 4, PhysicalMemoryBytes(), {"more than the " + std::to_string(PhysicalMemoryBytes())}},
+    };
+    for (const auto& c : cases) {
+        try {
+            CheckTableSize("the series matrix", c.count, c.itemBytes, c.limit);
+            ADD_FAILURE() << c.count;
+        } catch (const Failure& f) {
+            for (const std::string& part : c.said) EXPECT_NE(f.Text().find(part), std::string::npos) << f.Text();
+        }
     }
 }
 

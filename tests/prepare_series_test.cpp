@@ -318,24 +318,45 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
     EXPECT_EQ(st.Obs.ObsName(1), "One");
 }
 
-TEST(BuildSeriesMatrix, FailsOnTooManyRecordsAndOverlongRanges) {
+TEST(BuildSeriesMatrix, TakesRecordsPastSixteenBits) {
     RunState big;
-    big.Settings = YearlySettings(1990, 1991);
-    Load(big, std::vector<Reading>(32768, Reading{"A", 1990, 1, 1, 1, 1}));
-    big.Obs.ObsSeries.Redim(32768);
-    big.Obs.ObsKey.Redim(32768);
-    const std::string bigText = FailureText([&] { BuildSeriesMatrix(big, 32768); });
-    EXPECT_NE(bigText.find("Overflow"), std::string::npos) << bigText;
-    EXPECT_NE(bigText.find("32768"), std::string::npos) << bigText;
+    std::vector<Reading> readings(32768, Reading{"A", 1990, 1, 1, 40, 1});
+    readings.back() = {"A", 1991, 6, 1, 60, 1};
+    Prepare(big, YearlySettings(1990, 1991), readings);
+    EXPECT_EQ(big.Series.RecordsInRange, 32768);
+    ASSERT_EQ(big.Series.NumSeries, 1);
+    EXPECT_EQ(big.Series.SeriesMean(1), 50.0f);
+}
 
-    // Over 100000 days the key no longer puts a series' records before the next series'.
-    RunState longRange;
-    const std::string longText = FailureText(
-        [&] { Prepare(longRange, YearlySettings(1800, 2100), {{"A", 1900, 1, 1, 40, 1}, {"A", 1950, 1, 1, 60, 1}}); });
-    EXPECT_NE(longText.find("1800-01-01 to 2100-12-31"), std::string::npos) << longText;
-    RunState fits;
-    EXPECT_NO_THROW(Prepare(fits, YearlySettings(1900, 2100), {{"A", 1900, 1, 1, 40, 1}, {"A", 1950, 1, 1, 60, 1}}));
-    EXPECT_EQ(fits.Series.NumSeries, 1);
+// Beyond 100000 days the key day + 100000 x series no longer orders the records by series; the
+// records still come out by series and then by date, and each cell holds its own readings.
+TEST(BuildSeriesMatrix, RangesOfMoreThan100000DaysKeepEachSeriesApart) {
+    RunState yearly;
+    Prepare(yearly, YearlySettings(1800, 2100),
+            {{"A", 2099, 1, 1, 60, 1}, {"B", 1801, 1, 1, 30, 1}, {"A", 1801, 6, 1, 40, 1}, {"B", 2050, 1, 1, 70, 1}});
+    ASSERT_EQ(yearly.Series.NumSeries, 2);
+    EXPECT_EQ(yearly.Series.SeriesMean(1), 50.0f);
+    EXPECT_EQ(yearly.Series.SeriesMean(2), 50.0f);
+    EXPECT_EQ(yearly.Series.SeriesMatrix(1, 2), 90.0f);    // 1801: A's 40, standardized
+    EXPECT_EQ(yearly.Series.SeriesMatrix(1, 300), 110.0f);  // 2099
+    EXPECT_EQ(yearly.Series.SeriesMatrix(2, 2), 90.0f);
+    EXPECT_EQ(yearly.Series.SeriesMatrix(2, 251), 110.0f);
+
+    // Daily: A's last period (109001) and B's first (9001) would share the key 209001 with a
+    // multiplier of 100000; they stay two cells of two series.
+    const std::int32_t first = SerialFromDate(1800, 1, 1);
+    RunState daily;
+    RunSettings d = DailySettings(first, first + 119999);
+    Prepare(daily, d,
+            {{"A", 1800, 1, 2, 40, 1}, {"A", 1800, 1, 109001, 60, 1}, {"B", 1800, 1, 9001, 30, 1},
+             {"B", 1800, 1, 9002, 50, 1}});
+    ASSERT_EQ(daily.Settings.NumPeriods, 120000);
+    ASSERT_EQ(daily.Series.NumSeries, 2);
+    EXPECT_EQ(daily.Series.SeriesMean(1), 50.0f);
+    EXPECT_EQ(daily.Series.SeriesMean(2), 40.0f);
+    EXPECT_EQ(daily.Series.SeriesMatrix(1, 109001), 110.0f);
+    EXPECT_EQ(daily.Series.SeriesMatrix(2, 9001), 90.0f);
+    EXPECT_LT(daily.Obs.ObsKey(2), daily.Obs.ObsKey(3));
 }
 
 }  // namespace

@@ -360,14 +360,15 @@ TEST(Selection, UnusableConditionsEndTheRunNamingWhatIsWrong) {
     EXPECT_EQ(run.st.Obs.NumRecords, 6);
 }
 
-TEST(Selection, MoreRecordsThanSixteenBitsEndTheRunBeforeThePrompt) {
+TEST(Selection, RecordsPastSixteenBitsAreSelected) {
     SelectionRun run;
-    run.Table({"topic"}, 1, std::vector<std::vector<float>>(32768, {1}));
-    run.ui.answers.push_back("zzz=0");
-    const Failure f = run.QueryFailure();
-    EXPECT_NE(f.Text().find("32768"), std::string::npos) << f.Text();
-    EXPECT_NE(f.Text().find("at most 32767"), std::string::npos) << f.Text();
-    EXPECT_TRUE(run.ui.asked.empty());
+    std::vector<std::vector<float>> rows;
+    for (int r = 1; r <= 40000; ++r) rows.push_back({static_cast<float>(r % 2)});
+    run.Table({"topic"}, 1, rows);
+    run.Select("TOPIC=1");
+    ASSERT_EQ(run.st.Obs.NumRecords, 20000);
+    EXPECT_EQ(run.Kept().front(), 1);
+    EXPECT_EQ(run.Kept().back(), 39999);
 }
 
 }  // namespace

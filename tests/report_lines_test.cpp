@@ -76,6 +76,14 @@ TEST(IterationLine, ExactBytesWithFieldsEndingUnderHeadingWords) {
     }
 }
 
+TEST(IterationLine, AnItemCountPastItsFieldWidensTheLine) {
+    RunState st;
+    st.Est.Iteration = 1;
+    st.Est.Criterion = 0.001f;
+    EXPECT_EQ(IterationLine(st, 999999, 1.0f), "   1       .0000      .001999999       1.000  1.000  1.000");
+    EXPECT_EQ(IterationLine(st, 1000000, 1.0f), "   1       .0000      .0011000000       1.000  1.000  1.000");
+}
+
 TEST(IterationLine, StatusText) {
     RunState st;
     st.Est.Iteration = 3;
@@ -155,6 +163,17 @@ TEST(LoadingsTable, SeriesNumbersFromThousandAreCutToTheirField) {
     EXPECT_EQ(LoadingsRow(st, 999, 1).substr(0, 6), "999  S");
     EXPECT_EQ(LoadingsRow(st, 1000, 1).substr(0, 6), "1000 S");
     EXPECT_EQ(LoadingsRow(st, 10000, 1).substr(0, 6), "10000S");
+}
+
+// Past five digits (100000 series, 100000 periods with data) the number widens its field; the
+// rest of the row keeps its layout after it.
+TEST(LoadingsTable, CountsPastTheirFieldWidenIt) {
+    RunState st;
+    SetSeries(st, std::vector<SeriesRow>(100000, SeriesRow{"S", 2, 0.5f, 0.0f, 100.0f, 10.0f}));
+    st.Obs.ObsCases(100000) = 123456;
+    const std::string row = LoadingsRow(st, 100000, 1);
+    EXPECT_EQ(row, "100000S123456     .500     .000   100.000    10.000");
+    EXPECT_EQ(LoadingsRow(st, 99999, 1), "99999S    2     .500     .000   100.000    10.000");
 }
 
 TEST(DimensionInformation, FourLinesWithPatternsAndFloatPercent) {

@@ -61,7 +61,12 @@ TEST(BuildResiduals, ReadingsOnTheLineBecomeHundred) {
                 EXPECT_EQ(st.Series.SeriesMatrix(i, t), 0.0f) << i << "," << t;
         }
     }
-    EXPECT_FALSE(st.Est.Index.Built);
+    // The index follows the residuals: the same readings, now of about 100.
+    ASSERT_TRUE(ReadingIndexIsCurrent(st));
+    const SeriesCells& c = st.Est.Index.Cells;
+    ASSERT_EQ(c.Value.Size(), 8);
+    for (int q = 1; q <= 8; ++q) EXPECT_NEAR(c.Value(q), 100.0f, 1e-3f) << q;
+    EXPECT_EQ(c.Period(c.Start(2)), 4);
 }
 
 TEST(BuildResiduals, SignZeroItemBecomesHundredWhereRead) {

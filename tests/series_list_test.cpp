@@ -148,48 +148,86 @@ TEST(BuildSeriesList, SingleRecordAndKeyRounding) {
     EXPECT_EQ(empty.Series.NumSeries, 0);
 }
 
-TEST(BuildSeriesList, KeysBeyond32BitsAndTooManyRecordsFail) {
-    auto failureText = [](RunState& st, int n) -> std::string {
-        try {
-            BuildSeriesList(st, n);
-        } catch (const Failure& f) {
-            return f.Text();
-        }
-        return "no failure";
-    };
-
+TEST(BuildSeriesList, KeysPast32BitsStillOrderBySeriesAndDate) {
+    // A date far beyond the calendar no longer ends the run; its series still comes second.
     RunState farDate;
-    LoadRecords(farDate, {{"A", 100, 1, 1}, {"Far", 2.2e9f, 1, 1}});
-    const std::string farText = failureText(farDate, 2);
-    EXPECT_NE(farText.find("Overflow"), std::string::npos) << farText;
-    EXPECT_NE(farText.find("\"Far\""), std::string::npos) << farText;
+    LoadRecords(farDate, {{"Far", 2.2e9f, 1, 1}, {"A", 100, 1, 1}});
+    BuildSeriesList(farDate, 2);
+    EXPECT_EQ(farDate.Obs.ObsName(1), "Far");
+    EXPECT_EQ(farDate.Obs.ObsName(2), "A");
+    EXPECT_LT(farDate.Obs.ObsKey(1), farDate.Obs.ObsKey(2));
 
-    // 21474 series still fit (2147400000 + day); the 21475th does not.
+    // 21474 series fit the key day + 100000 x series in 32 bits; past that every series still
+    // has its own key range, in the order of first occurrence.
     std::vector<Record> many;
-    for (int s = 1; s <= 21475; ++s) {
+    for (int s = 40000; s >= 1; --s) {
         std::string name = "S";
         name += std::to_string(s);
-        many.push_back({name, 1, 1, 1});
+        many.push_back({name, static_cast<float>(s % 3), 1, 1});
     }
     RunState fits;
     LoadRecords(fits, many);
-    EXPECT_NO_THROW(BuildSeriesList(fits, 21474));
-    EXPECT_EQ(fits.Obs.ObsKey(21474), 2147400001);
-    RunState tooMany;
-    LoadRecords(tooMany, many);
-    const std::string manyText = failureText(tooMany, 21475);
-    EXPECT_NE(manyText.find("Overflow"), std::string::npos) << manyText;
-    EXPECT_NE(manyText.find("\"S21475\""), std::string::npos) << manyText;
+    BuildSeriesList(fits, 21474);
+    EXPECT_EQ(fits.Obs.ObsKey(21474), 2147400000 + (40000 - 21473) % 3);
+    RunState past;
+    LoadRecords(past, many);
+    BuildSeriesList(past, 40000);
+    ASSERT_EQ(past.Series.NumSeries, 40000);
+    for (int i = 1; i <= 40000; ++i) ASSERT_EQ(past.Obs.ObsSeries(i), i) << i;
+    for (int i = 2; i <= 40000; ++i) ASSERT_LT(past.Obs.ObsKey(i - 1), past.Obs.ObsKey(i)) << i;
 
     RunState big;
     LoadRecords(big, std::vector<Record>(32768, Record{"A", 1, 1, 1}));
-    const std::string bigText = failureText(big, 32768);
-    EXPECT_NE(bigText.find("Overflow"), std::string::npos) << bigText;
-    EXPECT_NE(bigText.find("32768"), std::string::npos) << bigText;
+    BuildSeriesList(big, 32768);
+    EXPECT_EQ(big.Series.NumSeries, 1);
+    EXPECT_EQ(big.Obs.ObsSeries(32768), 1);
 
     RunState shortTable;
     LoadRecords(shortTable, {{"A", 1, 1, 1}});
-    EXPECT_NE(failureText(shortTable, 2).find("Subscript out of range"), std::string::npos);
+    try {
+        BuildSeriesList(shortTable, 2);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_NE(f.Text().find("Subscript out of range"), std::string::npos) << f.Text();
+    }
+}
+
+// A range of more than 100000 days: the records in range come out by series, then by day,
+// whatever lies outside the range.
+TEST(BuildSeriesList, LongRangesOrderTheRecordsInRangeBySeriesAndDay) {
+    std::mt19937 gen(11);
+    for (int trial = 0; trial < 50; ++trial) {
+        RunState st;
+        st.Settings.BeginDate = -20000;
+        st.Settings.EndDate = 150000;
+        const int n = 2 + static_cast<int>(gen() % 300);
+        std::vector<Record> records;
+        for (int i = 1; i <= n; ++i) {
+            std::string name = "s";
+            name += std::to_string(gen() % 7);
+            records.push_back({name, static_cast<float>(static_cast<int>(gen() % 400000) - 100000), static_cast<float>(i),
+                               1});
+        }
+        LoadRecords(st, records);
+        BuildSeriesList(st, n);
+        std::int32_t lastSeries = 0;
+        float lastDay = 0;
+        for (int i = 1; i <= n; ++i) {
+            const float day = st.Obs.ObsDate(i);
+            if (day < -20000 || day > 150000) continue;
+            const std::int32_t series = st.Obs.ObsSeries(i);
+            ASSERT_GE(series, lastSeries) << "trial " << trial << ", record " << i;
+            if (series == lastSeries) {
+                ASSERT_GE(day, lastDay) << "trial " << trial << ", record " << i;
+            }
+            lastSeries = series;
+            lastDay = day;
+        }
+        std::vector<float> values;
+        for (int i = 1; i <= n; ++i) values.push_back(st.Obs.ObsValue(i));
+        std::sort(values.begin(), values.end());
+        for (int i = 1; i <= n; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i - 1)], static_cast<float>(i));
+    }
 }
 
 TEST(SortObservations, EqualKeysEndInSelectionSortOrder) {
@@ -224,10 +262,14 @@ TEST(SortObservations, MatchesTheSelectionSortOnShuffledTables) {
         LoadRecords(fast, records);
         fast.Obs.ObsSeries.Redim(n);
         fast.Obs.ObsKey.Redim(n);
+        // Every other trial comes series by series, as files usually do (ties across the
+        // boundaries included): the stretches between them are sorted on their own.
+        const bool bySeries = trial % 2 == 1;
         for (int i = 1; i <= n; ++i) {
             const int key = static_cast<int>(gen() % static_cast<unsigned>(distinctKeys));
-            fast.Obs.ObsSeries(i) = 1 + key / 2;
-            fast.Obs.ObsKey(i) = 100000 * (1 + key / 2) + key % 2;
+            const int series = bySeries ? 1 + (i - 1) * 5 / n : 1 + key / 2;
+            fast.Obs.ObsSeries(i) = series;
+            fast.Obs.ObsKey(i) = 100000 * series + (bySeries ? key % 3 + (i % 7 == 0 ? 100000 : 0) : key % 2);
         }
         RunState literal;
         literal.Obs = fast.Obs;

@@ -468,7 +468,6 @@ TEST_F(RunSetup, Overflows) {
         {Aggregation::Annual, {"99999", nullptr, nullptr, nullptr, nullptr, nullptr}, "\"Beginning Year\" 99999"},
         {Aggregation::Annual, {nullptr, nullptr, nullptr, "99999999999999999999", nullptr, nullptr}, "\"Ending Year\""},
         {Aggregation::Monthly, {nullptr, "40000", nullptr, nullptr, nullptr, nullptr}, "\"Beginning Month\" 40000"},
-        {Aggregation::Daily, {"1900", "1", "1", "2000", "1", "1"}, "number of periods"},
     };
     for (const Case& c : cases) {
         RunState s;
@@ -487,21 +486,30 @@ TEST_F(RunSetup, Overflows) {
     }
 }
 
-TEST_F(RunSetup, DailyRangeOfTheLongestLength) {
-    Range(1990, 1, 1, 1990, 1, 2);
-    const std::int32_t last = SerialFromDate(1990, 1, 1) + 32766;
-    const CivilDate end = DateOfSerial(last);
-    Run(Aggregation::Daily, {"1990", "1", "1", std::to_string(end.year).c_str(), std::to_string(end.month).c_str(),
-                             std::to_string(end.day).c_str()});
-    EXPECT_EQ(st.Settings.NumPeriods, 32767);
+TEST_F(RunSetup, DailyRangesPastSixteenBits) {
+    for (const std::int32_t days : {32767, 32768, 100000}) {
+        RunState s;
+        s.UI = &ui;
+        s.Settings.BeginDate = SerialFromDate(1990, 1, 1);
+        s.Settings.EndDate = SerialFromDate(1990, 1, 2);
+        const CivilDate end = DateOfSerial(SerialFromDate(1990, 1, 1) + days - 1);
+        SelectAggregation(s, Aggregation::Daily);
+        Type(s, {"1990", "1", "1", std::to_string(end.year).c_str(), std::to_string(end.month).c_str(),
+                 std::to_string(end.day).c_str()});
+        SetupRun(s);
+        EXPECT_EQ(s.Settings.NumPeriods, days);
+        EXPECT_EQ(s.Settings.PeriodLabel.Size(), days);
+    }
+    // The whole calendar, years 1 to 9999, day by day.
+    Run(Aggregation::Daily, {"1", "1", "1", "9999", "12", "31"});
+    EXPECT_EQ(st.Settings.NumPeriods, SerialFromDate(9999, 12, 31) - SerialFromDate(1, 1, 1) + 1);
 }
 
-TEST_F(RunSetup, TooManyDataLines) {
+TEST_F(RunSetup, DataLinesPastSixteenBitsAreAllRead) {
     Range(1990, 1, 1, 1995, 1, 1);
     st.Ascii.DataLineCount = 32768;
-    SelectAggregation(st, Aggregation::Annual);
-    const Failure f = FailureOf(SetupRun);
-    EXPECT_NE(f.Text().find("Overflow: the number of data lines (32768)"), std::string::npos) << f.Text();
+    Run(Aggregation::Annual, {});
+    EXPECT_EQ(st.Ascii.AsciiRecordCount, 32768);
 }
 
 TEST_F(RunSetup, EndBeforeBeginning) {

@@ -366,6 +366,10 @@ TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
     std::vector<StataVariable> fullName = UsualColumns();
     fullName[3].name = "abcdefghi";  // fills the 9-byte field of release 108
     const std::string noByteZero = StataBytes(Data(108, false, fullName, {{"A", 1.0, 2.0, 3.0}}));
+    // Strings of no bytes: rows of no bytes, which a header may count in billions.
+    const std::vector<StataVariable> empty = {
+        {"varname", StataKind::Str, 0}, {"date", StataKind::Str, 0}, {"value", StataKind::Str, 0}, {"n", StataKind::Str, 0}};
+    const std::string emptyRows = Patched(StataBytes(Data(110, false, empty, {})), 6, {0x00, 0x94, 0x35, 0x77});
 
     struct Case {
         const char* what;
@@ -393,20 +397,24 @@ TEST(ReadStataFile, DamagedFilesEndWithAMessageSayingWhatAndWhere) {
          {"byte " + std::to_string(4 + 2 + 4 + 81 + 18 + 4 + 27) + ":", "name of variable 4 has no byte 0"}},
         {"negative nobs", Patched(old, 6, {0xff, 0xff, 0xff, 0xff}), {"byte 6:", "observations, -1, is not a count"}},
         {"negative nvar", Patched(old, 4, {0xff, 0xff}), {"byte 4:", "variables, -1, is not a count"}},
-        {"too many observations", Patched(old, 6, {0x40, 0x9c, 0, 0}), {"40000 observations", "at most 32767"}},
+        {"more observations than rows", Patched(old, 6, {0x40, 0x9c, 0, 0}), {"40000", "each row needs 22 bytes"}},
         {"huge tagged nobs",
          Patched(tagged, At(tagged, "<N>"), {0, 0, 0, 0, 0, 0, 0, 0x80}),
-         {"9223372036854775808 observations"}},
-        {"too many variables", Patched(withStrls, At(withStrls, "<K>"), {0, 0, 0x9c, 0x40}), {"40000 variables"}},
+         {"9223372036854775808 observations", "at most 2147483646"}},
+        {"more variables than types", Patched(withStrls, At(withStrls, "<K>"), {0, 0, 0x9c, 0x40}),
+         {"the variable types, which needs 80000 bytes"}},
+        {"too many variables", Patched(withStrls, At(withStrls, "<K>"), {0xff, 0xff, 0xff, 0xff}),
+         {"4294967295 variables", "at most 2147483646"}},
         {"type code", Patched(tagged, At(tagged, "<variable_types>"), {0, 0x90}), {"type code 36864"}},
         {"no observations", StataBytes(Data(113, false, UsualColumns(), {})), {"holds no records"}},
+        {"rows of no bytes", emptyRows, {"none of its 2000000000 records has both a date and a value"}},
         {"every record missing",
          StataBytes(
              Data(117, false, UsualColumns(), {{"A", StataMissing{}, 1.0, 1.0}, {"A", 1.0, StataMissing{'b'}, 1.0}})),
          {"none of its 2 records has both a date and a value"}},
-        {"cases beyond 16 bits",
-         StataBytes(Data(113, false, UsualColumns(StataKind::Long), {{"A", 1.0, 1.0, 40000.0}})),
-         {"observation 1, variable 4 (n): the number of cases", "does not fit 16 bits"}},
+        {"cases beyond 32 bits",
+         StataBytes(Data(113, false, UsualColumns(StataKind::Double), {{"A", 1.0, 1.0, 3e9}})),
+         {"observation 1, variable 4 (n): the number of cases", "does not fit 32 bits"}},
         {"long date beyond 32 bits",
          StataBytes(Data(113, false, UsualColumns(), {{"A", 2147461732.0, 1.0, 1.0}})),
          {"the date 2147461732 plus 21916"}},

@@ -65,7 +65,8 @@ TEST(TableCells, ValuesAndCases) {
     } cases[] = {
         {Text("1200"), 1200}, {Text(""), 1000},  {TableCell{}, 1000},          {Text("0"), 1000},
         {Text("0.4"), 0},     {Text("2.5"), 2},  {TableCell::Of(3.5), 4},      {Text("-32768"), -32768},
-        {Text("32768"), {}},  {Text("many"), {}}, {TableCell::Of(-40000.0), {}},
+        {Text("32768"), 32768}, {Text("many"), {}}, {TableCell::Of(-40000.0), -40000},
+        {Text("2147483647"), 2147483647}, {Text("2147483647.5"), {}}, {TableCell::Of(-3e9), {}},
     };
     for (const auto& c : cases) {
         const CellReading r = CellCases(c.cell);

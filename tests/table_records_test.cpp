@@ -95,8 +95,9 @@ TEST(TableRecords, ACellThatCannotBeReadIsNamed) {
         {{T("A"), T("2000-02-01"), T("2e19"), T("1")},
          "poll.csv, line 2, column 3 (value): the value \"2e19\" is outside -1e18 to 1e18, the values the float "
          "arithmetic of the analysis can carry."},
-        {{T("A"), T("2000-02-01"), T("5"), TableCell::Of(40000.0)},
-         "poll.csv, line 2, column 4 (n): the number of cases 40000 does not fit 16 bits (-32768 to 32767)."},
+        {{T("A"), T("2000-02-01"), T("5"), TableCell::Of(3e9)},
+         "poll.csv, line 2, column 4 (n): the number of cases 3e+09 does not fit 32 bits (-2147483648 to "
+         "2147483647)."},
     };
     for (const auto& c : cases) {
         const Failure f = FailureOf([&] { Load(Table({"varname", "date", "value", "n"}, {c.row})); });

@@ -210,14 +210,21 @@ TEST_F(WorksheetReader, ValuesBeyondTheLargestAreRefusedNamingTheCell) {
     }
 }
 
+// Row numbers are unsigned 16-bit: a sheet reaches row 65535, past the 32767 of a signed row.
 TEST_F(WorksheetReader, LargestSheetIsRead) {
-    WorksheetWriter w = FourColumnSheet(32767, 32766);
-    w.Label(0, 32767, "S").Number(1, 32767, 36526).Number(2, 32767, 5).Label(32766, 32767, "last").End();
-    Read(w);
-    EXPECT_EQ(st.Obs.NumRecords, 32767);
-    EXPECT_EQ(st.Columns.NumColumns, 32767);
-    EXPECT_EQ(st.Obs.ObsName(32767), "S");
-    EXPECT_EQ(st.Settings.EndDate, 36526);
+    for (const int lastRow : {32767, 32768, 65535}) {
+        WorksheetWriter w = FourColumnSheet(lastRow, 32767);
+        w.Label(0, lastRow, "S").Number(1, lastRow, 36526).Number(2, lastRow, 5).Integer(3, lastRow, 7);
+        w.Label(32767, lastRow, "last").End();
+        RunState sheet;
+        sheet.UI = &ui;
+        ReadWorksheetData(sheet, w.Bytes(), kPath);
+        EXPECT_EQ(sheet.Obs.NumRecords, lastRow);
+        EXPECT_EQ(sheet.Columns.NumColumns, 32768);
+        EXPECT_EQ(sheet.Obs.ObsName(lastRow), "S");
+        EXPECT_EQ(sheet.Obs.ObsCases(lastRow), 7);
+        EXPECT_EQ(sheet.Settings.EndDate, 36526);
+    }
 }
 
 // A damaged file ends the run with a message naming the file, what was read and where, before
@@ -250,9 +257,8 @@ TEST_F(WorksheetReader, DamagedFilesFailSayingWhatAndWhere) {
         {"version body short", WorksheetWriter().Record(0, "\x04"), {"ends before the worksheet version"}},
         {"range body short", WorksheetWriter().Begin().Record(6, std::string(6, '\0')),
          {"ends before the range's last row"}},
-        {"negative last row", WorksheetWriter().Begin().Range(3, -1), {"last row -1 is negative"}},
         {"negative last column", WorksheetWriter().Begin().Range(-2, 4), {"last column -2 is negative"}},
-        {"last column 32767", WorksheetWriter().Begin().Range(32767, 4), {"last column 32767"}},
+        {"last column 32768", WorksheetWriter().Begin().Range(-32768, 4), {"last column -32768 is negative"}},
         {"second range", WorksheetWriter(good()).Range(3, 5), {"a second range record"}},
         {"cell before range",
          WorksheetWriter().Begin().Label(0, 0, "variable").Range(3, 1),
@@ -261,8 +267,8 @@ TEST_F(WorksheetReader, DamagedFilesFailSayingWhatAndWhere) {
          {"record 7 (number cell B3 at column 1, row 2)", "outside the sheet's range A1..D2"}},
         {"column beyond range", withCell([](WorksheetWriter& w) { w.Label(4, 1, "x"); }),
          {"(label cell E2 at column 4, row 1)", "outside"}},
-        {"negative row", withCell([](WorksheetWriter& w) { w.Integer(0, -1, 3); }),
-         {"(integer cell at column 0, row -1)", "outside"}},
+        {"row past the range's last", withCell([](WorksheetWriter& w) { w.Integer(0, 65535, 3); }),
+         {"(integer cell A65536 at column 0, row 65535)", "outside"}},
         {"negative column", withCell([](WorksheetWriter& w) { w.Integer(-3, 1, 3); }),
          {"(integer cell at column -3, row 1)", "outside"}},
         {"label of 6 bytes",
@@ -283,8 +289,8 @@ TEST_F(WorksheetReader, DamagedFilesFailSayingWhatAndWhere) {
         {"no record with a reading",
          withCell([](WorksheetWriter& w) { w.Label(0, 1, "S").Number(1, 1, 36526).Label(2, 1, "-"); }),
          {"has 1 rows of records, but none of them has both a date in column B and a value in column C"}},
-        {"cases beyond 16 bits", withCell([](WorksheetWriter& w) { w.Number(3, 1, 40000); }),
-         {"Overflow: ", "(number cell D2 at column 3, row 1)", "number of cases 40000 does not fit 16 bits"}},
+        {"cases beyond 32 bits", withCell([](WorksheetWriter& w) { w.Number(3, 1, 3e9); }),
+         {"Overflow: ", "(number cell D2 at column 3, row 1)", "number of cases 3000000000 does not fit 32 bits"}},
         {"cases not a number", withCell([](WorksheetWriter& w) { w.Number(3, 1, kNaN); }),
          {"number of cases nan does not fit"}},
         {"value beyond a float", withCell([](WorksheetWriter& w) { w.Number(1, 1, 36526).Number(2, 1, 1e300); }),

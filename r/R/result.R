@@ -13,7 +13,8 @@ series_table <- function(native) {
       end = serial_dates(periods$end),
       value = s$value,
       items = as.integer(s$items),
-      pairs = as.integer(s$pairs),
+      # Pair counts are 64-bit in the core: kept as doubles, exact far beyond what an integer holds.
+      pairs = as.numeric(s$pairs),
       stringsAsFactors = FALSE
     )
     if (length(s$lower) > 0) {

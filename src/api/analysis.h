@@ -71,7 +71,7 @@ struct DimensionSeriesResult {
     int Dimension = 0;
     std::vector<float> Value;   // per period, the series file's value
     std::vector<int> Items;     // series read per period
-    std::vector<int> Pairs;     // pairs (dyads) per period
+    std::vector<std::int64_t> Pairs;  // pairs (dyads) per period
     std::vector<float> Lower;   // the band, empty when none was computed
     std::vector<float> Upper;
 };

@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "api/analysis.h"
 #include "batch/cancel_signals.h"
-#include "platform/allocation.h"
+#include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "report/result_files.h"
 #include "report/results_json.h"
@@ -130,7 +131,10 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         err << "serix-batch: the run was cancelled\n";
         return 1;
     } catch (const std::bad_alloc&) {
-        err << "serix-batch: " << kProgramName << ": " << kOutOfMemoryText << '\n';
+        // The tables that grow with the input are checked before they are made; this is what is
+        // left: the memory ran out on the way.
+        err << "serix-batch: " << kProgramName << ": Out of memory: the analysis of " << b.input
+            << " needs more memory than this machine can give\n";
         return 1;
     }
     if (!result.Finished) {

@@ -40,37 +40,53 @@ float ForwardBackwardCorrelation(const RunState& st) {
     return num / s;
 }
 
-float MaskedCorrelation(const RunState& st, int count) {
-    const Vec1<float>& item = st.Est.ItemSeries;
-    const Vec1<float>& latent = st.Est.LatentSeries;
+namespace {
+
+// The correlation over the pairs (x, y) that `each` hands, in its order, to the function it is
+// given; it is called twice, once per sweep.
+template <class Each>
+float MaskedCorrelationOver(const Each& each) {
     float xs = 0.0f, ys = 0.0f;
     int n = 0;
-    for (int i = 1; i <= count; ++i) {
-        if (item(i) != 0.0f) {
-            xs = xs + item(i);
-            ys = ys + latent(i);
-            ++n;
-        }
-    }
+    each([&](float x, float y) {
+        xs = xs + x;
+        ys = ys + y;
+        ++n;
+    });
     if (n == 0) return 0.0f;  // no readings: nothing to correlate
     const float xmean = xs / static_cast<float>(n);
     const float ymean = ys / static_cast<float>(n);
     float xx = 0.0f, yy = 0.0f, xy = 0.0f;
-    for (int i = 1; i <= count; ++i) {
-        if (item(i) != 0.0f) {
-            const float dx = item(i) - xmean;
-            const float dy = latent(i) - ymean;
-            xx = AddSquare(xx, dx);
-            yy = AddSquare(yy, dy);
-            xy = xy + dx * dy;
-        }
-    }
+    each([&](float x, float y) {
+        const float dx = x - xmean;
+        const float dy = y - ymean;
+        xx = AddSquare(xx, dx);
+        yy = AddSquare(yy, dy);
+        xy = xy + dx * dy;
+    });
     const float product = yy * xx;
     if (!std::isfinite(product) || !std::isfinite(xy)) return std::numeric_limits<float>::quiet_NaN();
     const double den = std::sqrt(static_cast<double>(product));
     // A flat item or a flat latent series over the item's periods carries no information.
     if (!(den > 0.0)) return 0.0f;
     return static_cast<float>(static_cast<double>(xy) / den);
+}
+
+}  // namespace
+
+float MaskedCorrelation(const RunState& st, int count) {
+    const Vec1<float>& item = st.Est.ItemSeries;
+    const Vec1<float>& latent = st.Est.LatentSeries;
+    return MaskedCorrelationOver([&](const auto& take) {
+        for (int i = 1; i <= count; ++i)
+            if (item(i) != 0.0f) take(item(i), latent(i));
+    });
+}
+
+float ReadingsCorrelation(const int* periods, const float* values, int n, const float* latent) {
+    return MaskedCorrelationOver([&](const auto& take) {
+        for (int q = 0; q < n; ++q) take(values[q], latent[periods[q]]);
+    });
 }
 
 }  // namespace serix

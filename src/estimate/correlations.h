@@ -12,4 +12,8 @@ float ForwardBackwardCorrelation(const RunState& st);
 // the denominator is 0; NaN when its sums or their product overflow the float range.
 float MaskedCorrelation(const RunState& st, int count);
 
+// The same over an item's n readings, given by period (ascending) and value, with the latent
+// series latent[period]: the readings in the same order, so the same float.
+float ReadingsCorrelation(const int* periods, const float* values, int n, const float* latent);
+
 }  // namespace serix

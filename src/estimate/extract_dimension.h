@@ -5,9 +5,16 @@
 
 namespace serix {
 
+// The readings (cells other than 0) of series 1..ns of a matrix of np periods, series by series.
+void CellsOfMatrix(const Mat1<float>& m, int ns, int np, SeriesCells& cells);
+
 // Builds the reading index of the current SeriesMatrix (which series are read in which period).
 // Called once per dimension before the iterations; ExtractDimension builds it when missing.
 void BuildReadingIndex(RunState& st);
+// The same from the readings themselves, for a run that keeps no matrix (a band replicate).
+void BuildReadingIndexFromCells(RunState& st, SeriesCells cells);
+// True when the index was built for the run's NumSeries and NumPeriods and not marked stale since.
+bool ReadingIndexIsCurrent(const RunState& st);
 
 // Marks the reading index stale (after SeriesMatrix has been changed).
 void InvalidateReadingIndex(RunState& st);

@@ -1,8 +1,5 @@
-#include <string>
-
 #include "estimate/extract_dimension.h"
 #include "estimate/extraction_steps.h"
-#include "platform/failure.h"
 
 namespace serix {
 
@@ -83,10 +80,7 @@ void ComputePeriodCountsLiteral(RunState& st) {
             if (!(sm(i, m) > 0.0f)) continue;
             est.PeriodSeriesCount(m) += 1;
             for (int t = 1; t <= np; ++t) {
-                if (t != m && sm(i, t) > 0.0f) {
-                    if (++est.PeriodDyadCount(m) > 32767)
-                        RaiseOverflow("PeriodDyadCount of period " + std::to_string(m) + " does not fit 16 bits");
-                }
+                if (t != m && sm(i, t) > 0.0f) est.PeriodDyadCount(m) += 1;
             }
         }
     }

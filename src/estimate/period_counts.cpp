@@ -1,40 +1,34 @@
-#include <string>
-
 #include "estimate/extract_dimension.h"
-#include "platform/failure.h"
 
 namespace serix {
 
 // Per series: its number c of positive readings; each of them adds 1 to its period's series
-// count and c - 1 to its period's dyad count. One sweep of the matrix instead of a sweep of
+// count and c - 1 to its period's dyad count. One sweep of the readings instead of a sweep of
 // all periods for every reading.
 void ComputePeriodCounts(RunState& st) {
     const int np = st.Settings.NumPeriods;
     const int ns = st.Series.NumSeries;
-    const Mat1<float>& sm = st.Series.SeriesMatrix;
+    const ReadingIndex& ix = st.Est.Index;
+    if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
     EstimationState& est = st.Est;
     est.PeriodSeriesCount.Redim(np);
     est.PeriodDyadCount.Redim(np);
     int* seriesCount = est.PeriodSeriesCount.Data();
-    int* dyadCount = est.PeriodDyadCount.Data();
+    std::int64_t* dyadCount = est.PeriodDyadCount.Data();
+    const int* periods = ix.Cells.Period.Data();
+    const float* values = ix.Cells.Value.Data();
     for (int i = 1; i <= ns; ++i) {
-        const float* row = sm.Row(i);
+        const int first = ix.Cells.Start(i), last = ix.Cells.Start(i + 1);
         int positive = 0;
-        for (int t = 1; t <= np; ++t)
-            if (row[t] > 0.0f) ++positive;
-        if (positive == 0) continue;
-        for (int t = 1; t <= np; ++t) {
-            if (row[t] > 0.0f) {
-                ++seriesCount[t];
-                dyadCount[t] += positive - 1;
+        for (int q = first; q < last; ++q)
+            if (values[q] > 0.0f) ++positive;
+        for (int q = first; q < last; ++q) {
+            if (values[q] > 0.0f) {
+                ++seriesCount[periods[q]];
+                dyadCount[periods[q]] += positive - 1;
             }
         }
     }
-    // The counts only grow, so a total beyond 16 bits means the count-by-count form would
-    // have passed 32767 on the way.
-    for (int t = 1; t <= np; ++t)
-        if (dyadCount[t] > 32767)
-            RaiseOverflow("PeriodDyadCount of period " + std::to_string(t) + " does not fit 16 bits");
 }
 
 }  // namespace serix

@@ -1,63 +1,107 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
 #include "estimate/extract_dimension.h"
+#include "platform/count_limits.h"
+#include "platform/failure.h"
+#include "platform/memory_limit.h"
 
 namespace serix {
 
-void BuildReadingIndex(RunState& st) {
-    const int ns = st.Series.NumSeries;
-    const int np = st.Settings.NumPeriods;
-    const Mat1<float>& sm = st.Series.SeriesMatrix;
-    ReadingIndex& ix = st.Est.Index;
-
+void CellsOfMatrix(const Mat1<float>& m, int ns, int np, SeriesCells& cells) {
+    if (m.Rows() < ns || m.Cols() != np)
+        RaiseCheck(kProgramName, "The series matrix holds " + std::to_string(m.Rows()) + " series x " +
+                                     std::to_string(m.Cols()) + " periods, not the " + std::to_string(ns) + " x " +
+                                     std::to_string(np) + " of the run.");
     // Any value other than 0 is a reading here, as in the recursion; whether a pair takes part
     // is decided pair by pair during the passes.
-    ix.PeriodStart.Redim(np + 1);
-    ix.SeriesStart.Redim(ns + 1);
-    int readings = 0;
+    std::int64_t readings = 0;
     for (int i = 1; i <= ns; ++i) {
-        ix.SeriesStart(i) = readings + 1;
-        const float* row = sm.Row(i);
+        const float* row = m.Row(i);
+        for (int t = 1; t <= np; ++t) readings += row[t] != 0.0f ? 1 : 0;
+        if (readings > kMaxCount)
+            RaiseOverflow("the " + std::to_string(readings) + " readings of the first " + std::to_string(i) +
+                          " series are more than the " + std::to_string(kMaxCount) + " a run can take");
+    }
+    CheckTableSize("the readings of " + std::to_string(ns) + " series (" + std::to_string(readings) + ")",
+                   static_cast<std::uint64_t>(readings) + 1, sizeof(int) + sizeof(float));
+    const int total = static_cast<int>(readings);
+    cells.Start.Redim(ns + 1);
+    cells.Period.Redim(total);
+    cells.Value.Redim(total);
+    int q = 0;
+    for (int i = 1; i <= ns; ++i) {
+        cells.Start(i) = q + 1;
+        const float* row = m.Row(i);
         for (int t = 1; t <= np; ++t) {
             if (row[t] != 0.0f) {
-                ++readings;
-                ++ix.PeriodStart(t);
+                ++q;
+                cells.Period(q) = t;
+                cells.Value(q) = row[t];
             }
         }
     }
-    ix.SeriesStart(ns + 1) = readings + 1;
-    // Counts to starting positions; PeriodStart(t) then serves as the fill cursor of period t.
+    cells.Start(ns + 1) = q + 1;
+}
+
+void BuildReadingIndexFromCells(RunState& st, SeriesCells cells) {
+    const int ns = st.Series.NumSeries;
+    const int np = st.Settings.NumPeriods;
+    ReadingIndex& ix = st.Est.Index;
+    ix.Cells = std::move(cells);
+    const SeriesCells& c = ix.Cells;
+    const int total = c.Value.Size();
+
+    // Per period, the series read in it: counts, then starting positions, then the lists (series
+    // ascending, so each period's list comes out ascending). PeriodStart(t) serves as the fill
+    // cursor of period t on the way.
+    ix.PeriodStart.Redim(np + 1);
+    for (int q = 1; q <= total; ++q) ++ix.PeriodStart(c.Period(q));
     int next = 1;
     for (int t = 1; t <= np + 1; ++t) {
         const int count = t <= np ? ix.PeriodStart(t) : 0;
         ix.PeriodStart(t) = next;
         next += count;
     }
-
-    ix.SeriesPeriods.Redim(readings);
-    ix.PeriodSeries.Redim(readings);
-    ix.PeriodReading.Redim(readings);
-    int q = 0;
-    for (int i = 1; i <= ns; ++i) {  // series ascending, so each period's list comes out ascending
-        const float* row = sm.Row(i);
-        for (int t = 1; t <= np; ++t) {
-            if (row[t] != 0.0f) {
-                ix.SeriesPeriods(++q) = t;
-                const int e = ix.PeriodStart(t)++;
-                ix.PeriodSeries(e) = i;
-                ix.PeriodReading(e) = q;
-            }
+    ix.PeriodSeries.Redim(total);
+    ix.PeriodReading.Redim(total);
+    ix.SeriesSafe.Redim(ns);
+    for (int i = 1; i <= ns; ++i) {
+        bool safe = true;
+        for (int q = c.Start(i); q < c.Start(i + 1); ++q) {
+            const float magnitude = std::fabs(c.Value(q));
+            safe = safe && magnitude >= 0x1p-40f && magnitude <= 0x1p40f;
+            const int e = ix.PeriodStart(c.Period(q))++;
+            ix.PeriodSeries(e) = i;
+            ix.PeriodReading(e) = q;
         }
+        ix.SeriesSafe(i) = safe ? 1 : 0;
     }
     // Undo the cursor shift: period t's list ended where period t+1's begins.
     for (int t = np; t >= 2; --t) ix.PeriodStart(t) = ix.PeriodStart(t - 1);
     if (np >= 1) ix.PeriodStart(1) = 1;
 
-    ix.PairTotal.Redim(np);
-    ix.PairWeight.Redim(np);
-    ix.PairCount.Redim(np);
-    ix.Touched.Redim(np);
+    int most = 0;
+    for (int t = 1; t <= np; ++t) most = std::max(most, ix.PeriodStart(t + 1) - ix.PeriodStart(t));
+    ix.Visits.Redim(most);
+    ix.PairSums.Redim(np);
+    ix.Met.assign(static_cast<std::size_t>(np) / 64 + 1, 0);
     ix.NumSeries = ns;
     ix.NumPeriods = np;
     ix.Built = true;
+}
+
+void BuildReadingIndex(RunState& st) {
+    SeriesCells cells;
+    CellsOfMatrix(st.Series.SeriesMatrix, st.Series.NumSeries, st.Settings.NumPeriods, cells);
+    BuildReadingIndexFromCells(st, std::move(cells));
+}
+
+bool ReadingIndexIsCurrent(const RunState& st) {
+    const ReadingIndex& ix = st.Est.Index;
+    return ix.Built && ix.NumSeries == st.Series.NumSeries && ix.NumPeriods == st.Settings.NumPeriods;
 }
 
 void InvalidateReadingIndex(RunState& st) { st.Est.Index.Built = false; }

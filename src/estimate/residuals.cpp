@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "estimate/extract_dimension.h"
 #include "platform/finite_check.h"
@@ -27,43 +28,54 @@ void BuildResiduals(RunState& st) {
     EstimationState& est = st.Est;
     const int slot = LatentSlot(st);
 
-    std::int32_t cells = 0;
-    for (int i = 1; i <= ns; ++i)
-        for (int t = 1; t <= np; ++t)
-            if (sm(i, t) != 0.0f) ++cells;
+    // The cells other than 0, series by series in period order: the readings of the index.
+    if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
+    const SeriesCells& c = est.Index.Cells;
+    const std::int32_t cells = c.Value.Size();
     est.CellValue.Redim(cells);
     est.CellLatent.Redim(slot, cells);
 
     // Items of sign 0 or -1 are reflected about 100 so that one line serves every item.
-    std::int32_t k = 0;
     for (int i = 1; i <= ns; ++i) {
-        for (int t = 1; t <= np; ++t) {
-            const float v = sm(i, t);
-            if (v == 0.0f) continue;
-            ++k;
-            est.CellValue(k) = est.ItemSign(i) > 0 ? v : 200.0f - v;
-            est.CellLatent(slot, k) = est.Latent(3, t);
+        for (int q = c.Start(i); q < c.Start(i + 1); ++q) {
+            const float v = c.Value(q);
+            est.CellValue(q) = est.ItemSign(i) > 0 ? v : 200.0f - v;
+            est.CellLatent(slot, q) = est.Latent(3, c.Period(q));
         }
     }
 
     RegressOnLatent(st, cells);
 
-    k = 0;
+    // The residuals go into the matrix, where the run keeps one, and into the readings; one that
+    // lands on exactly 0 is a missing reading from now on.
+    const bool keepsMatrix = sm.Rows() >= ns && sm.Cols() == np;
+    SeriesCells residuals;
+    residuals.Start.Redim(ns + 1);
+    residuals.Period.Redim(cells);
+    residuals.Value.Redim(cells);
+    std::int32_t kept = 0;
     for (int i = 1; i <= ns; ++i) {
+        residuals.Start(i) = kept + 1;
         const float sign = static_cast<float>(est.ItemSign(i));
-        for (int t = 1; t <= np; ++t) {
-            if (sm(i, t) == 0.0f) continue;
-            ++k;
-            const float predicted = est.RegressionSlope * est.CellLatent(slot, k) + est.RegressionIntercept;
-            const float residual = est.CellValue(k) - predicted;
-            sm(i, t) = sign * residual + 100.0f;
-            if (!std::isfinite(sm(i, t)))
-                RaiseNotFinite("the residual of " + SeriesText(st.Obs.ObsName(i)) + " in " + PeriodText(st.Settings, t),
-                               sm(i, t), "the fit of the readings to the first dimension before the second");
+        for (int q = c.Start(i); q < c.Start(i + 1); ++q) {
+            const float predicted = est.RegressionSlope * est.CellLatent(slot, q) + est.RegressionIntercept;
+            const float residual = est.CellValue(q) - predicted;
+            const float value = sign * residual + 100.0f;
+            if (!std::isfinite(value))
+                RaiseNotFinite("the residual of " + SeriesText(st.Obs.ObsName(i)) + " in " +
+                                   PeriodText(st.Settings, c.Period(q)),
+                               value, "the fit of the readings to the first dimension before the second");
+            if (keepsMatrix) sm(i, c.Period(q)) = value;
+            if (value == 0.0f) continue;
+            ++kept;
+            residuals.Period(kept) = c.Period(q);
+            residuals.Value(kept) = value;
         }
     }
-    // A residual that lands on exactly 0 is now a missing reading.
-    InvalidateReadingIndex(st);
+    residuals.Start(ns + 1) = kept + 1;
+    residuals.Period.Resize(kept);
+    residuals.Value.Resize(kept);
+    BuildReadingIndexFromCells(st, std::move(residuals));
 }
 
 void RegressOnLatent(RunState& st, std::int32_t count) {
@@ -73,7 +85,9 @@ void RegressOnLatent(RunState& st, std::int32_t count) {
     for (std::int32_t k = 1; k <= count; ++k) {
         const float x = est.CellLatent(slot, k);
         const float y = est.CellValue(k);
-        n = n + 1.0f;
+        // The count as a float, as counting up by 1.0f gives it up to 2^24 cells; beyond, where
+        // such a count would stop growing, the nearest float.
+        n = static_cast<float>(k);
         xs = xs + x;
         ys = ys + y;
         xx = AddSquare(xx, x);

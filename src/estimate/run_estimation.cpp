@@ -75,20 +75,19 @@ void LoadingPass(RunState& st) {
     float weightSum = 0.0f;
     int itemCount = 0;
 
-    if (e.LatentSeries.Size() != periods) e.LatentSeries.Redim(periods);
-    if (e.ItemSeries.Size() != periods) e.ItemSeries.Redim(periods);
-    for (int p = 1; p <= periods; ++p) e.LatentSeries(p) = e.Latent(3, p);
+    // Each item's readings as the recursion's index holds them: the periods with data in order.
+    const ReadingIndex& ix = e.Index;
+    if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
+    const float* latent = e.Latent.Row(3);
 
     for (int j = 1; j <= sd.NumSeries; ++j) {
-        const float* row = sd.SeriesMatrix.Row(j);
-        int periodsWithData = 0;
-        for (int p = 1; p <= periods; ++p) {
-            e.ItemSeries(p) = row[p];
-            if (row[p] != 0.0f) ++periodsWithData;
-        }
+        const int first = ix.Cells.Start(j);
+        const int periodsWithData = ix.Cells.Start(j + 1) - first;
         st.Obs.ObsCases(j) = periodsWithData;
 
-        if (sd.SeriesSD(j) > 0.001f) e.Loading(dim, j) = MaskedCorrelation(st, periods);
+        if (sd.SeriesSD(j) > 0.001f)
+            e.Loading(dim, j) = ReadingsCorrelation(ix.Cells.Period.Data() + first, ix.Cells.Value.Data() + first,
+                                                    periodsWithData, latent);
         if (dim == 2) {
             const double l1 = e.Loading(1, j);
             const float unexplained = static_cast<float>(1.0 - l1 * l1);

@@ -48,7 +48,9 @@ int SplitDataLine(const std::string& line, char delimiter, DataLineFields& field
     return 3;
 }
 
-bool HasDateSeparator(const std::string& dateText) { return dateText.find_first_of("-/") != std::string::npos; }
+bool HasDateSeparator(const std::string& dateText) {
+    return dateText.find('-') != std::string::npos || dateText.find('/') != std::string::npos;
+}
 
 namespace {
 
@@ -59,18 +61,18 @@ std::string Quoted(const std::string& text) {
     return "\"" + EscapeControls(std::string_view(text).substr(0, kLongest - 3)) + "...\"";
 }
 
-[[noreturn]] void FieldFailure(const std::string& title, const std::string& where, const std::string& field,
+[[noreturn]] void FieldFailure(const std::string& title, const DataLinePlace& where, const std::string& field,
                                const std::string& text, const std::string& what) {
-    RaiseCheck(title, where + ": " + field + " " + Quoted(text) + " " + what + ".");
+    RaiseCheck(title, where.Text() + ": " + field + " " + Quoted(text) + " " + what + ".");
 }
 
 // No cases text, or one that rounds to 0, stands for 1000 cases.
-constexpr int kDefaultCases = 1000;
+constexpr std::int32_t kDefaultCases = 1000;
 
 }  // namespace
 
 DataRecordValues ConvertDataLine(const DataLineFields& fields, DateOrder order, const std::string& title,
-                                 const std::string& where) {
+                                 const DataLinePlace& where) {
     DataRecordValues r;
     if (!HasDateSeparator(fields.dateText))
         FieldFailure(title, where, "the date field", fields.dateText, "holds neither \"-\" nor \"/\"");
@@ -88,9 +90,10 @@ DataRecordValues ConvertDataLine(const DataLineFields& fields, DateOrder order, 
         const auto cases = ParseDouble(fields.casesText);
         if (!cases) FieldFailure(title, where, "the number of cases", fields.casesText, "is not a number");
         const double whole = RoundHalfEven(*cases);
-        if (!(whole >= -32768.0 && whole <= 32767.0))
-            FieldFailure(title, where, "the number of cases", fields.casesText, "does not fit 16 bits (-32768 to 32767)");
-        if (whole != 0.0) r.cases = static_cast<int>(whole);
+        if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+            FieldFailure(title, where, "the number of cases", fields.casesText,
+                         "does not fit 32 bits (-2147483648 to 2147483647)");
+        if (whole != 0.0) r.cases = static_cast<std::int32_t>(whole);
     }
     return r;
 }

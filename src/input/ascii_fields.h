@@ -28,15 +28,23 @@ bool HasDateSeparator(const std::string& dateText);
 struct DataRecordValues {
     std::int32_t day = 0;
     float value = 0.0f;
-    int cases = 0;
+    std::int32_t cases = 0;
+};
+
+// "FILE, data line N" with the file's own line number added when the two differ.
+std::string DataLineWhere(const std::string& path, int dataLine, int fileLine);
+
+// Where a data line lies, put into words (DataLineWhere) only when a message needs them.
+struct DataLinePlace {
+    const std::string& path;
+    int dataLine;
+    int fileLine;
+    std::string Text() const { return DataLineWhere(path, dataLine, fileLine); }
 };
 
 // Converts the date, value and cases fields. A failure names `where` (file and line), the field
 // and its text, under `title`.
 DataRecordValues ConvertDataLine(const DataLineFields& fields, DateOrder order, const std::string& title,
-                                 const std::string& where);
-
-// "FILE, data line N" with the file's own line number added when the two differ.
-std::string DataLineWhere(const std::string& path, int dataLine, int fileLine);
+                                 const DataLinePlace& where);
 
 }  // namespace serix

@@ -5,7 +5,9 @@
 #include "input/ascii_fields.h"
 #include "input/csv_hint.h"
 #include "input/file_signature.h"
+#include "input/record_columns.h"
 #include "input/text_lines.h"
+#include "platform/count_limits.h"
 #include "platform/count_text.h"
 #include "platform/date_text.h"
 #include "platform/echo_text.h"
@@ -19,8 +21,9 @@ namespace {
 const char* const kFirstPassTitle = "Read error in Module PreRead";
 const char* const kSecondPassTitle = "Read error in Module ReadAsciiFile";
 
-// Records are counted in 16 bits further on.
-constexpr std::int32_t kMaxDataLines = 32767;
+// Records are counted in 32 bits further on; one less than the largest count so that the file's
+// line numbers (the data lines, a header and the line read past the last one) stay 32-bit too.
+constexpr std::int32_t kMaxDataLines = kMaxCount - 1;
 
 [[noreturn]] void DelimiterError(const char* title, std::int32_t lineNumber, const std::string& line) {
     RaiseCheck(title, "Delimiter error reading line: " + IntText(lineNumber) + EchoText(line));
@@ -35,10 +38,12 @@ std::size_t DropByteOrderMark(const TextLines& in, std::string& line) {
 }
 
 // The line Next returned last, whole however much of it was kept, without its byte-order mark.
-void CheckLineLength(const char* title, const TextLines& in, std::size_t bom, const std::string& where) {
+// `where` names the line; it is called only when the line is too long.
+template <class Where>
+void CheckLineLength(const char* title, const TextLines& in, std::size_t bom, const Where& where) {
     const std::size_t length = in.LineLength() - (in.LineNumber() == 1 ? bom : 0);
     if (length > kMaxLineLength)
-        RaiseCheck(title, where + ": the line has " + IntText(static_cast<long long>(length)) +
+        RaiseCheck(title, where() + ": the line has " + IntText(static_cast<long long>(length)) +
                               " characters, more than the " + IntText(kMaxLineLength) + " a line may have.");
 }
 
@@ -88,7 +93,7 @@ void PreReadLines(RunState& st) {
     std::string line;
     in.Next(line);  // an empty file has an empty first line, which holds no delimiter
     const std::size_t bom = DropByteOrderMark(in, line);
-    CheckLineLength(kFirstPassTitle, in, bom, FileLineWhere(path, 1));
+    CheckLineLength(kFirstPassTitle, in, bom, [&] { return FileLineWhere(path, 1); });
     const char delimiter = ChooseDelimiter(line, a.FieldDelimiter);
     if (delimiter == '\0') DelimiterError(kFirstPassTitle, 0, line);
     a.FieldDelimiter = std::string(1, delimiter);
@@ -102,8 +107,8 @@ void PreReadLines(RunState& st) {
             break;
         }
         const std::int32_t dataLine = a.DataLineCount + 1;
-        const std::string where = firstLine ? FileLineWhere(path, 1) : DataLineWhere(path, dataLine, in.LineNumber());
-        CheckLineLength(kFirstPassTitle, in, bom, where);
+        const DataLinePlace place{path, dataLine, in.LineNumber()};
+        CheckLineLength(kFirstPassTitle, in, bom, [&] { return firstLine ? FileLineWhere(path, 1) : place.Text(); });
 
         DataLineFields fields;
         const int found = SplitDataLine(line, delimiter, fields);
@@ -115,11 +120,10 @@ void PreReadLines(RunState& st) {
         }
         firstLine = false;
         if (found < 3) DelimiterError(kFirstPassTitle, dataLine, line);
-        const DataRecordValues r =
-            ConvertDataLine(fields, order, kFirstPassTitle, DataLineWhere(path, dataLine, in.LineNumber()));
+        const DataRecordValues r = ConvertDataLine(fields, order, kFirstPassTitle, place);
 
         if (a.DataLineCount == kMaxDataLines)
-            RaiseCheck(kFirstPassTitle, DataLineWhere(path, dataLine, in.LineNumber()) + ": more than " +
+            RaiseCheck(kFirstPassTitle, place.Text() + ": more than " +
                                             IntText(kMaxDataLines) + " data lines; the program reads at most " +
                                             IntText(kMaxDataLines) + " records.");
         a.DataLineCount = dataLine;
@@ -143,15 +147,12 @@ void LoadAsciiRecords(RunState& st) {
     const AsciiReaderState& a = st.Ascii;
     const std::string& path = st.Settings.InputPath;
     ObservationTable& obs = st.Obs;
-    const int n = a.AsciiRecordCount;
+    const std::int32_t n = a.AsciiRecordCount;
     if (a.FieldDelimiter.size() != 1)
         RaiseCheck(kSecondPassTitle, "the delimiter of " + path + " has not been chosen by a first pass.");
     const char delimiter = a.FieldDelimiter[0];
 
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
 
     TextLines in(path);
     std::string line;
@@ -159,13 +160,13 @@ void LoadAsciiRecords(RunState& st) {
     const DateOrder order = SystemDateOrder();
     // The file may have changed since the first pass: every line is checked again, and a file
     // that now ends early fails instead of leaving records unread.
-    auto fewerLines = [&](int i, bool emptyLine) {
+    auto fewerLines = [&](std::int32_t i, bool emptyLine) {
         const std::string how = emptyLine ? " now has an empty line (line " + IntText(in.LineNumber()) + ") after "
                                           : " now ends after ";
         RaiseCheck(kSecondPassTitle, path + how + IntText(i - 1) + " data lines, but the first pass counted " +
                                          IntText(n) + "; the file has changed since it was first read.");
     };
-    for (int i = 1; i <= n; ++i) {
+    for (std::int32_t i = 1; i <= n; ++i) {
         if (!in.Next(line)) fewerLines(i, false);
         const std::size_t bom = DropByteOrderMark(in, line);
         if (skipHeader) {
@@ -173,8 +174,8 @@ void LoadAsciiRecords(RunState& st) {
             if (!in.Next(line)) fewerLines(i, false);
         }
         if (line.empty()) fewerLines(i, true);
-        const std::string where = DataLineWhere(path, i, in.LineNumber());
-        CheckLineLength(kSecondPassTitle, in, bom, where);
+        const DataLinePlace where{path, i, in.LineNumber()};
+        CheckLineLength(kSecondPassTitle, in, bom, [&] { return where.Text(); });
 
         DataLineFields fields;
         if (SplitDataLine(line, delimiter, fields) < 3) DelimiterError(kSecondPassTitle, i, line);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/allocation.h"
+#include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 

@@ -59,7 +59,7 @@ void AskMissingColumns(ColumnMatch& match, Dialogs& ui, const std::vector<Listed
         if (!x)
             RaiseTypeMismatch(std::string("the answer \"") + EchoText(*answer) + "\" to the prompt for the " + kFieldLabel[field] +
                               " column is not a number");
-        match.Column(field) = ToInt16(*x - answerOffset,
+        match.Column(field) = ToInt32(*x - answerOffset,
                                       std::string("the answer \"") + EchoText(*answer) + "\" to the prompt for the " +
                                           kFieldLabel[field] + " column");
         match.ColumnAssigned[field] = true;

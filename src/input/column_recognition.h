@@ -34,7 +34,7 @@ inline const char* const kColumnPromptTitle = "Column Headers";
 // Asks once for every field not yet assigned, in field order. The answer x is a position in the
 // list; the column becomes x - answerOffset taken to the nearest whole number (half to even): Stata
 // passes 0 (column x), the worksheet 1 (column x - 1). An empty or cancelled answer ends the run
-// (Cancelled); an answer that is no number, or beyond 16 bits, raises the failure naming it.
+// (Cancelled); an answer that is no number, or beyond 32 bits, raises the failure naming it.
 void AskMissingColumns(ColumnMatch& match, Dialogs& ui, const std::vector<ListedColumn>& list, int answerOffset);
 
 }  // namespace serix

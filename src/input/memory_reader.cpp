@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "input/record_columns.h"
 #include "input/record_dates.h"
+#include "platform/count_limits.h"
 #include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -26,12 +28,12 @@ float Reading(double x, const RunState& st, std::int32_t r, const InputRecord& r
     return *f;
 }
 
-int Cases(double x, const RunState& st, std::int32_t r, const InputRecord& record) {
+std::int32_t Cases(double x, const RunState& st, std::int32_t r, const InputRecord& record) {
     if (std::isnan(x) || x == 0.0) return 1000;
     const double whole = RoundHalfEven(x);
-    if (!(whole >= -32768.0 && whole <= 32767.0))
-        RaiseOverflow(RecordWhere(st, r, record) + ": the number of cases " + ShortestText(x) + " does not fit 16 bits");
-    return static_cast<int>(whole);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        RaiseOverflow(RecordWhere(st, r, record) + ": the number of cases " + ShortestText(x) + " does not fit 32 bits");
+    return static_cast<std::int32_t>(whole);
 }
 
 }  // namespace
@@ -46,17 +48,14 @@ void ReadMemoryRecords(RunState& st) {
     columns.FirstColumn = 1;
     columns.ColumnNames = input.ColumnNames;
     if (input.Records.empty()) RaiseCheck(kReaderTitle, name + " holds no records.");
-    if (input.Records.size() > static_cast<std::size_t>(INT32_MAX))
+    if (input.Records.size() > static_cast<std::size_t>(kMaxCount))
         RaiseOverflow(name + ": " + IntText(static_cast<long long>(input.Records.size())) +
-                      " records do not fit a 32-bit count");
+                      " records are more than the " + IntText(kMaxCount) + " a run can take");
 
     ObservationTable& obs = st.Obs;
     const auto n = static_cast<std::int32_t>(input.Records.size());
     obs.NumRecords = n;
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
     for (std::int32_t r = 1; r <= n; ++r) {
         const InputRecord& record = input.Records[static_cast<std::size_t>(r - 1)];
         if (record.QueryValues.size() != input.ColumnNames.size())

@@ -9,7 +9,7 @@ namespace serix {
 // Columns (the query columns, numbered from 1), BeginDate and EndDate. A NaN date or value marks a
 // missing reading (the record takes no part but keeps its number); NaN or 0 cases count as 1000.
 // No records, a query value list of the wrong length, a date or value beyond a 32-bit float or a
-// count beyond 16 bits, and records none of which has both a date and a value raise the failure
+// count beyond 32 bits, and records none of which has both a date and a value raise the failure
 // naming the record.
 void ReadMemoryRecords(RunState& st);
 

@@ -10,12 +10,13 @@
 
 #include "input/byte_cursor.h"
 #include "input/stata_values.h"
+#include "platform/count_limits.h"
 
 namespace serix {
 
-// A run handles at most this many records and columns (they are counted in 16 bits).
-inline constexpr std::int64_t kMaxStataObservations = 32767;
-inline constexpr std::int64_t kMaxStataVariables = 32767;
+// A run handles at most this many records and columns (they are counted in 32 bits).
+inline constexpr std::int64_t kMaxStataObservations = kMaxCount;
+inline constexpr std::int64_t kMaxStataVariables = kMaxCount;
 
 // Every release-dependent width, fixed once the release is known.
 struct StataWidths {

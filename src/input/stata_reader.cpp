@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "input/column_recognition.h"
+#include "input/record_columns.h"
 #include "input/record_dates.h"
 #include "input/stata_dates.h"
 #include "input/stata_layout.h"
@@ -100,7 +101,7 @@ std::string StataNumberName(const StataNumber& x, const std::map<std::int32_t, s
 }
 
 // A missing count counts as 0, which stands for 1000 cases like a stored 0.
-int StataCases(const StataNumber& x, const ValueWhere& where) {
+std::int32_t StataCases(const StataNumber& x, const ValueWhere& where) {
     if (x.missing) return 1000;
     double cases = 0.0;
     switch (x.kind) {
@@ -110,9 +111,14 @@ int StataCases(const StataNumber& x, const ValueWhere& where) {
     }
     if (cases == 0.0) return 1000;
     const double whole = RoundHalfEven(cases);
-    if (!(whole >= -32768.0 && whole <= 32767.0))
-        RaiseOverflow(where("number of cases") + " " + NumberText(cases) + " does not fit 16 bits");
-    return static_cast<int>(whole);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        RaiseOverflow(where("number of cases") + " " + NumberText(cases) + " does not fit 32 bits");
+    return static_cast<std::int32_t>(whole);
+}
+
+[[noreturn]] void NoRecordWithAReading(const std::string& path, std::int32_t n) {
+    RaiseCheck(kReaderTitle, path + ": none of its " + IntText(n) +
+                                 " records has both a date and a value; every one of them is missing one.");
 }
 
 bool Feeds(const StataLayout& layout, int column) { return column >= 1 && column <= layout.nvar; }
@@ -144,11 +150,11 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
 
     ObservationTable& obs = st.Obs;
     const std::int32_t n = layout.nobs;
+    // Rows of no bytes hold no date and no value, however many the header counts: the outcome is
+    // known without making a table of empty records.
+    if (layout.rowWidth == 0) NoRecordWithAReading(path, n);
     obs.NumRecords = n;
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
 
     // A string variable feeds only the name; a numeric one the name (by its value labels) and the
     // first of date, value and cases that it is assigned to.
@@ -181,9 +187,7 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
             obs.ObsCases(r) = StataCases(ReadStataValue(in, layout, r, casesColumn), {path, layout, r, casesColumn});
     }
 
-    if (RecordDateRange(st, n) == 0)
-        RaiseCheck(kReaderTitle, path + ": none of its " + IntText(n) +
-                                     " records has both a date and a value; every one of them is missing one.");
+    if (RecordDateRange(st, n) == 0) NoRecordWithAReading(path, n);
 }
 
 }  // namespace serix

@@ -100,7 +100,8 @@ CellReading CellCases(const TableCell& cell) {
     if (!x) return {std::nullopt, "is not a number"};
     if (*x == 0.0) return {kDefaultCases, {}};
     const double whole = RoundHalfEven(*x);
-    if (!(whole >= -32768.0 && whole <= 32767.0)) return {std::nullopt, "does not fit 16 bits (-32768 to 32767)"};
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        return {std::nullopt, "does not fit 32 bits (-2147483648 to 2147483647)"};
     return {whole, {}};
 }
 

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/count_limits.h"
+
 namespace serix {
 
-// A run handles at most this many records and columns of a table file.
-inline constexpr std::int64_t kMaxTableRecords = 32767;
-inline constexpr std::int64_t kMaxTableColumns = 32767;
+// A run handles at most this many records and columns of a table file (they are counted in 32
+// bits).
+inline constexpr std::int64_t kMaxTableRecords = kMaxCount;
+inline constexpr std::int64_t kMaxTableColumns = kMaxCount;
 // A table file is read whole into memory; larger files are refused before reading.
 inline constexpr std::uint64_t kMaxTableFileBytes = std::uint64_t{512} << 20;
 

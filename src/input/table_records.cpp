@@ -1,6 +1,7 @@
 // The table kinds' records: the same column recognition, missing rules and date range as the
 // Stata reader, over a table read by any of them.
 #include "input/column_recognition.h"
+#include "input/record_columns.h"
 #include "input/record_dates.h"
 #include "input/table_cells.h"
 #include "input/table_reader.h"
@@ -60,10 +61,7 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
     ObservationTable& obs = st.Obs;
     const auto n = static_cast<std::int32_t>(table.rows.size());
     obs.NumRecords = n;
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
 
     // A column feeds the first of date, value and cases that it is assigned to, as in a Stata file;
     // a column that the file does not have feeds nothing, so that field is missing.
@@ -95,7 +93,7 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
         if (casesColumn) {
             const TableCell& c = cell(casesColumn);
             obs.ObsCases(r) =
-                static_cast<int>(Reading(CellCases(c), c, title, where(row, casesColumn, "number of cases")));
+                static_cast<std::int32_t>(Reading(CellCases(c), c, title, where(row, casesColumn, "number of cases")));
         }
     }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "input/column_recognition.h"
+#include "input/record_columns.h"
 #include "input/record_dates.h"
 #include "input/table_cells.h"
 #include "input/worksheet_records.h"
@@ -17,7 +18,7 @@ namespace serix {
 namespace {
 
 // An explicit 0 cases stands for the default sample size.
-constexpr int kDefaultCases = 1000;
+constexpr std::int32_t kDefaultCases = 1000;
 
 std::string NumberText(double v) {
     char text[32];
@@ -30,6 +31,15 @@ float Reading(const WorksheetReading& r, double v, const char* field) {
     const std::optional<float> f = NarrowReading(v);
     if (!f) RaiseOverflow(WorksheetWhere(r) + ": the " + field + " " + NumberText(v) + " does not fit a 32-bit float");
     return *f;
+}
+
+// A number cell's cases to the nearest whole number; the message is formed only when it does
+// not fit.
+std::int32_t Cases(const WorksheetReading& r, double v) {
+    const double whole = RoundHalfEven(v);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        RaiseOverflow(WorksheetWhere(r) + ": the number of cases " + NumberText(v) + " does not fit 32 bits");
+    return static_cast<std::int32_t>(whole);
 }
 
 // First walk: the size of the sheet and the headers of row 0.
@@ -78,7 +88,7 @@ public:
             else if (integerCell)
                 obs_.ObsCases(row) = static_cast<int>(v);
             else
-                obs_.ObsCases(row) = ToInt16(v, WorksheetWhere(r) + ": the number of cases " + NumberText(v));
+                obs_.ObsCases(row) = Cases(r, v);
         } else if (r.CellColumn == match_.NameColumn && !std::isnan(v)) {
             // A numbered item is its own series, named by its number.
             obs_.ObsName(row) = ShortestNumberText(v);
@@ -124,10 +134,7 @@ void ReadWorksheetData(RunState& st, std::string_view bytes, const std::string& 
 
     AskMissingColumns(match, *st.UI, ColumnList(st.Columns), 1);
 
-    obs.ObsName.Redim(n);
-    obs.ObsDate.Redim(n);
-    obs.ObsValue.Redim(n);
-    obs.ObsCases.Redim(n);
+    DimensionRecords(obs, n);
     // A row without a date or value cell (a blank row, a text in a number column) has no reading.
     for (int row = 1; row <= n; ++row) obs.ObsDate(row) = obs.ObsValue(row) = kMissingReading;
     RecordCells records(obs, match);

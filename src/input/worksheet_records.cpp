@@ -17,8 +17,8 @@ constexpr std::size_t kCellHeaderBytes = 5;
 // A label body: cell header, prefix character, text, terminating byte 0.
 constexpr long kLabelOverheadBytes = 7;
 constexpr int kFirstVersion = 1028, kLastVersion = 1030;
-// NumColumns is 16 bits: the last column must leave room for the count.
-constexpr int kMaxLastColumn = 32766;
+// Column numbers are signed 16-bit; NumColumns, one more than the last, is 32-bit.
+constexpr int kMaxLastColumn = 32767;
 // The type of a record whose four-byte header the file cuts short.
 constexpr int kTypeNotRead = 1 << 20;
 
@@ -63,6 +63,12 @@ std::uint64_t LowByteFirst(std::string_view bytes) {
 int Int16Of(std::string_view bytes) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(LowByteFirst(bytes))); }
 
 int ReadInt16(WorksheetReading& r, const char* what) { return Int16Of(Take(r, 2, what)); }
+
+// Row numbers are unsigned: rows past 32767 can be addressed only that way, and no sheet has a
+// negative row.
+int ReadRowNumber(WorksheetReading& r, const char* what) {
+    return static_cast<int>(static_cast<std::uint16_t>(LowByteFirst(Take(r, 2, what))));
+}
 
 double ReadFloat64(WorksheetReading& r, const char* what) {
     const std::uint64_t bits = LowByteFirst(Take(r, 8, what));
@@ -110,11 +116,9 @@ void ReadBeginning(WorksheetReading& r) {
 void ReadRange(WorksheetReading& r, WorksheetCells& cells) {
     if (r.RangeRead) Damaged(r, "a second range record; a worksheet has one");
     ReadInt16(r, "the range's first column");
-    ReadInt16(r, "the range's first row");
+    ReadRowNumber(r, "the range's first row");
     r.LastColumn = ReadInt16(r, "the range's last column");
-    r.LastRow = ReadInt16(r, "the range's last row");
-    // Rows are 16-bit, so a range never holds more than the 32767 records a run can take.
-    if (r.LastRow < 0) Damaged(r, "the range's last row " + IntText(r.LastRow) + " is negative");
+    r.LastRow = ReadRowNumber(r, "the range's last row");
     if (r.LastColumn < 0) Damaged(r, "the range's last column " + IntText(r.LastColumn) + " is negative");
     if (r.LastColumn > kMaxLastColumn)
         Damaged(r, "the range's last column " + IntText(r.LastColumn) + " gives more than the " +
@@ -166,12 +170,15 @@ void ReadCell(WorksheetReading& r, WorksheetCells& cells) {
 void ReadWorksheetCellHeader(WorksheetReading& r) {
     Take(r, 1, "the cell's format byte");
     r.CellColumn = ReadInt16(r, "the cell's column");
-    r.CellRow = ReadInt16(r, "the cell's row");
+    r.CellRow = ReadRowNumber(r, "the cell's row");
 }
 
 void SkipFileBytes(WorksheetReading& r, long count) {
     if (count <= 0) return;
-    Take(r, static_cast<std::size_t>(count), (IntText(count) + " bytes to read past").c_str());
+    const auto n = static_cast<std::size_t>(count);
+    // The text for the message only when the body ends too soon.
+    if (r.BodyEnd - r.Offset < n) Take(r, n, (IntText(count) + " bytes to read past").c_str());
+    r.Offset += n;
 }
 
 void ReadWorksheetRecords(WorksheetReading& r, WorksheetCells& cells) {

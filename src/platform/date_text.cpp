@@ -14,6 +14,15 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The first position of a character of `set` in t: a plain loop, as the library's find_first_of
+// searches the set anew for every character of the text.
+std::size_t FindAny(std::string_view t, std::string_view set) {
+    for (std::size_t i = 0; i < t.size(); ++i)
+        for (char c : set)
+            if (t[i] == c) return i;
+    return std::string_view::npos;
+}
+
 bool AllDigits(std::string_view t) {
     if (t.empty()) return false;
     for (char c : t)
@@ -97,14 +106,14 @@ DateOrder SystemDateOrder() {
 std::optional<std::int32_t> ParseDateText(std::string_view text, DateOrder order) {
     text = TrimBlanks(text);
     // The date ends at the first space or "T"; what follows must be a time of day.
-    const std::size_t end = text.find_first_of(" \tTt");
+    const std::size_t end = FindAny(text, " \tTt");
     std::string_view date = text.substr(0, end);
     if (end != std::string_view::npos) {
         const bool isoForm = text[end] == 'T' || text[end] == 't';
         if (!IsTimeOfDay(text.substr(end + 1), isoForm)) return std::nullopt;
     }
 
-    const std::size_t sep1 = date.find_first_of("/-");
+    const std::size_t sep1 = FindAny(date, "/-");
     if (sep1 == std::string_view::npos) return std::nullopt;
     const char sep = date[sep1];
     const std::size_t sep2 = date.find(sep, sep1 + 1);
@@ -113,7 +122,7 @@ std::optional<std::int32_t> ParseDateText(std::string_view text, DateOrder order
     const std::string_view f2 = date.substr(sep1 + 1, sep2 - sep1 - 1);
     const std::string_view f3 = date.substr(sep2 + 1);
     // Both separators the same, and nothing but digits in the fields.
-    if (f3.find_first_of("/-") != std::string_view::npos) return std::nullopt;
+    if (FindAny(f3, "/-") != std::string_view::npos) return std::nullopt;
 
     if (f1.size() == 4) order = DateOrder::YearMonthDay;
     std::optional<int> year, month, day;

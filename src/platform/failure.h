@@ -34,6 +34,8 @@ inline const char* const kProgramName = "Serix";
 [[noreturn]] void RaiseTypeMismatch(const std::string& what);
 [[noreturn]] void RaiseDivisionByZero(const std::string& what);
 [[noreturn]] void RaiseFileError(const std::string& what);
+// Memory that cannot be had: `what` names the table and its size.
+[[noreturn]] void RaiseOutOfMemory(const std::string& what);
 // The program's own check: a message box with this title and text.
 [[noreturn]] void RaiseCheck(const std::string& title, const std::string& text);
 

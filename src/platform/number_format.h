@@ -16,6 +16,10 @@ std::string FormatNumber(double value, std::string_view pattern);
 // `width` characters.
 std::string FormatRight(double value, std::string_view pattern, int width);
 
+// The same for counts: the text is cut to `width` characters only as far as its last digit, so a
+// count too large for its field widens the field instead of losing digits.
+std::string FormatCountRight(double value, std::string_view pattern, int width);
+
 // A whole number as the log header prints numbers: a space (or "-") before the digits, a space
 // after.
 std::string LogNumber(long long value);

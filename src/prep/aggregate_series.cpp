@@ -1,7 +1,6 @@
 #include "prep/aggregate_series.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,14 +29,8 @@ int PeriodOfRecord(const RunState& st, int i) {
 
 void AssignPeriodKeys(RunState& st) {
     ObservationTable& obs = st.Obs;
-    for (int i = 1; i <= st.Series.RecordsInRange; ++i) {
-        const int period = PeriodOfRecord(st, i);
-        const std::optional<std::int64_t> key = ComposeObsKey(period, obs.ObsSeries(i));
-        if (!key)
-            RaiseOverflow("the period key of record " + std::to_string(i) + " (" + SeriesText(obs.ObsName(i)) +
-                          ", " + PeriodText(st.Settings, period) + ") does not fit 32 bits");
-        obs.ObsKey(i) = *key;
-    }
+    const std::int64_t scale = PeriodKeyScale(st.Settings.NumPeriods);
+    for (int i = 1; i <= st.Series.RecordsInRange; ++i) obs.ObsKey(i) = PeriodOfRecord(st, i) + scale * obs.ObsSeries(i);
 }
 
 void AggregateSeries(RunState& st) {

@@ -4,7 +4,7 @@
 
 namespace serix {
 
-// ObsKey(i) := PeriodOf(ObsDate(i)) + 100000 x ObsSeries(i) for the records in range.
+// ObsKey(i) := PeriodOf(ObsDate(i)) + PeriodKeyScale x ObsSeries(i) for the records in range.
 void AssignPeriodKeys(RunState& st);
 
 // Fills SeriesMatrix (already dimensioned NumSeries x NumPeriods) with the case-weighted mean of

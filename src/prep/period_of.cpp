@@ -61,11 +61,11 @@ int PeriodOf(const RunSettings& settings, float date) {
     }
 
     const double whole = RoundHalfEven(static_cast<double>(period));
-    if (!(whole >= -32768.0 && whole <= 32767.0)) {
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(period));
         RaiseOverflow("the period number " + std::string(buf) + " of the date " + DateText(date) +
-                      " does not fit 16 bits");
+                      " does not fit 32 bits");
     }
     return static_cast<int>(whole);
 }

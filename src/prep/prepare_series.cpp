@@ -1,9 +1,10 @@
 #include "prep/prepare_series.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
 
-#include "platform/allocation.h"
+#include "platform/memory_limit.h"
+#include "platform/number_text.h"
 #include "prep/aggregate_series.h"
 #include "prep/prep_notes.h"
 #include "prep/record_count.h"
@@ -14,14 +15,14 @@ namespace serix {
 
 void BuildSeriesMatrix(RunState& st, std::int32_t n) {
     CheckRecordCount(st.Obs, n, true);
-    CheckRangeOrdersBySeries(st.Settings);
 
     const int numSeries = st.Series.NumSeries;
     const int numPeriods = st.Settings.NumPeriods;
     // Every series by every period: the one table whose size the input and the range multiply.
-    const std::uint64_t cells = static_cast<std::uint64_t>(numSeries + 1) * static_cast<std::uint64_t>(numPeriods + 1);
-    WithMemory("the table of " + std::to_string(numSeries) + " series by " + std::to_string(numPeriods) + " periods",
-               cells * sizeof(float), [&] { st.Series.SeriesMatrix.Redim(numSeries, numPeriods); });
+    const std::string matrix = "the series matrix of " + IntText(numSeries) + " series x " + IntText(numPeriods) + " periods";
+    const std::uint64_t cells = (std::uint64_t(std::max(numSeries, 0)) + 1) * (std::uint64_t(std::max(numPeriods, 0)) + 1);
+    CheckTableSize(matrix, cells, sizeof(float));
+    WithMemory(matrix, cells * sizeof(float), [&] { st.Series.SeriesMatrix.Redim(numSeries, numPeriods); });
     st.Series.SeriesMean.Redim(numSeries);
     st.Series.SeriesSD.Redim(numSeries);
     st.Est.DyadsPerPeriod.Redim(numPeriods);

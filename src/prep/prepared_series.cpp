@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "estimate/extract_dimension.h"
 #include "prep/prepare_series.h"
 
 namespace serix {
@@ -12,16 +13,16 @@ void KeepPreparedSeries(RunState& st) {
     p->Settings = st.Settings;
     p->Start = st.Est;
 
-    // Only the kept series: the matrix rows past NumSeries still hold dropped ones.
+    // Only the kept series (the matrix rows past NumSeries still hold dropped ones), and only
+    // their readings: a second copy of the whole matrix would double the run's largest table.
     SeriesData& to = p->Series;
     to.NumSeries = ns;
     to.RecordsInRange = from.RecordsInRange;
-    to.SeriesMatrix.Redim(ns, np);
+    CellsOfMatrix(from.SeriesMatrix, ns, np, p->Cells);
     to.SeriesMean.Redim(ns);
     to.SeriesSD.Redim(ns);
     to.SeriesNames.Redim(ns);
     for (int s = 1; s <= ns; ++s) {
-        for (int t = 1; t <= np; ++t) to.SeriesMatrix(s, t) = from.SeriesMatrix(s, t);
         to.SeriesMean(s) = from.SeriesMean(s);
         to.SeriesSD(s) = from.SeriesSD(s);
         to.SeriesNames(s) = st.Obs.ObsName(s);

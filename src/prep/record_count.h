@@ -6,7 +6,7 @@
 
 namespace serix {
 
-// Raises the overflow failure for more than 32767 records (the steps count records in 16 bits),
+// Raises the overflow failure for more than kMaxCount records (the steps count records in 32 bits),
 // and a subscript failure when n is negative or the columns hold fewer than n records.
 // `withSeriesColumns` also requires ObsSeries and ObsKey to hold n entries.
 void CheckRecordCount(const ObservationTable& obs, std::int32_t n, bool withSeriesColumns);

@@ -1,22 +1,9 @@
 #include "prep/record_range.h"
 
-#include <string>
-
 #include "input/record_dates.h"
-#include "platform/day_serial.h"
-#include "platform/failure.h"
 #include "prep/prep_notes.h"
 
 namespace serix {
-
-void CheckRangeOrdersBySeries(const RunSettings& settings) {
-    const std::int64_t span = std::int64_t{settings.EndDate} - settings.BeginDate;
-    if (span >= 100000)
-        RaiseCheck(kProgramName, "The date range " + IsoDateText(settings.BeginDate) + " to " +
-                                     IsoDateText(settings.EndDate) + " spans " + std::to_string(span + 1) +
-                                     " days; the records can be ordered by series over at most 100000 "
-                                     "days. Choose a shorter range.");
-}
 
 void FilterRecordsToRange(RunState& st, std::int32_t n) {
     ObservationTable& obs = st.Obs;

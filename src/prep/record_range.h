@@ -6,10 +6,6 @@
 
 namespace serix {
 
-// Fails unless BeginDate..EndDate spans fewer than 100000 days: only then does the key
-// day + 100000 x series put every record of a series before those of the next series.
-void CheckRangeOrdersBySeries(const RunSettings& settings);
-
 // Moves the records 1..n with a reading (date and value present) dated BeginDate..EndDate (both
 // included) to positions 1..k in their
 // order (every column but ObsKey) and sets RecordsInRange := k.

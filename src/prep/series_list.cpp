@@ -3,11 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "input/record_dates.h"
-#include "platform/failure.h"
-#include "platform/rounding.h"
 #include "prep/obs_key.h"
-#include "prep/prep_text.h"
 #include "prep/record_count.h"
 
 namespace serix {
@@ -37,22 +33,19 @@ void BuildSeriesList(RunState& st, std::int32_t n) {
 
     // Numbers go to names in order of first occurrence; the map only replaces the linear search
     // of the names found so far. A record named like the one before it needs no search at all.
-    std::unordered_map<std::string, int> numberOf;
+    std::unordered_map<std::string, std::int32_t> numberOf;
     numberOf.reserve(static_cast<std::size_t>(n));
     series.NumSeries = 1;
     series.SeriesNames(1) = obs.ObsName(1);
     numberOf.emplace(obs.ObsName(1), 1);
     obs.ObsSeries(1) = 1;
-    int j = 1;
+    std::int32_t j = 1;
     for (int i = 2; i <= n; ++i) {
         if (obs.ObsName(i) != obs.ObsName(i - 1)) {
             const auto found = numberOf.find(obs.ObsName(i));
             if (found != numberOf.end()) {
                 j = found->second;
             } else {
-                if (series.NumSeries == 32767)
-                    RaiseOverflow("the number of series does not fit 16 bits at " + SeriesText(obs.ObsName(i)) +
-                                  ", record " + std::to_string(i));
                 series.NumSeries = series.NumSeries + 1;
                 series.SeriesNames(series.NumSeries) = obs.ObsName(i);
                 numberOf.emplace(obs.ObsName(i), series.NumSeries);
@@ -62,16 +55,11 @@ void BuildSeriesList(RunState& st, std::int32_t n) {
         obs.ObsSeries(i) = j;
     }
 
+    // A record without a date is ordered as day 0 of its series; the date filter drops it.
+    const DayKeyRule rule = ChooseDayKeyRule(st.Settings, obs, n, series.NumSeries);
     bool ordered = true;
     for (int i = 1; i <= n; ++i) {
-        // A record without a date is ordered as day 0 of its series; the date filter drops it.
-        const double day = IsMissingReading(obs.ObsDate(i)) ? 0.0 : RoundHalfEven(static_cast<double>(obs.ObsDate(i)));
-        const std::optional<std::int64_t> key = ComposeObsKey(day, obs.ObsSeries(i));
-        if (!key)
-            RaiseOverflow("the ordering key of record " + std::to_string(i) + " (" + SeriesText(obs.ObsName(i)) +
-                          ", number " + std::to_string(obs.ObsSeries(i)) + ", date " + DateText(obs.ObsDate(i)) +
-                          ") does not fit 32 bits");
-        obs.ObsKey(i) = *key;
+        obs.ObsKey(i) = DayKey(rule, KeyDay(obs.ObsDate(i)), obs.ObsSeries(i));
         if (i > 1 && obs.ObsKey(i) < obs.ObsKey(i - 1)) ordered = false;
     }
     if (!ordered) SortObservations(st, n);

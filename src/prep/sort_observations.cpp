@@ -1,5 +1,6 @@
 #include "prep/series_list.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -48,6 +49,30 @@ private:
     int leaves_ = 1;
 };
 
+// Selection sort of positions first..last: for each position, the first record holding the
+// smallest key among it and the positions after it is swapped in.
+void SelectionSortRange(ObservationTable& obs, int first, int last) {
+    if (last - first < 1) return;
+    std::vector<std::int64_t> keys(static_cast<std::size_t>(last - first) + 2, 0);
+    for (int p = first; p <= last; ++p) keys[static_cast<std::size_t>(p - first + 1)] = obs.ObsKey(p);
+    FirstMinimumTree tree(std::move(keys));
+    constexpr std::int64_t kPlaced = std::numeric_limits<std::int64_t>::max();
+
+    for (int i = 1; i <= last - first; ++i) {
+        const int smallest = tree.First();
+        const std::int64_t displacedKey = tree.Key(i);
+        const int a = first + i - 1, b = first + smallest - 1;
+        std::swap(obs.ObsName(a), obs.ObsName(b));
+        std::swap(obs.ObsDate(a), obs.ObsDate(b));
+        std::swap(obs.ObsValue(a), obs.ObsValue(b));
+        std::swap(obs.ObsCases(a), obs.ObsCases(b));
+        std::swap(obs.ObsSeries(a), obs.ObsSeries(b));
+        std::swap(obs.ObsKey(a), obs.ObsKey(b));
+        tree.SetKey(i, kPlaced);
+        if (smallest != i) tree.SetKey(smallest, displacedKey);
+    }
+}
+
 }  // namespace
 
 void SortObservations(RunState& st, std::int32_t n) {
@@ -58,22 +83,20 @@ void SortObservations(RunState& st, std::int32_t n) {
     // The order must be exactly that of a selection sort which, for each position i, swaps in the
     // first record holding the smallest key among i..n: case-weighted sums over records of one
     // series and day depend on it. The tree finds that record in O(log n) instead of a scan.
-    std::vector<std::int64_t> keys(static_cast<std::size_t>(n) + 1, 0);
-    for (int p = 1; p <= n; ++p) keys[static_cast<std::size_t>(p)] = obs.ObsKey(p);
-    FirstMinimumTree tree(std::move(keys));
-    constexpr std::int64_t kPlaced = std::numeric_limits<std::int64_t>::max();
-
-    for (int i = 1; i <= n - 1; ++i) {
-        const int smallest = tree.First();
-        const std::int64_t displacedKey = tree.Key(i);
-        std::swap(obs.ObsName(i), obs.ObsName(smallest));
-        std::swap(obs.ObsDate(i), obs.ObsDate(smallest));
-        std::swap(obs.ObsValue(i), obs.ObsValue(smallest));
-        std::swap(obs.ObsCases(i), obs.ObsCases(smallest));
-        std::swap(obs.ObsSeries(i), obs.ObsSeries(smallest));
-        std::swap(obs.ObsKey(i), obs.ObsKey(smallest));
-        tree.SetKey(i, kPlaced);
-        if (smallest != i) tree.SetKey(smallest, displacedKey);
+    // Where no key before a cut is larger than a key after it (records come series by series),
+    // the selection sort never swaps across the cut: each stretch is sorted on its own.
+    std::vector<std::int64_t> lowestAfter(static_cast<std::size_t>(n) + 2, std::numeric_limits<std::int64_t>::max());
+    for (int p = n; p >= 1; --p)
+        lowestAfter[static_cast<std::size_t>(p)] = std::min(lowestAfter[static_cast<std::size_t>(p) + 1], obs.ObsKey(p));
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+    int first = 1;
+    for (int p = 1; p <= n; ++p) {
+        highest = std::max(highest, obs.ObsKey(p));
+        if (p == n || highest <= lowestAfter[static_cast<std::size_t>(p) + 1]) {
+            SelectionSortRange(obs, first, p);
+            first = p + 1;
+            highest = std::numeric_limits<std::int64_t>::min();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "input/stata_layout.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "platform/number_text.h"
 #include "query/query_columns.h"
 
@@ -43,6 +44,8 @@ void LoadStataQueryBytes(RunState& st, std::span<const unsigned char> bytes, con
     if (columnCount < 0 || columnCount > q.QueryColumns.Size())
         RaiseCheck(kLoaderTitle, "the case selection names " + IntText(columnCount) + " columns but lists " +
                                      IntText(q.QueryColumns.Size()) + ".");
+    CheckTableSize("the selection's " + IntText(columnCount) + " columns of " + IntText(n) + " records",
+                   (static_cast<std::uint64_t>(n) + 1) * (static_cast<std::uint64_t>(columnCount) + 1), sizeof(float));
     q.QueryValues.Redim(n, columnCount);
     for (int k = 1; k <= columnCount; ++k) {
         const int c = q.QueryColumns(k);

@@ -28,7 +28,7 @@ void ApplySelection(RunState& st, const CaseSelection& selection, std::int32_t r
 }
 
 void QuerySubtopics(RunState& st, std::int32_t recordCount, int columnCount) {
-    // The record loops count in 16 bits.
+    // The record loops count in 32 bits.
     CheckRecordCount(st.Obs, recordCount, false);
     InputColumns columns = st.Columns;
     columns.NumColumns = std::min(columnCount, static_cast<int>(columns.ColumnNames.size()));

@@ -9,7 +9,7 @@ namespace serix {
 
 // Asks for the condition, reads the columns it names again from the file, and compacts the
 // observation table to the records that satisfy it; the caption, QueryReport and the date range
-// follow the records kept. More than 32767 records end the run before the prompt.
+// follow the records kept.
 void QuerySubtopics(RunState& st, std::int32_t recordCount, int columnCount);
 
 // The part after the file has been read again: tests the records 1..recordCount against

@@ -34,8 +34,8 @@ void WriteLoadingsHeading(RunState& st, int nameWidth) {
 
 std::string LoadingsRow(const RunState& st, int j, int nameWidth) {
     const std::string& name = st.Obs.ObsName(j);
-    return FormatRight(j, "###  ", 5) + name + Spaces(nameWidth - static_cast<int>(name.size())) +
-           FormatRight(st.Obs.ObsCases(j), "###", 5) + FormatRight(st.Est.Loading(1, j), "##.000", 9) +
+    return FormatCountRight(j, "###  ", 5) + name + Spaces(nameWidth - static_cast<int>(name.size())) +
+           FormatCountRight(st.Obs.ObsCases(j), "###", 5) + FormatRight(st.Est.Loading(1, j), "##.000", 9) +
            FormatRight(st.Est.Loading(2, j), "##.000", 9) + FormatRight(st.Series.SeriesMean(j), "######.000", 10) +
            FormatRight(st.Series.SeriesSD(j), "#####.000", 10);
 }

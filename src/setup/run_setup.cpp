@@ -5,8 +5,8 @@
 
 #include "platform/day_serial.h"
 #include "platform/failure.h"
+#include "platform/count_limits.h"
 #include "platform/number_text.h"
-#include "platform/rounding.h"
 #include "setup/panel_entries.h"
 #include "setup/period_labels.h"
 
@@ -124,14 +124,16 @@ void SetupRun(RunState& st) {
         periods = static_cast<long long>(s.EndDate) - s.BeginDate + 1;
     }
     const std::string range = IsoDateText(s.BeginDate) + " to " + IsoDateText(s.EndDate);
-    s.NumPeriods = ToInt16(static_cast<double>(periods), "the number of periods from " + range + " (" + IntText(periods) + ")");
+    if (periods > kMaxCount)
+        RaiseOverflow("the number of periods from " + range + " (" + IntText(periods) + ") is more than the " +
+                      IntText(kMaxCount) + " a run can take");
+    s.NumPeriods = static_cast<int>(periods);
     if (s.NumPeriods < 1)
         RaiseCheck(kProgramName, "The range from " + EntriesText(s, a, true) + " to " + EntriesText(s, a, false) +
                                      " (" + range + ") makes " + IntText(s.NumPeriods) +
                                      " periods; at least 1 is needed.");
 
-    st.Ascii.AsciiRecordCount =
-        ToInt16(static_cast<double>(st.Ascii.DataLineCount), "the number of data lines (" + IntText(st.Ascii.DataLineCount) + ")");
+    st.Ascii.AsciiRecordCount = st.Ascii.DataLineCount;
 
     s.PeriodLabel.Redim(s.NumPeriods);
     st.UI->SetStatus("Reading Data");

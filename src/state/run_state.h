@@ -1,7 +1,8 @@
 #pragma once
 // All state of one run, in a few plain structs. Procedures are free functions over RunState;
-// names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Whole numbers that are
-// 16-bit in the data model are held as int and range-checked where values enter them.
+// names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of
+// records, series and periods are 32-bit (at most kMaxCount); sizes and keys that are products
+// of them are 64-bit.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,7 +82,7 @@ struct AsciiReaderState {
     std::string FieldDelimiter = std::string(" ,\t");
     bool HasHeaderLine = false;
     std::int32_t DataLineCount = 0;
-    int AsciiRecordCount = 0;
+    std::int32_t AsciiRecordCount = 0;
 };
 
 // The observation table: parallel record columns, 1-based. A date or value that the input file
@@ -91,9 +92,9 @@ struct ObservationTable {
     Vec1<std::string> ObsName;
     Vec1<float> ObsDate;
     Vec1<float> ObsValue;
-    Vec1<int> ObsCases;        // 16-bit; after screening the per-series count of periods with data
+    Vec1<std::int32_t> ObsCases;  // after screening the per-series count of periods with data
     Vec1<std::int32_t> ObsSeries;
-    Vec1<std::int64_t> ObsKey;  // exact: day or period + 100000 x series, must fit 32 bits
+    Vec1<std::int64_t> ObsKey;  // exact ordering key: day or period + scale x series (prep/obs_key.h)
     std::int32_t NumRecords = 0;
 };
 
@@ -136,20 +137,45 @@ struct SeriesData {
     std::int32_t RecordsInRange = 0;
 };
 
-// Work storage of the sparse recursion: which series are read in which period, built from
-// SeriesMatrix when a dimension starts so that the iteration loop allocates nothing.
+// A series-by-period matrix by its readings alone (the cells that are not 0), series by series in
+// ascending period: series i's readings are Start(i)..Start(i+1)-1 of Period and Value.
+struct SeriesCells {
+    Vec1<int> Start;  // 1..NumSeries+1
+    Vec1<int> Period;
+    Vec1<float> Value;
+    int NumSeries() const { return Start.Size() - 1; }
+};
+
+// The running sums of one comparison period s while period t is estimated.
+struct PairSum {
+    float Total = 0.0f;
+    float Weight = 0.0f;
+};
+
+// A series read in the period being estimated: its readings first..last-1 in the comparison
+// range, its value there, weight and direction; `quick` when no product of its readings and
+// weight can be 0.
+struct SeriesVisit {
+    int first = 0, last = 0;
+    float a = 0.0f, w = 0.0f;
+    bool inverse = false, quick = false;
+};
+
+// Work storage of the sparse recursion: the readings of the series packed by series and listed
+// by period, built when a dimension starts so that the iteration loop allocates nothing.
 struct ReadingIndex {
     int NumSeries = 0, NumPeriods = 0;  // size of the matrix it was built from
-    Vec1<int> PeriodStart;    // 1..NumPeriods+1: readings of period t are PeriodStart(t)..PeriodStart(t+1)-1
-    Vec1<int> PeriodSeries;   // series of each reading, ascending within a period
-    Vec1<int> PeriodReading;  // where the same reading sits in SeriesPeriods
-    Vec1<int> SeriesStart;    // 1..NumSeries+1: readings of series i are SeriesStart(i)..SeriesStart(i+1)-1
-    Vec1<int> SeriesPeriods;  // period of each reading, ascending within a series
-    Vec1<float> PairTotal;    // per comparison period s: running total, weight sum and count
-    Vec1<float> PairWeight;
-    Vec1<int> PairCount;
-    Vec1<int> Touched;        // 1..: the comparison periods met for the current t
-    Vec1<float> Smoothed;     // SmoothLatent's work row, kept so the iterations allocate nothing
+    SeriesCells Cells;      // the readings, as in SeriesMatrix
+    Vec1<char> SeriesSafe;  // every reading of the series has a magnitude of 2^-40 to 2^40
+    // Period t's readings, in ascending series: PeriodStart(t)..PeriodStart(t+1)-1 of
+    // PeriodSeries (the series) and PeriodReading (where the same reading sits in the series lists).
+    Vec1<int> PeriodStart;
+    Vec1<int> PeriodSeries;
+    Vec1<int> PeriodReading;
+    Vec1<PairSum> PairSums;          // per comparison period s
+    Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
+    std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
+    Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     bool Built = false;
 };
 
@@ -180,7 +206,7 @@ struct EstimationState {
     Vec1<int> DyadsPerPeriod;
     float AlphaF = 1.0f, AlphaB = 1.0f;
     Vec1<int> PeriodSeriesCount;
-    Vec1<int> PeriodDyadCount;
+    Vec1<std::int64_t> PeriodDyadCount;  // a sum over series of periods: may pass 2^31
     bool PeriodCountsDone = false;
 
     Vec1<float> ItemWeight;
@@ -219,13 +245,15 @@ struct EstimationState {
     Mat1<float> FinalSeries;
 };
 
-// What a band resamples: the series after aggregation, standardization and screening (matrix rows
-// 1..NumSeries; SeriesNames holds the kept series' names), with the settings and the starting
-// values the estimation begins from. Taken just before the estimation, since the second dimension
-// overwrites the matrix with residuals.
+// What a band resamples: the series after aggregation, standardization and screening (their
+// readings in Cells, series 1..NumSeries; SeriesNames holds the kept series' names; the matrix
+// itself is not copied), with the settings and the starting values the estimation begins from.
+// Taken just before the estimation, since the second dimension overwrites the matrix with
+// residuals.
 struct PreparedSeries {
     RunSettings Settings;
     SeriesData Series;
+    SeriesCells Cells;
     EstimationState Start;
 };
 

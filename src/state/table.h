@@ -14,7 +14,9 @@ public:
     explicit Vec1(int n) { Redim(n); }
     // Re-dimensioning empties the table, as a fresh allocation would.
     void Redim(int n) { data_.assign(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, T{}); }
-    int Size() const { return data_.empty() ? 0 : static_cast<int>(data_.size()) - 1; }
+    int Size() const { return data_.empty() ? 0 : static_cast<int>(data_.size() - 1); }
+    // Keeps entries 1..n (a table that shrinks keeps its first entries).
+    void Resize(int n) { data_.resize(static_cast<std::size_t>(n < 0 ? 0 : n) + 1); }
     T& operator()(int i) {
         assert(i >= 0 && i <= Size());
         return data_[static_cast<std::size_t>(i)];

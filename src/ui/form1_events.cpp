@@ -11,7 +11,7 @@
 #include <exception>
 #include <optional>
 
-#include "platform/allocation.h"
+#include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "platform/random.h"
 #include "setup/options_panel.h"

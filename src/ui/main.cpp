@@ -4,7 +4,7 @@
 #include <iostream>
 #include <new>
 
-#include "platform/allocation.h"
+#include "platform/memory_limit.h"
 #include "ui/modal_dialogs.h"
 #include "ui/session.h"
 #include "ui/startup_check.h"

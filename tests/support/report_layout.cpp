@@ -43,6 +43,12 @@ LayoutFacts CheckReportLayout(const std::string& logBytes, const std::string& pr
     std::size_t i = 0;
     if (log[i].rfind("Estimation Report for File: ", 0) != 0) problem("first line", i, log[i]);
     ++i;
+    if (e.query) {
+        if (!log[i].empty()) problem("empty line before the query", i, log[i]);
+        if (!Matches(log[i + 1], "Query Specification: .+")) problem("query line", i + 1, log[i + 1]);
+        if (!Matches(log[i + 2], R"(\d+ records after query)")) problem("query count line", i + 2, log[i + 2]);
+        i += 3;
+    }
     if (!Matches(log[i], R"( \d+  records after date scan)")) problem("records line", i, log[i]);
     ++i;
     if (!log[i].empty()) problem("empty line", i, log[i]);
@@ -129,7 +135,7 @@ LayoutFacts CheckReportLayout(const std::string& logBytes, const std::string& pr
                              std::to_string(f.numPeriods * e.dimensions));
     const char* prnPattern = e.periodCode == "A"   ? R"((\d+)\t-?\d+\.\d{3}\t\d+\t\d+)"
                              : e.periodCode == "O" ? R"((\d+)\t(\d+)\t-?\d+\.\d{3}\t\d+\t\d+)"
-                             : e.periodCode == "D" ? R"((\d+)\t(\d{4}-\d\d-\d\d)\t-?\d+\.\d{3}\t\d+\t\d+)"
+                             : e.periodCode == "D" ? R"((-?\d+)\t(\d{4}-\d\d-\d\d)\t-?\d+\.\d{3}\t\d+\t\d+)"
                                                    : R"((\d+)\t(\d+)\t-?\d+\.\d{3}\t\d+\t\d+)";
     const std::regex prnRe(prnPattern);
     for (std::size_t k = 0; k < prn.size(); ++k) {

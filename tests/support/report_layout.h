@@ -10,6 +10,7 @@ struct LayoutExpectation {
     std::string periodCode;  // "D", "M", "Q", "A", "O"
     int dimensions = 1;
     int yearsPerBlock = 1;   // for "O"
+    bool query = false;      // the header names a case selection
 };
 
 struct LayoutFacts {

@@ -1,0 +1,27 @@
+#include "input/record_columns.h"
+
+#include <string>
+
+#include "platform/memory_limit.h"
+
+namespace serix {
+
+namespace {
+
+// Per record: the four columns read, the series number and key, and the series-name list that
+// BuildSeriesList dimensions for the same count.
+constexpr std::uint64_t kRecordBytes = 2 * sizeof(std::string) + sizeof(float) * 2 + sizeof(std::int32_t) * 2 +
+                                       sizeof(std::int64_t);
+
+}  // namespace
+
+void DimensionRecords(ObservationTable& obs, std::int32_t n) {
+    const std::uint64_t count = n > 0 ? static_cast<std::uint64_t>(n) : 0;
+    CheckTableSize("the observation table of " + std::to_string(count) + " records", count + 1, kRecordBytes);
+    obs.ObsName.Redim(n);
+    obs.ObsDate.Redim(n);
+    obs.ObsValue.Redim(n);
+    obs.ObsCases.Redim(n);
+}
+
+}  // namespace serix

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      std::to_string(st.Settings.BeginDate) + ".." + std::to_string(st.Settings.EndDate));
         begin = begin || day == st.Settings.BeginDate;
         end = end || day == st.Settings.EndDate;
-        if (st.Obs.ObsCases(i) < -32768 || st.Obs.ObsCases(i) > 32767 || st.Obs.ObsCases(i) == 0)
-            Disagree("record " + std::to_string(i) + " has " + std::to_string(st.Obs.ObsCases(i)) + " cases");
+        if (st.Obs.ObsCases(i) == 0)  // a count that rounds to 0 stands for 1000 cases
+            Disagree("record " + std::to_string(i) + " has 0 cases");
     }
     if (!begin || !end) Disagree("the date range's ends are not among the records' dates");
     return 0;

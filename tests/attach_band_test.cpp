@@ -14,13 +14,13 @@ namespace {
 using testing::TempDir;
 
 AnalysisOptions SurveyOptions(const TempDir& dir) {
-    testing::SyntheticSpec spec;
-    spec.periods = 12;
-    spec.items = 16;
-    spec.minReadings = 3;
-    spec.maxReadings = 8;
+    testing::SyntheticDesign design;
+    design.periods = 12;
+    design.items = 16;
+    design.minReadings = 3;
+    design.maxReadings = 8;
     AnalysisOptions o;
-    o.InputPath = dir.Write("survey.txt", testing::SurveyText(testing::MakeSyntheticSurvey(spec)));
+    o.InputPath = dir.Write("survey.txt", testing::SurveyText(testing::MakeSyntheticSurvey(design)));
     o.WriteFiles = false;
     o.Dimensions = 2;
     return o;

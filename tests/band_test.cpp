@@ -18,11 +18,11 @@ namespace {
 
 using testing::AnalyzeSurvey;
 using testing::MakeSyntheticSurvey;
-using testing::SyntheticSpec;
+using testing::SyntheticDesign;
 using testing::TempDir;
 
 // 16 years, 18 items each read in 3 to 7 years of a 10-year stretch.
-SyntheticSpec SmallSpec(unsigned seed) { return {16, 18, 3, 7, 10, 0.2, 1000, seed, seed}; }
+SyntheticDesign SmallSpec(unsigned seed) { return {16, 18, 3, 7, 10, 0.2, 1000, seed, seed}; }
 
 // A finished run of a small synthetic survey whose prepared series were kept.
 void FinishedRun(RunState& st, unsigned seed, bool smoothing, int dimensions = 1) {

@@ -34,7 +34,7 @@ bool smoothing = true;
 
 struct Scenario {
     const char* name;
-    SyntheticSpec spec;
+    SyntheticDesign design;
 };
 
 struct SetFigures {
@@ -113,9 +113,9 @@ SimpleBand Jackknife(const RunState& st, const std::vector<double>& estimate) {
     return b;
 }
 
-SetFigures StudySet(const SyntheticSpec& spec, int replicates, int freshDraws, const TempDir& dir) {
+SetFigures StudySet(const SyntheticDesign& design, int replicates, int freshDraws, const TempDir& dir) {
     SetFigures f;
-    const SyntheticSurvey survey = MakeSyntheticSurvey(spec);
+    const SyntheticSurvey survey = MakeSyntheticSurvey(design);
     RunState st;
     AnalyzeSurvey(st, survey, dir, smoothing);
     const std::vector<double> estimate = Estimate(st);
@@ -123,7 +123,7 @@ SetFigures StudySet(const SyntheticSpec& spec, int replicates, int freshDraws, c
 
     BandOptions options;
     options.Replicates = replicates;
-    options.Seed = spec.itemSeed;
+    options.Seed = design.itemSeed;
     options.KeepReplicates = true;
     const BandResult band = ComputeBand(st, options);
     std::vector<double> lower, upper, width, items;
@@ -144,8 +144,8 @@ SetFigures StudySet(const SyntheticSpec& spec, int replicates, int freshDraws, c
     // The true spread of the estimate over item draws: fresh items on the same latent series.
     std::vector<std::vector<double>> fresh;
     for (int m = 0; m < freshDraws; ++m) {
-        SyntheticSpec other = spec;
-        other.itemSeed = spec.itemSeed * 1000u + 500u + static_cast<unsigned>(m);
+        SyntheticDesign other = design;
+        other.itemSeed = design.itemSeed * 1000u + 500u + static_cast<unsigned>(m);
         RunState again;
         AnalyzeSurvey(again, MakeSyntheticSurvey(other), dir, smoothing);
         std::vector<double> e = Estimate(again);
@@ -155,7 +155,7 @@ SetFigures StudySet(const SyntheticSpec& spec, int replicates, int freshDraws, c
     f.widthRatio = MeanWidth(lower, upper) / MeanWidth(spread.lower, spread.upper);
     f.jackWidthRatio = MeanWidth(jack.lower, jack.upper) / MeanWidth(spread.lower, spread.upper);
 
-    const SimpleBand poll = PollErrorBand(survey, st, replicates, spec.itemSeed + 77u, dir, smoothing);
+    const SimpleBand poll = PollErrorBand(survey, st, replicates, design.itemSeed + 77u, dir, smoothing);
     f.pollCoverage = Coverage(truth, poll.lower, poll.upper);
 
     // Where the largest errors lie: the tenth of the periods (at least 2) furthest from the truth.
@@ -196,10 +196,10 @@ int main(int argc, char** argv) {
     for (const Scenario& sc : scenarios) {
         std::vector<double> cov, bc, ratio, poll, rank, thin, inside, jack, jackRatio;
         for (int k = 1; k <= sets; ++k) {
-            SyntheticSpec spec = sc.spec;
-            spec.latentSeed = static_cast<unsigned>(k);
-            spec.itemSeed = static_cast<unsigned>(k);
-            const SetFigures f = StudySet(spec, replicates, freshDraws, dir);
+            SyntheticDesign design = sc.design;
+            design.latentSeed = static_cast<unsigned>(k);
+            design.itemSeed = static_cast<unsigned>(k);
+            const SetFigures f = StudySet(design, replicates, freshDraws, dir);
             cov.push_back(f.coverage);
             inside.push_back(f.estimateInside);
             jack.push_back(f.jackCoverage);

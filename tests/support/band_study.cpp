@@ -39,7 +39,7 @@ void AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& d
     SelectAggregation(st, Aggregation::Annual);
     // The whole span of the truth, even where no item happens to be read at an end.
     SetPanelText(st, PanelField::BeginYear, std::to_string(kSyntheticFirstYear));
-    SetPanelText(st, PanelField::EndYear, std::to_string(kSyntheticFirstYear + survey.spec.periods - 1));
+    SetPanelText(st, PanelField::EndYear, std::to_string(kSyntheticFirstYear + survey.design.periods - 1));
     st.Settings.SmoothingFlag = smoothing ? "Y" : "N";
     st.Settings.NumDimensions = dimensions;
     // Smoothing draws from the generator's start, as in a fresh process, so that a result never

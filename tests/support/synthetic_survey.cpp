@@ -32,25 +32,25 @@ double Poll(std::mt19937& gen, double share, int cases) {
 
 }  // namespace
 
-SyntheticSurvey MakeSyntheticSurvey(const SyntheticSpec& spec) {
+SyntheticSurvey MakeSyntheticSurvey(const SyntheticDesign& design) {
     SyntheticSurvey s;
-    s.spec = spec;
-    s.truth = LatentSeries(spec.periods, spec.latentSeed);
-    s.itemsRead.assign(static_cast<std::size_t>(spec.periods), 0);
-    std::mt19937 gen(spec.itemSeed * 7919u + 17u);
+    s.design = design;
+    s.truth = LatentSeries(design.periods, design.latentSeed);
+    s.itemsRead.assign(static_cast<std::size_t>(design.periods), 0);
+    std::mt19937 gen(design.itemSeed * 7919u + 17u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::normal_distribution<double> own(0.0, 1.0);
-    for (int i = 0; i < spec.items; ++i) {
+    for (int i = 0; i < design.items; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "q%03d", i + 1);
         s.names.push_back(name);
         const double loading = 0.6 + 0.35 * unit(gen);
-        const double direction = unit(gen) < spec.inverseShare ? -1.0 : 1.0;
+        const double direction = unit(gen) < design.inverseShare ? -1.0 : 1.0;
         const double level = 35.0 + 30.0 * unit(gen);
         const double scale = 3.0 + 5.0 * unit(gen);
-        const int span = spec.window > 0 ? std::min(spec.window, spec.periods) : spec.periods;
-        const int first = 1 + static_cast<int>(unit(gen) * (spec.periods - span + 1));
-        const int wanted = spec.minReadings + static_cast<int>(unit(gen) * (spec.maxReadings - spec.minReadings + 1));
+        const int span = design.window > 0 ? std::min(design.window, design.periods) : design.periods;
+        const int first = 1 + static_cast<int>(unit(gen) * (design.periods - span + 1));
+        const int wanted = design.minReadings + static_cast<int>(unit(gen) * (design.maxReadings - design.minReadings + 1));
         std::vector<int> periods(static_cast<std::size_t>(span));
         std::iota(periods.begin(), periods.end(), first);
         std::shuffle(periods.begin(), periods.end(), gen);
@@ -63,7 +63,7 @@ SyntheticSurvey MakeSyntheticSurvey(const SyntheticSpec& spec) {
             r.item = i;
             r.period = t;
             r.share = std::clamp(level + scale * mix, 2.0, 98.0);
-            r.cases = spec.cases;
+            r.cases = design.cases;
             r.value = Poll(gen, r.share, r.cases);
             s.readings.push_back(r);
             ++s.itemsRead[static_cast<std::size_t>(t - 1)];

@@ -8,7 +8,7 @@
 
 namespace serix::testing {
 
-struct SyntheticSpec {
+struct SyntheticDesign {
     int periods = 10;          // annual periods from FirstYear
     int items = 20;
     int minReadings = 2;       // periods each item is read in, drawn between these
@@ -31,14 +31,14 @@ struct SyntheticReading {
 };
 
 struct SyntheticSurvey {
-    SyntheticSpec spec;
+    SyntheticDesign design;
     std::vector<double> truth;      // the latent series, periods 1..n at [0..n-1]: mean 0, SD 1
     std::vector<std::string> names;
     std::vector<SyntheticReading> readings;
     std::vector<int> itemsRead;     // per period [0..n-1]
 };
 
-SyntheticSurvey MakeSyntheticSurvey(const SyntheticSpec& spec);
+SyntheticSurvey MakeSyntheticSurvey(const SyntheticDesign& design);
 
 // The survey as an ASCII input file: a header line, then Item,YYYY-MM-DD,Value,N.
 std::string SurveyText(const SyntheticSurvey& survey);

@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
+#include "report/shortest_float.h"
 
 namespace serix {
 

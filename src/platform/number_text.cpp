@@ -67,10 +67,4 @@ std::string ShortestText(double x) {
     return std::string(text, end);
 }
 
-std::string ShortestFloatText(float x) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-    return std::string(text, end);
-}
-
 }  // namespace serix

@@ -22,8 +22,6 @@ std::string IntText(long long v);
 
 // The shortest decimal text that reads back as x (for messages that quote a value).
 std::string ShortestText(double x);
-// The same for a 32-bit float, which needs fewer digits than its widened double.
-std::string ShortestFloatText(float x);
 
 std::string_view TrimSpaces(std::string_view text);
 

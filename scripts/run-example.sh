@@ -13,6 +13,13 @@ echo
 echo "Report:      examples/approval.log"
 echo "Series file: examples/approval.Prn"
 
+# The same analyses from R and Python: the R package installed (site or user library) and the
+# Python module built into build/release/python.
+echo
+bash scripts/install-r-package.sh >/dev/null
+bash scripts/build-python.sh
+echo "R: library(serix) is installed"
+
 # Where a display exists, the window follows: it asks for an input file (the example is
 # examples/approval.txt) and runs the same analysis with its progress chart.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -16,6 +16,8 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 # The R package, against the release build's serix-batch.
 bash scripts/test-r.sh
+# R CMD check on its source tarball: no WARNING or ERROR (the core's float flags come from configure).
+bash scripts/check-r.sh
 
 # The Debian package from the release build, installed and run.
 bash scripts/package-test.sh

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# R CMD check on the R package's source tarball (built by build-r-package.sh, the core bundled). A
+# check WARNING or ERROR fails; NOTEs are printed and allowed (the installed size of the compiled
+# core is one).
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+jobs=${SERIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+cd "$work"
+bash "$repo/scripts/build-r-package.sh"
+MAKEFLAGS="-j$jobs" _R_CHECK_FORCE_SUGGESTS_=false R CMD check --no-manual serix_*.tar.gz
+log=serix.Rcheck/00check.log
+if grep -E '\.\.\. *(WARNING|ERROR)$' "$log"; then
+  echo "check-r: R CMD check found the problems above" >&2
+  exit 1
+fi
+echo "check-r: R CMD check passed, $(grep -c '\.\.\. *NOTE$' "$log" || true) NOTE(s)"

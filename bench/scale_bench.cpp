@@ -100,7 +100,11 @@ double PairUpdatesPerPass(const ReadingIndex& ix) {
 }
 
 // Seconds for `count` float divisions of packed readings, one after another as a pass makes them
-// (scalar, independent of each other).
+// (scalar, independent of each other). Kept scalar in every build type, as a pass's divisions are:
+// at -O3 the compiler would vectorize the loop.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
 double DivisionFloorSeconds(const ReadingIndex& ix, double count) {
     const float* values = ix.Cells.Value.Data() + 1;
     const int n = ix.Cells.Value.Size();
@@ -109,6 +113,9 @@ double DivisionFloorSeconds(const ReadingIndex& ix, double count) {
     double done = 0.0;
     const auto start = std::chrono::steady_clock::now();
     while (done < count) {
+#if defined(__clang__)
+#pragma clang loop vectorize(disable) interleave(disable)
+#endif
         for (int q = 0; q < n; ++q) out[static_cast<std::size_t>(q)] = a / values[q];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

@@ -34,8 +34,17 @@ std::string Shown(const TableCell& cell) {
     return ShortestNumberText(cell.number);
 }
 
-double Reading(const CellReading& reading, const TableCell& cell, const std::string& title, const std::string& where) {
-    if (!reading.value) RaiseCheck(title, where + " " + Shown(cell) + " " + reading.problem + ".");
+// The place of a cell is put into words only when it cannot be read.
+struct CellPlace {
+    const CellWhere& where;
+    std::size_t row;
+    int column;
+    const char* field;
+};
+
+double Reading(const CellReading& reading, const TableCell& cell, const std::string& title, const CellPlace& place) {
+    if (!reading.value)
+        RaiseCheck(title, place.where(place.row, place.column, place.field) + " " + Shown(cell) + " " + reading.problem + ".");
     return *reading.value;
 }
 
@@ -84,16 +93,16 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
         if (dateColumn) {
             const TableCell& c = cell(dateColumn);
             obs.ObsDate(r) = static_cast<float>(
-                Reading(CellDate(c, order, table.numberDateOffset), c, title, where(row, dateColumn, "date")));
+                Reading(CellDate(c, order, table.numberDateOffset), c, title, CellPlace{where, row, dateColumn, "date"}));
         }
         if (valueColumn) {
             const TableCell& c = cell(valueColumn);
-            obs.ObsValue(r) = static_cast<float>(Reading(CellValue(c), c, title, where(row, valueColumn, "value")));
+            obs.ObsValue(r) = static_cast<float>(Reading(CellValue(c), c, title, CellPlace{where, row, valueColumn, "value"}));
         }
         if (casesColumn) {
             const TableCell& c = cell(casesColumn);
             obs.ObsCases(r) =
-                static_cast<std::int32_t>(Reading(CellCases(c), c, title, where(row, casesColumn, "number of cases")));
+                static_cast<std::int32_t>(Reading(CellCases(c), c, title, CellPlace{where, row, casesColumn, "number of cases"}));
         }
     }
 

@@ -198,7 +198,7 @@ TEST(BatchRun, AFailingStandardOutputIsReported) {
 
     const CommandResult help = RunBatchExe({"--help"}, "/dev/full");
     EXPECT_EQ(help.exitCode, 1);
-    EXPECT_NE(help.err.find("cannot write to standard output"), std::string::npos) << help.err;
+    EXPECT_EQ(help.err, "serix-batch: cannot write to standard output (No space left on device)\n");
 }
 
 // A log the system cannot store ends the run as soon as a line fails, naming the file.

@@ -1,11 +1,10 @@
 #include "batch/batch_run.h"
 
-#include <cerrno>
-#include <cstring>
 #include <new>
 
 #include "api/analysis.h"
 #include "batch/cancel_signals.h"
+#include "batch/command_line_exit.h"
 #include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "report/result_files.h"
@@ -159,13 +158,7 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
 }
 
 int FinishStandardOutput(std::ostream& out, std::ostream& err, int status) {
-    errno = 0;
-    out.flush();
-    if (out) return status;
-    const int reason = errno;
-    err << "serix-batch: cannot write to standard output" << (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : "")
-        << '\n';
-    return status == 0 ? 1 : status;
+    return FlushStandardOutput(out, err, "serix-batch", status);
 }
 
 }  // namespace serix

@@ -4,15 +4,15 @@
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/cancel_signals.h"
+#include "batch/command_line_exit.h"
 #include "platform/memory_limit.h"
 
 namespace {
 
 int Run(int argc, char** argv) {
     const serix::ParsedCommandLine cl = serix::ParseBatchCommandLine(argc, argv);
-    std::cout << cl.output;
-    std::cerr << cl.error;
-    if (!cl.options) return serix::FinishStandardOutput(std::cout, std::cerr, cl.exitCode);
+    if (!cl.options)
+        return serix::WriteCommandLineExit({cl.exitCode, cl.output, cl.error}, std::cout, std::cerr, "serix-batch");
     return serix::RunBatch(*cl.options, std::cout, std::cerr);
 }
 

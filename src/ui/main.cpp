@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 
+#include "batch/command_line_exit.h"
 #include "platform/memory_limit.h"
 #include "ui/modal_dialogs.h"
 #include "ui/session.h"
@@ -15,9 +16,7 @@ namespace {
 int Run(int argc, char** argv) {
     const serix::WindowCommandLine first = serix::ParseWindowCommandLine(argc, argv);
     if (!first.start) {
-        std::cout << first.output;
-        std::cerr << first.error;
-        return first.exitCode;
+        return serix::WriteCommandLineExit({first.exitCode, first.output, first.error}, std::cout, std::cerr, "serix");
     }
 
     QApplication app(argc, argv);

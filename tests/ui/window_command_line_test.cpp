@@ -51,5 +51,15 @@ TEST(WindowCommandLine, HelpAndVersionAnswerWithoutADisplay) {
     EXPECT_EQ(version.out, "serix " SERIX_VERSION "\n");
 }
 
+// The answer that cannot be written to standard output is a failure with the system's reason.
+TEST(WindowCommandLine, AHelpTextThatCannotBeWrittenIsAFailure) {
+    for (const char* flag : {"--help", "--version"}) {
+        const testing::CommandResult r =
+            testing::RunShell(testing::ExeCommand(SERIX_WINDOW_EXE, {flag}, "DISPLAY= WAYLAND_DISPLAY="), "/dev/full");
+        EXPECT_EQ(r.exitCode, 1) << flag;
+        EXPECT_EQ(r.err, "serix: cannot write to standard output (No space left on device)\n") << flag;
+    }
+}
+
 }  // namespace
 }  // namespace serix

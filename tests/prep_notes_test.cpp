@@ -63,6 +63,25 @@ TEST(PrepNotes, RecordsOutsideTheRangeAreCounted) {
         << text;
 }
 
+// One record is "1 record ... lies", not "lie".
+TEST(PrepNotes, OneRecordOutsideTheRangeOrInNoPeriodTakesTheSingular) {
+    RunState outside;
+    Prepare(outside, YearlySettings(1990, 1992), With({{"A", 1993, 1, 1, 5, 10}}));
+    const std::string range = OnlyNote(outside, "records-outside-range");
+    EXPECT_TRUE(Has(range, "1 of 10 records with a reading lies outside the chosen range 1990-01-01 to 1992-12-31 "
+                           "(10.0%) and takes no part in the analysis."))
+        << range;
+
+    RunSettings eccentric = MonthlySettings(1990, 1, 1990, 12);
+    eccentric.EccentricCalendar = true;
+    RunState none;
+    Prepare(none, eccentric, {{"A", 1990, 1, 10, 40, 10}, {"A", 1990, 2, 10, 60, 10}, {"A", 1990, 11, 15, 50, 10}});
+    const std::string period = OnlyNote(none, "records-without-period");
+    EXPECT_TRUE(Has(period, "1 record dated within 1990-01-01 to 1990-12-31 falls outside the run's periods 1 to 12"))
+        << period;
+    EXPECT_TRUE(Has(period, "and takes no part in the analysis.")) << period;
+}
+
 TEST(PrepNotes, RecordsInTheDatesButInNoPeriodAreCounted) {
     RunSettings eccentric = MonthlySettings(1990, 1, 1990, 12);
     eccentric.EccentricCalendar = true;

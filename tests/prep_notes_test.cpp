@@ -126,6 +126,22 @@ TEST(PrepNotes, EachDroppedSeriesIsNamedWithItsReason) {
     EXPECT_EQ(notes[1].Items, (std::vector<std::string>{"Flat"}));
 }
 
+// A series read in the range, but only with readings of 0 or outside every period, has readings
+// there: it is not "none in the range".
+TEST(PrepNotes, ASeriesReadOnlyAsZeroIsNotSaidToHaveNoneInTheRange) {
+    RunSettings eccentric = YearlySettings(1990, 1992);
+    eccentric.EccentricCalendar = true;
+    RunState st;
+    Prepare(st, eccentric,
+            With({{"Zeros", 1990, 6, 1, 0, 10}, {"Zeros", 1991, 6, 1, 0, 10}, {"Late", 1992, 11, 1, 50, 10},
+                  {"Before", 1980, 6, 1, 70, 10}}));
+    const std::string text = OnlyNote(st, "series-dropped");
+    EXPECT_TRUE(Has(text, "Dropped 3 series with readings in fewer than two periods: "
+                          "Zeros (no period with a reading other than 0), Late (no period with a reading other than 0), "
+                          "Before (none in the range)."))
+        << text;
+}
+
 // Six years: 1990 read by one series, 1992 by two, 1995 by none; the others by three.
 TEST(PrepNotes, PeriodsReadByFewerThanThreeItemsAtTheEndsAndWithin) {
     std::vector<Reading> records;

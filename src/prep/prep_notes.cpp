@@ -70,7 +70,10 @@ void NoteDroppedSeries(RunState& st, const std::vector<DroppedSeries>& dropped) 
     for (const DroppedSeries& d : dropped) {
         if (d.periods < 2) {
             fewNames.push_back(d.name);
-            few.push_back(d.name + " (" + (d.periods == 0 ? std::string("none in the range") : CountText(d.periods, "period")) + ")");
+            const std::string periods = d.periods > 0      ? CountText(d.periods, "period")
+                                        : d.recordsInRange ? std::string("no period with a reading other than 0")
+                                                           : std::string("none in the range");
+            few.push_back(d.name + " (" + periods + ")");
         } else {
             flatNames.push_back(d.name);
             flat.push_back(d.name + " (" + CountText(d.periods, "period") + ")");

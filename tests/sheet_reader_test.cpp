@@ -67,6 +67,31 @@ TEST(SheetReader, CellsOfEveryKind) {
     }
 }
 
+TEST(SheetReader, ARowThatAnOdsFileRepeatsIsOneRecordPerRepeat) {
+    const std::vector<testing::SheetCell> twice = {std::string("Approve"), SheetDate{36526}, 55.5, 1200.0};
+    const SheetRows rows = {
+        {std::string("varname"), std::string("date"), std::string("value"), std::string("n")},
+        twice, twice, {std::string("Trust"), SheetDate{36527}, 40.0}, {}, {}, twice, twice, twice,
+    };
+    SheetOptions options;
+    options.foldRepeatedRows = true;
+    options.firstSheetName = "Notes";
+    options.sheetName = "Polls";
+    const TableData t = Read(kForms[1], rows, options, "Polls");
+    ASSERT_EQ(t.rows.size(), 6u);
+    EXPECT_EQ(t.rowPlace, (std::vector<std::int64_t>{2, 3, 4, 7, 8, 9}));
+    for (std::size_t r : {0u, 1u, 3u, 4u, 5u}) {
+        EXPECT_EQ(t.Cell(r, 0).text, "Approve");
+        EXPECT_EQ(t.Cell(r, 1).number, 36526.0);
+        EXPECT_EQ(t.Cell(r, 2).number, 55.5);
+        EXPECT_EQ(t.Cell(r, 3).number, 1200.0);
+    }
+    EXPECT_EQ(t.Cell(2, 0).text, "Trust");
+    EXPECT_EQ(t.Cell(2, 3).kind, TableCell::Kind::Empty);
+    // The first sheet takes no repeats of another.
+    EXPECT_EQ(Read(kForms[1], rows, options).rows.size(), 0u);
+}
+
 TEST(SheetReader, The1904DateSystemShiftsDateCellsAndSerials) {
     const SheetRows rows = {{std::string("date"), std::string("serial")}, {SheetDate{36526}, 36526.0 - 1462}};
     SheetOptions options;

@@ -192,6 +192,22 @@ public:
         return &cells[{row, col}];
     }
 
+    // The cells of a row that the file repeats, copied to the rows it stands for.
+    void Repeat(std::int64_t row, std::int64_t count) {
+        std::vector<std::pair<ss::col_t, SheetCell>> source;
+        for (auto at = cells.lower_bound({static_cast<ss::row_t>(std::min<std::int64_t>(row, kMaxTableRecords + 1)), 0});
+             at != cells.end() && at->first.first == row; ++at)
+            if (at->second.cell.kind != TableCell::Kind::Empty) source.emplace_back(at->first.second, at->second);
+        for (std::int64_t i = 1; i < count && !source.empty() && !tooManyRows && !tooManyCells; ++i) {
+            if (row + i > kMaxTableRecords) {
+                tooManyRows = true;
+                break;
+            }
+            for (const auto& [col, cell] : source)
+                if (SheetCell* c = Place(static_cast<ss::row_t>(row + i), col)) *c = cell;
+        }
+    }
+
     ss::iface::import_formula* get_formula() override { return &formula_; }
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { Put(row, col, TableCell::Of(std::string(s))); }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override { Put(row, col, TableCell::Of(std::string()), id); }
@@ -416,6 +432,8 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
         } else {
             orcus::orcus_ods filter(&factory);
             filter.read_stream(bytes);
+            if (Sheet* kept = factory.Kept())
+                for (const RepeatedRow& r : OdsRepeatedRows(parts.at("content.xml"), sheet)) kept->Repeat(r.row, r.count);
         }
     } catch (const Failure&) {
         throw;

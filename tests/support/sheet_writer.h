@@ -26,6 +26,9 @@ struct SheetOptions {
     std::string sheetName = "Data";
     std::string firstSheetName;  // not empty: another sheet, holding one text, comes first
     bool date1904 = false;       // xlsx: the workbook uses the 1904 date system
+    // ods: as LibreOffice writes a sheet, a row equal to the one before it is folded into that row's
+    // table:number-rows-repeated, and the rest of the sheet is one repeated row of empty cells.
+    bool foldRepeatedRows = false;
 };
 
 std::string XlsxBytes(const SheetRows& rows, const SheetOptions& options = {});

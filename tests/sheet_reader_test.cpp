@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "input/record_dates.h"
 #include "input/table_reader.h"
 #include "state/run_state.h"
@@ -65,6 +67,15 @@ TEST(SheetReader, CellsOfEveryKind) {
         EXPECT_EQ(t.Cell(1, 3).kind, TableCell::Kind::Empty);
         EXPECT_EQ(t.numberDateOffset, 0);
     }
+}
+
+// A formula whose result the workbook does not store is no missing cell: it cannot be read.
+TEST(SheetReader, AFormulaWithoutItsResultIsKeptAsUncomputed) {
+    const SheetRows rows = {{std::string("value"), std::string("n")}, {SheetFormula{std::nan(""), "B2*2"}, 1000.0}};
+    const TableData t = Read(kForms[0], rows);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.Cell(0, 0).kind, TableCell::Kind::Uncomputed);
+    EXPECT_EQ(t.Cell(0, 0).text, "=B2*2");
 }
 
 TEST(SheetReader, ARowThatAnOdsFileRepeatsIsOneRecordPerRepeat) {

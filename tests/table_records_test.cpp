@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "input/record_dates.h"
+#include "input/table_cells.h"
 #include "input/table_reader.h"
 #include "support/failure_of.h"
 #include "support/scripted_dialogs.h"
@@ -99,6 +100,26 @@ TEST(TableRecords, ACellThatCannotBeReadIsNamed) {
          "poll.csv, line 2, column 4 (n): the number of cases 3e+09 does not fit 32 bits (-2147483648 to "
          "2147483647)."},
     };
+    const std::string uncomputed =
+        "is a formula whose result the workbook does not store (it was written by a program that does not compute "
+        "formulas; open and save it in a spreadsheet program).";
+    const TableCell formula = TableCell::UncomputedFormula("=B2*2");
+    const struct {
+        std::vector<TableCell> row;
+        std::string message;
+    } formulas[] = {
+        {{formula, T("2000-02-01"), T("5"), T("1")}, "poll.csv, line 2, column 1 (varname): the item name \"=B2*2\" " + uncomputed},
+        {{T("A"), formula, T("5"), T("1")}, "poll.csv, line 2, column 2 (date): the date \"=B2*2\" " + uncomputed},
+        {{T("A"), T("2000-02-01"), formula, T("1")}, "poll.csv, line 2, column 3 (value): the value \"=B2*2\" " + uncomputed},
+        {{T("A"), T("2000-02-01"), T("5"), formula}, "poll.csv, line 2, column 4 (n): the number of cases \"=B2*2\" " + uncomputed},
+    };
+    for (const auto& c : formulas) {
+        const Failure f = FailureOf([&] { Load(Table({"varname", "date", "value", "n"}, {c.row})); });
+        EXPECT_EQ(f.Text(), c.message);
+    }
+    // In a column that feeds no field it is no failure; a condition finds it missing.
+    EXPECT_TRUE(std::isnan(CellQueryValue(formula)));
+    Load(Table({"varname", "date", "value", "n", "topic"}, {{T("A"), T("2000-02-01"), T("5"), T("1"), formula}}));
     for (const auto& c : cases) {
         const Failure f = FailureOf([&] { Load(Table({"varname", "date", "value", "n"}, {c.row})); });
         EXPECT_EQ(f.Title(), "Read error in Module ReadCsvFile");

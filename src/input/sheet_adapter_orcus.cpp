@@ -11,6 +11,7 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <map>
@@ -126,11 +127,18 @@ public:
         row_ = row;
         col_ = col;
         result_.reset();
+        formula_.clear();
     }
-    void set_formula(ss::formula_grammar_t, std::string_view) override {}
+    void set_formula(ss::formula_grammar_t, std::string_view formula) override { formula_ = formula; }
     void set_shared_formula_index(std::size_t) override {}
     void set_result_string(std::string_view value) override { result_ = TableCell::Of(std::string(value)); }
-    void set_result_value(double value) override { result_ = TableCell::Of(value); }
+    // An empty stored result (<v></v>, as openpyxl writes every formula) comes as NaN.
+    void set_result_value(double value) override {
+        if (std::isnan(value))
+            result_.reset();
+        else
+            result_ = TableCell::Of(value);
+    }
     void set_result_bool(bool value) override { result_ = TableCell::Of(value ? 1.0 : 0.0); }
     void set_result_empty() override { result_.reset(); }
     void commit() override;
@@ -140,6 +148,7 @@ private:
     ss::row_t row_ = 0;
     ss::col_t col_ = 0;
     std::optional<TableCell> result_;
+    std::string formula_;
 };
 
 class Sheet : public ss::iface::import_sheet {
@@ -239,7 +248,13 @@ private:
 };
 
 void Formula::commit() {
-    if (result_) sheet_.Put(row_, col_, *result_);
+    if (result_) {
+        sheet_.Put(row_, col_, *result_);
+    } else {
+        // A cell of a shared formula is passed without its text.
+        const std::string shown = formula_.empty() ? "=..." : formula_.front() == '=' ? formula_ : "=" + formula_;
+        sheet_.Put(row_, col_, TableCell::UncomputedFormula(shown));
+    }
 }
 
 // Takes every cell of the wanted sheet; the others are read past.

@@ -61,7 +61,8 @@ std::string XlsxSheet(const SheetRows& rows, std::map<std::string, int>& strings
             } else if (const auto* d = std::get_if<SheetDate>(&cell)) {
                 xml += "<c" + ref + " s=\"1\"><v>" + Number(d->serial - dateShift) + "</v></c>";
             } else if (const auto* f = std::get_if<SheetFormula>(&cell)) {
-                xml += "<c" + ref + "><f>" + Xml(f->formula) + "</f><v>" + Number(f->cached) + "</v></c>";
+                xml += "<c" + ref + "><f>" + Xml(f->formula) + "</f><v>" + (std::isnan(f->cached) ? "" : Number(f->cached)) +
+                       "</v></c>";
             }
         }
         xml += "</row>";

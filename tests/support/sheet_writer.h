@@ -16,7 +16,7 @@ struct SheetDate {
     double serial;  // the program's day serial; a fraction is a time of day
 };
 struct SheetFormula {
-    double cached;  // the result the file stores
+    double cached;  // the result the file stores; NaN: none (xlsx: an empty <v>, as openpyxl writes)
     std::string formula = "1+1";
 };
 using SheetCell = std::variant<std::monostate, double, std::string, SheetDate, SheetFormula>;

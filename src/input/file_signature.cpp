@@ -45,6 +45,8 @@ std::string BinaryKindName(std::string_view h) {
     if (StartsWith(h, "$FL3")) return "a compressed SPSS data file (.zsav), which --kind zsav reads";
     if (StartsWith(h, std::string_view(reinterpret_cast<const char*>(kSasMagic), sizeof kSasMagic)))
         return "a SAS data set (.sas7bdat), which --kind sas7bdat reads";
+    if (StartsWith(h, "HEADER RECORD*******LIB"))
+        return "a SAS transport file (.xpt), which this program does not read; save it as .sas7bdat";
     if (StartsWith(h, "%PDF")) return "a PDF document";
     if (StartsWith(h, "\x1f\x8b"sv)) return "a gzip-compressed file; uncompress it first";
     return std::string();

@@ -216,7 +216,7 @@ std::vector<RepeatedRow> OdsRepeatedRows(std::string_view xml, const std::string
         } else if (inside && name == "table:table-row") {
             std::int64_t count = 1;
             if (const std::optional<std::string> repeat = Attribute(tag, "table:number-rows-repeated")) {
-                // Capped far beyond any sheet's rows, so that the sum cannot overflow.
+                // Counts and rows are capped far beyond any sheet's rows, so that no sum overflows.
                 std::int64_t n = 0;
                 for (char c : *repeat) {
                     if (c < '0' || c > '9') break;
@@ -225,7 +225,7 @@ std::vector<RepeatedRow> OdsRepeatedRows(std::string_view xml, const std::string
                 if (n > 1) count = n;
             }
             if (count > 1) rows.push_back({row, count});
-            row += count;
+            row = std::min(row + count, std::int64_t{1} << 50);
         }
     }
     return rows;

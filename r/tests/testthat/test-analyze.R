@@ -57,7 +57,8 @@ test_that("every kind of date column gives the same series", {
     `POSIXct in another zone, late in the day` = as.POSIXct(paste(frame$Date, "23:30"), tz = "Pacific/Auckland"),
     factor = factor(frame$Date),
     `day numbers` = as.numeric(dates - as.Date("1899-12-30")),
-    `whole day numbers` = as.integer(dates - as.Date("1899-12-30"))
+    `whole day numbers` = as.integer(dates - as.Date("1899-12-30")),
+    `Dates with a fraction of a day` = dates + 0.75
   )
   for (kind in names(kinds)) {
     given <- frame
@@ -73,6 +74,15 @@ test_that("columns are found by name or given", {
   expect_identical(analyze(known)$prn, expected)
   own <- cbind(wave = 1, setNames(frame, c("question", "fielded", "pct", "size")))
   expect_identical(analyze(own, name = "question", date = "fielded", value = "pct", cases = "size")$prn, expected)
+})
+
+test_that("an interrupt during a long run is R's own interrupt, never an error", {
+  skip_on_os("windows")
+  frame <- read.csv(example_path())
+  system(sprintf("(sleep 2; kill -INT %d) >/dev/null 2>&1", Sys.getpid()), wait = FALSE)
+  caught <- tryCatch(analyze(frame, aggregation = "daily", band = 20000, threads = 1),
+                     interrupt = function(e) "interrupt", error = function(e) conditionMessage(e))
+  expect_identical(caught, "interrupt")
 })
 
 test_that("a query selects over the numeric columns", {
@@ -127,6 +137,8 @@ test_that("bad arguments are serix errors with the message", {
     list(list(na_dates), 'Serix: The date column "Date" is missing (NA) in 2 of 2145 rows: rows 4 and 10.'),
     list(list(texts), 'Serix: Row 3 of the data frame: the value "n/a" in column "Value" is not a number.'),
     list(list(frame, dimensions = 3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
+    list(list(frame, aggregation = NA), "Serix: aggregation is NA: give it a value or leave it out"),
+    list(list(frame, band = 1e10), "Serix: band takes a whole number from -2147483647 to 2147483647, not 1e+10"),
     list(list(frame, seed = -1), "Serix: The band's seed is a whole number from 0 to 2^53, not -1."),
     list(list(frame, aggregation = "years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     list(list(example_path(), name = "Item"), "Serix: name, date, value and cases choose the columns of a data frame"),

@@ -58,6 +58,14 @@ def test_a_data_frame_gives_the_numbers_of_the_file(example):
     assert sorted(series["dimension"].unique()) == [1, 2]
 
 
+def test_periods_without_a_day_in_the_range_have_no_dates_as_in_the_series_csv(example, tmp_path):
+    run_batch("--aggregation", "quarterly", "--eccentric", "--csv", example)
+    csv = pd.read_csv(tmp_path / "approval.series.csv", parse_dates=["start", "end"])
+    series = serix.analyze(example, aggregation="quarterly", eccentric=True).series
+    assert csv["start"].isna().sum() == 39  # the fourth quarters count with the following year
+    pd.testing.assert_frame_equal(series[["start", "end"]], csv[["start", "end"]])
+
+
 def date_kinds(frame):
     parsed = pd.to_datetime(frame["Date"])
     serials = (parsed - pd.Timestamp("1899-12-30")).dt.days

@@ -23,8 +23,9 @@ as_dates <- function(x, column) {
     zone <- attr(as.POSIXlt(x), "tzone")[1]
     x <- as.Date(x, tz = if (is.null(zone)) "" else zone)  # the wall-clock day where it was taken
   }
-  # The day R shows for a Date with a fraction (a mean of dates, a Date plus hours).
-  if (inherits(x, "Date")) return(list(dates = floor(as.numeric(x - day_zero))))
+  # The day R shows for a Date with a fraction (a mean of dates, a Date plus hours); as plain
+  # numbers, since subclasses such as data.table's IDate bring arithmetic of their own.
+  if (inherits(x, "Date")) return(list(dates = floor(as.numeric(x) - as.numeric(day_zero))))
   if (is.factor(x)) x <- as.character(x)
   if (is.character(x)) return(list(date_texts = x))
   if (is.numeric(x) || (is.logical(x) && all(is.na(x)))) return(list(dates = as.numeric(x)))

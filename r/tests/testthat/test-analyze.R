@@ -48,6 +48,16 @@ test_that("a data.frame gives the numbers of the file", {
   expect_true(is.list(result) && all(vapply(result[c("series", "items", "iterations", "notes")], is.data.frame, TRUE)))
 })
 
+test_that("periods without a day in the range have no dates", {
+  s <- analyze(example_path(), aggregation = "quarterly", eccentric = TRUE)$series
+  undated <- is.na(s$start)
+  expect_equal(sum(undated), 39)  # the fourth quarters count with the following year
+  expect_identical(is.na(s$end), undated)
+  expect_true(all(endsWith(s$label[undated], ".4")))
+  expect_true(all(s$start[!undated] <= s$end[!undated]))
+  expect_s3_class(s$start, "Date")
+})
+
 test_that("every kind of date column gives the same series", {
   frame <- read.csv(example_path())
   expected <- analyze(frame)$prn
@@ -65,6 +75,14 @@ test_that("every kind of date column gives the same series", {
     given$Date <- kinds[[kind]]
     expect_identical(analyze(given)$prn, expected, label = kind)
   }
+})
+
+test_that("a Date subclass with arithmetic of its own (as data.table's IDate) counts without a warning", {
+  frame <- read.csv(example_path())
+  expected <- analyze(frame)$prn
+  registerS3method("-", "day_stamp", function(e1, e2) stop("a day stamp's own arithmetic"))
+  frame$Date <- structure(as.numeric(as.Date(frame$Date)), class = c("day_stamp", "Date"))
+  expect_identical(expect_silent(analyze(frame))$prn, expected)
 })
 
 test_that("columns are found by name or given", {

@@ -82,7 +82,7 @@ class Result:
     """One analysis.
 
     series: dimension, period, label, start and end (the period's first and last day within the
-    range), value, items and pairs (the series read and the pairs compared in the period), and
+    range; NaT when it has none), value, items and pairs (the series read and the pairs compared in the period), and
     lower and upper when a band was computed. items: item, periods, loading_1 (loading_2), mean,
     sd. iterations: the iteration history. dimensions: each dimension's closing figures. notes:
     findings that did not stop the run. log and prn: the report and the series file as written.

@@ -46,8 +46,9 @@ frame_columns <- function(data, name, date, value, cases) {
     cases = as_numbers(data[[fields[4]]], label(4), "number of cases")
   )
   columns <- c(columns, as_dates(data[[fields[2]]], label(2)))
-  # A query may name any other numeric column.
-  query <- setdiff(which(vapply(data, function(x) is.numeric(x) || is.logical(x), logical(1))), fields[1:2])
+  # A query may name any other numeric column of one value per row (not a matrix of several).
+  query <- setdiff(which(vapply(data, function(x) (is.numeric(x) || is.logical(x)) && NCOL(x) == 1, logical(1))),
+                   fields[1:2])
   columns$query_names <- labels[query]
   columns$query_columns <- lapply(query, function(i) as.numeric(data[[i]]))
   columns

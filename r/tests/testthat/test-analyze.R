@@ -111,6 +111,9 @@ test_that("a query selects over the numeric columns", {
   expect_equal(selected$query, sprintf("Query Specification: TOPIC=2\r\n%d records after query", sum(frame$topic == 2)))
   expect_identical(selected$prn, alone$prn)
   expect_identical(selected$items, alone$items)
+  # A matrix column of several values per row is no query column, and stands in no one's way.
+  frame$coordinates <- matrix(c(1, 2), nrow(frame), 2, byrow = TRUE)
+  expect_identical(analyze(frame, query = "topic=2")$prn, alone$prn)
 })
 
 test_that("a band adds lower and upper, the same for any number of threads", {

@@ -101,6 +101,21 @@ TEST(BatchRun, HugeValuesEndTheRunSayingWhereInsteadOfAReportOfNothing) {
     EXPECT_FALSE(fs::exists(dir.File("wide.Prn")));
 }
 
+// A note names a series as the input spells it; a control byte in the name (here a sequence that
+// sets the terminal's title) reaches standard error escaped.
+TEST(BatchRun, NotesShowControlBytesOfNamesEscaped) {
+    TempDir dir;
+    const std::string input = dir.Write("names.txt", std::string(kTwoItems) + "C\x1b]0;x\x07,1990-06-01,40,100\n");
+    const CommandResult r = RunBatchExe({"--quiet", input});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("serix-batch: note: Dropped 1 series with readings in fewer than two periods: "
+                         "C\\x1b]0;x\\x07 (1 period)."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+}
+
 // Under a limit on its memory, an input that needs more ends the run with a message and status
 // 1 instead of an abort (status 134): a whole binary file too big to hold, a line that is never
 // ended (read as it streams, and counted rather than held).
@@ -126,6 +141,25 @@ TEST(BatchRun, RunningOutOfMemoryEndsWithAMessage) {
     EXPECT_EQ(t.exitCode, 1) << t.err;
     EXPECT_NE(t.err.find(txt + ", line 1: the line has 314572800 characters, more than the 32767"), std::string::npos)
         << t.err;
+}
+
+// Threads for the band that the system refuses (here each thread's stack does not fit the limit
+// on address space) are done without: the band is the same as on one thread, not an abort.
+TEST(BatchRun, ABandGoesOnWithTheThreadsTheSystemGives) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    TempDir dir;
+    const std::string input = dir.Write("approval.txt", ReadFile(std::string(SERIX_EXAMPLES) + "/approval.txt"));
+    const std::vector<std::string> band = {"--quiet", "--aggregation", "monthly", "--band", "12", "--csv"};
+    std::vector<std::string> one = band, many = band;
+    one.insert(one.end(), {"--threads", "1", "--root", "one", input});
+    many.insert(many.end(), {"--threads", "16", "--root", "many", input});
+    ASSERT_EQ(RunBatchExe(one).exitCode, 0);
+    // 64 MiB stacks under 256 MiB of address space: a few threads at most.
+    const CommandResult r = RunShell("ulimit -v 262144; ulimit -s 65536; exec " + BatchCommand(many));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir.File("many.series.csv")), ReadFile(dir.File("one.series.csv")));
 }
 
 // A survey long enough that its estimation lasts a while: a thousand items read over 88 years,
@@ -184,6 +218,37 @@ TEST(BatchRun, ASignalEndsTheRunNamingTheIncompleteFiles) {
         }
         EXPECT_EQ(r.out, "");
     }
+}
+
+// A signal during the band comes after the report is finished: its files are named as whole, not
+// passed over as if the run had written nothing.
+TEST(BatchRun, ASignalDuringTheBandNamesTheReportAsWhole) {
+    TempDir dir;
+    const std::string input = dir.Write("approval.txt", ReadFile(std::string(SERIX_EXAMPLES) + "/approval.txt"));
+    const std::string log = dir.File("approval.log"), prn = dir.File("approval.Prn");
+    RunningBatch run({"--aggregation", "monthly", "--band", "1000000", "--threads", "1", "--csv", input});
+    ASSERT_GT(run.Pid(), 0);
+    // The report's last lines: the metric, then four empty lines; the files are closed right after.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto finished = [&] {
+        const std::string text = ReadFile(log);
+        return text.find("Weighted Average Metric") != std::string::npos && text.ends_with("\r\n\r\n\r\n\r\n");
+    };
+    while (!finished() && !run.Ended() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(run.Ended()) << "the run ended before it could be signalled";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+    const CommandResult r = run.Wait();
+
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    EXPECT_NE(r.err.find("serix-batch: the run was interrupted by SIGTERM (signal 15) after its report was finished; "
+                         "these files are whole: " + log + " " + prn + "; nothing further was written\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(prn));
+    EXPECT_FALSE(fs::exists(dir.File("approval.series.csv")));
+    EXPECT_EQ(r.out, "");
 }
 
 // The names of the output files, or the help text, that cannot be written to standard output

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 
 #include "platform/day_serial.h"
@@ -114,6 +115,30 @@ TEST(BatchRun, NotesShowControlBytesOfNamesEscaped) {
         << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+}
+
+// An ASCII file is read twice; a pipe gives its text once. Read from one (a "|" into /dev/stdin,
+// a named FIFO without a writer) the run ends saying so, instead of failing on a line in the middle
+// of the text or waiting for ever to open the FIFO again.
+TEST(BatchRun, APipeAsTheInputIsRefusedForWhatItIs) {
+    TempDir dir;
+    const std::string text = dir.Write("two.txt", kTwoItems);
+    const std::string fifo = dir.File("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string command, path;
+    } cases[] = {
+        {"cat " + ShellQuote(text) + " | " + BatchCommand({"--quiet", "/dev/stdin"}), "/dev/stdin"},
+        {"timeout -k 1 20 " + BatchCommand({"--quiet", fifo}), fifo},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = RunShell(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.path;
+        EXPECT_NE(r.err.find("serix-batch: Read error in Module PreRead: " + c.path + " is a pipe, not a file"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.File("fifo.log")));
 }
 
 // Under a limit on its memory, an input that needs more ends the run with a message and status

@@ -71,6 +71,8 @@ void NoteLinesAfterEmptyLine(RunState& st, TextLines& in, int emptyLine) {
 }  // namespace
 
 void PreRead(RunState& st) {
+    // Before anything opens it: a pipe without a writer would block the open.
+    CheckReadableTwice(st.Settings.InputPath, kFirstPassTitle);
     // A file of another kind fails in its first lines; say what to read it as instead.
     try {
         CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle);

@@ -77,6 +77,22 @@ TEST(BatchOptions, BandFlags) {
     EXPECT_EQ(all.options->threads, 3);
 }
 
+// A count out of its range is refused naming the range it must be in.
+TEST(BatchOptions, ACountOutOfRangeNamesItsRange) {
+    const struct {
+        std::vector<const char*> args;
+        const char* said;
+    } cases[] = {
+        {{"--band", "20", "--threads", "0", "x.txt"}, "--threads: Value 0 not in range 1 to 2147483647\n"},
+        {{"--band", "-1", "x.txt"}, "--band: Value -1 not in range 0 to 2147483647\n"},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine cl = Parse(c.args);
+        EXPECT_EQ(cl.exitCode, 2);
+        EXPECT_EQ(cl.error.rfind(c.said, 0), 0u) << cl.error;
+    }
+}
+
 TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
     EXPECT_EQ(FileKindFromName("a/b.dta"), kFileStata);
     EXPECT_EQ(FileKindFromName("B.DTA"), kFileStata);

@@ -1,6 +1,7 @@
 #include "batch/batch_options.h"
 
 #include <CLI/CLI.hpp>
+#include <limits>
 #include <sstream>
 
 #include "api/option_names.h"
@@ -46,11 +47,13 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
                                           "VARIABLE, DATE, VALUE, N");
     app.add_flag("--quiet", o.quiet, "no progress lines on standard error (notes are still shown)");
+    // Whole-number ranges: CLI11's PositiveNumber and NonNegativeNumber refuse a value as "not in
+    // range 0.000000 to" the largest double written out in 309 digits.
     app.add_option("--band", o.band, "a band per period from B replicates that resample the items (0: none)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     auto* seed = app.add_option("--seed", o.seed, "the band's random seed (default 1)");
     auto* threads = app.add_option("--threads", o.threads, "threads for the band (default: all cores)")
-                        ->check(CLI::PositiveNumber);
+                        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     app.add_flag("--csv", o.csv, "also write the series as ROOT.series.csv beside the report");
     app.add_flag("--json", o.json, "also write the settings, iterations, items, series and notes as ROOT.json");
     app.add_option("--plot", o.plot, "also write the results chart as SVG to FILE.svg");

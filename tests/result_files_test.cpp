@@ -41,8 +41,11 @@ TEST(ResultFiles, NeverReplaceTheInputOrTheReport) {
         EXPECT_EQ(ReadFile(input), Survey());
         EXPECT_FALSE(std::filesystem::exists(dir.File("poll.log")));
         EXPECT_EQ(run.out, "");
-        for (const auto& f : std::filesystem::directory_iterator(dir.Path()))
-            if (f.path() != input) EXPECT_EQ(f.path().string().find(".partial"), std::string::npos) << f.path();
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path())) {
+            if (f.path() != input) {
+                EXPECT_EQ(f.path().string().find(".partial"), std::string::npos) << f.path();
+            }
+        }
     }
 }
 

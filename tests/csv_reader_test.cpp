@@ -89,6 +89,8 @@ TEST(CsvReader, FailuresSayWhatAndWhere) {
         {"\n\r\n", "poll.csv is empty: it has no row of column names."},
         {std::string("a,b\n1,\0\n", 8), "poll.csv is not a text file: it looks like a binary file"},
         {std::string("PK\x03\x04\0\0[Content_Types].xml", 25), "poll.csv is not a text file: it looks like an Excel workbook"},
+        {std::string("\xFF\xFEv\0a\0r\0", 8), "poll.csv is UTF-16 text, which this program does not read: save it as UTF-8"},
+        {std::string("\xFE\xFF\0v\0a\0r", 8), "poll.csv is UTF-16 text, which this program does not read: save it as UTF-8"},
     };
     for (const auto& c : cases) {
         const Failure f = FailureOf([&] { Parse(c.text); }, c.message);

@@ -101,6 +101,21 @@ TEST(FrameRecords, DateTextsAreReadAsAnAsciiFileReadsThem) {
     EXPECT_EQ(records[2].Date, 36528.0);  // the time of day is dropped
 }
 
+TEST(FrameRecords, NumbersInTheItemColumnAreNamedAsAFilesNumericItemsAre) {
+    FrameColumns f = Frame();
+    f.Names.clear();
+    f.NameNumbers = {3.0, 2.5, 100000.0};
+    const std::vector<InputRecord> records = FrameRecords(f);
+    EXPECT_EQ(records[0].Name, "3");
+    EXPECT_EQ(records[1].Name, "2.5");
+    EXPECT_EQ(records[2].Name, "1e+05");
+
+    f.NameNumbers[1] = kNaN;
+    EXPECT_EQ(FailureOf([&] { FrameRecords(f); }).Text(),
+              "The item-name column \"who\" is missing (NA) in 1 of 3 rows: row 2. Every record needs an item name: "
+              "drop those rows or give them one.");
+}
+
 TEST(FrameRecords, MissingNamesOrDatesAndUnreadableDatesAreRefusedNamingTheRows) {
     FrameColumns missing = Frame();
     missing.Dates = {kNaN, 36527.0, kNaN};

@@ -548,5 +548,32 @@ TEST_F(AsciiReader, ACsvFileWithNamedColumnsIsPointedToTheCsvKind) {
     }
 }
 
+// An ASCII file is read by position: a header naming the fields in another order is refused, so
+// that its numbers of cases are not read as values; names in their own places, or names the
+// recognition does not know, read as before.
+TEST_F(AsciiReader, AHeaderThatNamesTheFieldsOutOfPlaceIsRefused) {
+    const std::string rows = "Approve,1990-01-15,1200,55.5\nApprove,1990-02-15,800,50\n";
+    for (const char* header : {"variable,date,n,value", "\xEF\xBB\xBF\"varname\",\"date\",\"ncases\",\"index\"",
+                               "Item,Date,N,Value", "value,date,pct,n"}) {
+        SCOPED_TRACE(header);
+        const Failure f = FirstPassFailure(std::string(header) + "\n" + rows);
+        EXPECT_EQ(f.Title(), "Read error in Module PreRead");
+        EXPECT_EQ(f.Text().rfind(st.Settings.InputPath + ", line 1: its column names put ", 0), 0u) << f.Text();
+        EXPECT_NE(f.Text().find("but an ASCII file is read by position: item name, date, value, number of cases. "
+                                "Read it as CSV with named columns (--kind csv"),
+                  std::string::npos)
+            << f.Text();
+    }
+    EXPECT_NE(FirstPassFailure("variable,date,n,value\n" + rows).Text().find("\"n\" (the number of cases) third, "
+                                                                           "\"value\" (the value) fourth,"),
+              std::string::npos);
+    for (const char* header : {"Item,Date,Value,N", "VARNAME,date,index,ncases", "name,when,n_resp,pct", "varname,date,value,cases"}) {
+        SCOPED_TRACE(header);
+        ReadBoth(std::string(header) + "\nApprove,1990-01-15,55.5,1200\n");
+        EXPECT_EQ(st.Obs.ObsValue(1), 55.5f);
+        EXPECT_EQ(st.Obs.ObsCases(1), 1200);
+    }
+}
+
 }  // namespace
 }  // namespace serix

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "input/record_dates.h"
 #include "input/table_reader.h"
 #include "state/run_state.h"
@@ -65,6 +67,40 @@ TEST(SheetReader, CellsOfEveryKind) {
         EXPECT_EQ(t.Cell(1, 3).kind, TableCell::Kind::Empty);
         EXPECT_EQ(t.numberDateOffset, 0);
     }
+}
+
+// A formula whose result the workbook does not store is no missing cell: it cannot be read.
+TEST(SheetReader, AFormulaWithoutItsResultIsKeptAsUncomputed) {
+    const SheetRows rows = {{std::string("value"), std::string("n")}, {SheetFormula{std::nan(""), "B2*2"}, 1000.0}};
+    const TableData t = Read(kForms[0], rows);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.Cell(0, 0).kind, TableCell::Kind::Uncomputed);
+    EXPECT_EQ(t.Cell(0, 0).text, "=B2*2");
+}
+
+TEST(SheetReader, ARowThatAnOdsFileRepeatsIsOneRecordPerRepeat) {
+    const std::vector<testing::SheetCell> twice = {std::string("Approve"), SheetDate{36526}, 55.5, 1200.0};
+    const SheetRows rows = {
+        {std::string("varname"), std::string("date"), std::string("value"), std::string("n")},
+        twice, twice, {std::string("Trust"), SheetDate{36527}, 40.0}, {}, {}, twice, twice, twice,
+    };
+    SheetOptions options;
+    options.foldRepeatedRows = true;
+    options.firstSheetName = "Notes";
+    options.sheetName = "Polls";
+    const TableData t = Read(kForms[1], rows, options, "Polls");
+    ASSERT_EQ(t.rows.size(), 6u);
+    EXPECT_EQ(t.rowPlace, (std::vector<std::int64_t>{2, 3, 4, 7, 8, 9}));
+    for (std::size_t r : {0u, 1u, 3u, 4u, 5u}) {
+        EXPECT_EQ(t.Cell(r, 0).text, "Approve");
+        EXPECT_EQ(t.Cell(r, 1).number, 36526.0);
+        EXPECT_EQ(t.Cell(r, 2).number, 55.5);
+        EXPECT_EQ(t.Cell(r, 3).number, 1200.0);
+    }
+    EXPECT_EQ(t.Cell(2, 0).text, "Trust");
+    EXPECT_EQ(t.Cell(2, 3).kind, TableCell::Kind::Empty);
+    // The first sheet takes no repeats of another.
+    EXPECT_EQ(Read(kForms[1], rows, options).rows.size(), 0u);
 }
 
 TEST(SheetReader, The1904DateSystemShiftsDateCellsAndSerials) {

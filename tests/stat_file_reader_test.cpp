@@ -39,6 +39,25 @@ TEST(StatFileDates, ByTheFormatOfTheFamily) {
         {-1, "E8601DT19", false, 21915},
         {14610, "BEST12", false, std::nullopt},
         {14610, "TIME8", false, std::nullopt},
+        // Every SAS date and datetime format, with the separators it may carry.
+        {14610, "YYMMN6", false, 36526},
+        {14610, "YYMMD7.", false, 36526},
+        {14610, "MMYYS7", false, 36526},
+        {14610, "YYQC6", false, 36526},
+        {14610, "YYQRN", false, 36526},
+        {14610, "MONTH2", false, 36526},
+        {14610, "MONNAME9", false, 36526},
+        {14610, "QTR1", false, 36526},
+        {14610, "WEEKU", false, 36526},
+        {14610, "NLDATEMN", false, 36526},
+        {14610, "EURDFWKX", false, 36526},
+        {14610, "ND8601DA", false, 36526},
+        {14610 * 86400.0, "NLDATMYM", false, 36526},
+        {14610 * 86400.0, "EURDFDT20", false, 36526},
+        {14610 * 86400.0, "E8601DN10", false, 36526},
+        {14610 * 86400.0, "DTYYQC", false, 36526},
+        {14610, "YYMMX", false, std::nullopt},
+        {14610, "MMDDYYBB", false, std::nullopt},
     };
     for (const auto& c : cases) {
         const std::optional<double> day = StatFileDay(c.value, c.format, c.spss);

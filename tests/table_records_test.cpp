@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "input/record_dates.h"
+#include "input/table_cells.h"
 #include "input/table_reader.h"
 #include "support/failure_of.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
 
 namespace serix {
 namespace {
@@ -99,6 +101,26 @@ TEST(TableRecords, ACellThatCannotBeReadIsNamed) {
          "poll.csv, line 2, column 4 (n): the number of cases 3e+09 does not fit 32 bits (-2147483648 to "
          "2147483647)."},
     };
+    const std::string uncomputed =
+        "is a formula whose result the workbook does not store (it was written by a program that does not compute "
+        "formulas; open and save it in a spreadsheet program).";
+    const TableCell formula = TableCell::UncomputedFormula("=B2*2");
+    const struct {
+        std::vector<TableCell> row;
+        std::string message;
+    } formulas[] = {
+        {{formula, T("2000-02-01"), T("5"), T("1")}, "poll.csv, line 2, column 1 (varname): the item name \"=B2*2\" " + uncomputed},
+        {{T("A"), formula, T("5"), T("1")}, "poll.csv, line 2, column 2 (date): the date \"=B2*2\" " + uncomputed},
+        {{T("A"), T("2000-02-01"), formula, T("1")}, "poll.csv, line 2, column 3 (value): the value \"=B2*2\" " + uncomputed},
+        {{T("A"), T("2000-02-01"), T("5"), formula}, "poll.csv, line 2, column 4 (n): the number of cases \"=B2*2\" " + uncomputed},
+    };
+    for (const auto& c : formulas) {
+        const Failure f = FailureOf([&] { Load(Table({"varname", "date", "value", "n"}, {c.row})); });
+        EXPECT_EQ(f.Text(), c.message);
+    }
+    // In a column that feeds no field it is no failure; a condition finds it missing.
+    EXPECT_TRUE(std::isnan(CellQueryValue(formula)));
+    Load(Table({"varname", "date", "value", "n", "topic"}, {{T("A"), T("2000-02-01"), T("5"), T("1"), formula}}));
     for (const auto& c : cases) {
         const Failure f = FailureOf([&] { Load(Table({"varname", "date", "value", "n"}, {c.row})); });
         EXPECT_EQ(f.Title(), "Read error in Module ReadCsvFile");
@@ -106,6 +128,42 @@ TEST(TableRecords, ACellThatCannotBeReadIsNamed) {
     }
     const Failure none = FailureOf([&] { Load(Table({"varname", "date", "value", "n"}, {})); });
     EXPECT_EQ(none.Text(), "poll.csv holds no records: it has no rows below its row of column names.");
+}
+
+// A file whose first bytes say it is of another kind is named for it before its reader tries it.
+TEST(TableRecords, AFileOfAnotherKindIsNamedForWhatItIs) {
+    testing::TempDir dir;
+    using namespace std::string_literals;
+    const struct {
+        int kind;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {kFileSav, "<stata_dta><header><release>118</release>"s,
+         "cannot be read as an SPSS data file: it looks like a Stata data set (.dta), which --kind stata reads."},
+        {kFileXlsx, "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0\0\0"s,
+         "cannot be read as an Excel workbook (.xlsx): it looks like an Excel 97-2003 workbook (.xls) or another old "
+         "Office file, which this program does not read; save it as .xlsx or .csv."},
+        {kFileOds, "PK\x03\x04\x14\0\0\0[Content_Types].xml"s,
+         "cannot be read as an OpenDocument spreadsheet (.ods): it looks like an Excel workbook (.xlsx), which --kind "
+         "xlsx reads."},
+        {kFileSas7bdat, "HEADER RECORD*******LIBV8   HEADER RECORD!!!!!!!000000"s,
+         "cannot be read as a SAS data set: it looks like a SAS transport file (.xpt), which this program does not "
+         "read; save it as .sas7bdat."},
+        {kFilePor, "$FL2@(#) SPSS DATA FILE\0"s,
+         "cannot be read as an SPSS portable file: it looks like an SPSS data file (.sav), which --kind sav reads."},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.Write("poll.data", c.bytes);
+        const Failure f = FailureOf([&] { ReadTableData(path, c.kind, ""); });
+        EXPECT_EQ(f.Title(), TableReaderTitle(c.kind));
+        EXPECT_EQ(f.Text(), path + " " + c.message);
+    }
+    // The SPSS reader takes a compressed file as a plain one, and the other way round.
+    for (const auto& [kind, bytes] : {std::pair{kFileSav, "$FL3@(#) SPSS DATA FILE\0"s}, std::pair{kFileZsav, "$FL2\0"s}}) {
+        const std::string path = dir.Write("poll.data", bytes);
+        EXPECT_EQ(FailureOf([&] { ReadTableData(path, kind, ""); }).Text().find("it looks like"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -31,9 +31,12 @@ def _date_entry(value, what):
     return _text(value, what)
 
 
-def _whole(value, what):
+def _whole(value, what, bits=32):
     if isinstance(value, bool) or not isinstance(value, numbers.Integral):
         raise TypeError(f"{what} takes a whole number, not {type(value).__name__}")
+    # The native call takes a C int; the seed has its own range, checked below.
+    if bits == 32 and not -2 ** 31 <= int(value) < 2 ** 31:
+        raise Error("Serix", f"{what} takes a whole number from -2147483648 to 2147483647, not {value}.")
     return int(value)
 
 
@@ -86,7 +89,7 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         "columns": [(str(k).upper(), _text(v, "columns")) for k, v in (columns or {}).items()],
         "sheet": _name(sheet, "sheet"),
         "band": _whole(band, "band"),
-        "seed": _whole(seed, "seed"),
+        "seed": _whole(seed, "seed", bits=64),
         "threads": _whole(threads, "threads"),
     }
     if options["seed"] < 0 or options["seed"] >= 2 ** 64:

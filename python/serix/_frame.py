@@ -27,7 +27,10 @@ def _missing(x):
 
 
 def _names(column):
-    return [None if _missing(x) else str(x) for x in column]
+    """Texts, or numbers that the library names as a file's numeric item variable (3, 2.5)."""
+    if pd.api.types.is_numeric_dtype(column) and not pd.api.types.is_bool_dtype(column):
+        return {"name_numbers": column.to_numpy(dtype=np.float64, na_value=np.nan)}
+    return {"names": [None if _missing(x) else str(x) for x in column]}
 
 
 def _numbers(column, name, what):
@@ -83,7 +86,7 @@ def frame_columns(frame, name, date, value, cases):
     fields = _checked(_core.choose_columns(labels, len(frame), [name, date, value, cases]))
     n, d, v, c = (frame.iloc[:, i] for i in fields)
     columns = {
-        "names": _names(n),
+        **_names(n),
         "name_column": labels[fields[0]],
         "date_column": labels[fields[1]],
         "values": _numbers(v, labels[fields[2]], "value"),

@@ -20,20 +20,24 @@ class Note(NamedTuple):
         return self.text
 
 
-def _dates(serials):
-    return pd.to_datetime(np.asarray(serials, dtype=np.int64), unit="D", origin=pd.Timestamp("1899-12-30"))
+def _dates(serials, undated):
+    days = pd.to_datetime(np.asarray(serials, dtype=np.int64), unit="D", origin=pd.Timestamp("1899-12-30"))
+    return days.where(~undated)
 
 
 def _series(native):
     periods = native["periods"]
+    # A period with no day inside the range (the eccentric calendar's October to December at the
+    # end) comes with its start after its end: it has no dates.
+    undated = np.asarray(periods["start"]) > np.asarray(periods["end"])
     tables = []
     for s in native["series"]:
         t = pd.DataFrame({
             "dimension": s["dimension"],
             "period": np.asarray(periods["period"], dtype=np.int64),
             "label": periods["label"],
-            "start": _dates(periods["start"]),
-            "end": _dates(periods["end"]),
+            "start": _dates(periods["start"], undated),
+            "end": _dates(periods["end"], undated),
             "value": np.asarray(s["value"], dtype=np.float64),
             "items": np.asarray(s["items"], dtype=np.int64),
             "pairs": np.asarray(s["pairs"], dtype=np.int64),
@@ -78,7 +82,7 @@ class Result:
     """One analysis.
 
     series: dimension, period, label, start and end (the period's first and last day within the
-    range), value, items and pairs (the series read and the pairs compared in the period), and
+    range; NaT when it has none), value, items and pairs (the series read and the pairs compared in the period), and
     lower and upper when a band was computed. items: item, periods, loading_1 (loading_2), mean,
     sd. iterations: the iteration history. dimensions: each dimension's closing figures. notes:
     findings that did not stop the run. log and prn: the report and the series file as written.

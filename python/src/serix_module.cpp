@@ -29,7 +29,10 @@ std::vector<double> Doubles(const py::handle& h) {
 
 FrameColumns FrameOf(const py::dict& f) {
     FrameColumns c;
-    c.Names = f["names"].cast<std::vector<std::optional<std::string>>>();
+    if (f.contains("name_numbers"))
+        c.NameNumbers = Doubles(f["name_numbers"]);
+    else
+        c.Names = f["names"].cast<std::vector<std::optional<std::string>>>();
     c.NameColumn = f["name_column"].cast<std::string>();
     c.DateColumn = f["date_column"].cast<std::string>();
     if (f.contains("date_texts")) {

@@ -58,6 +58,14 @@ def test_a_data_frame_gives_the_numbers_of_the_file(example):
     assert sorted(series["dimension"].unique()) == [1, 2]
 
 
+def test_periods_without_a_day_in_the_range_have_no_dates_as_in_the_series_csv(example, tmp_path):
+    run_batch("--aggregation", "quarterly", "--eccentric", "--csv", example)
+    csv = pd.read_csv(tmp_path / "approval.series.csv", parse_dates=["start", "end"])
+    series = serix.analyze(example, aggregation="quarterly", eccentric=True).series
+    assert csv["start"].isna().sum() == 39  # the fourth quarters count with the following year
+    pd.testing.assert_frame_equal(series[["start", "end"]], csv[["start", "end"]])
+
+
 def date_kinds(frame):
     parsed = pd.to_datetime(frame["Date"])
     serials = (parsed - pd.Timestamp("1899-12-30")).dt.days
@@ -87,6 +95,18 @@ def test_columns_are_found_by_name_or_given(example):
     own = frame.rename(columns={"Item": "question", "Date": "fielded", "Value": "pct", "N": "size"})
     own.insert(0, "wave", 1)
     assert serix.analyze(own, name="question", date="fielded", value="pct", cases="size").prn == expected
+
+
+def test_an_item_column_of_numbers_names_the_items_as_a_files_numeric_items(example):
+    frame = pd.read_csv(example)
+    codes = frame["Item"].str[4:].astype(int)
+    expected = serix.analyze(frame.assign(Item=codes))
+    assert expected.items["item"].head(3).tolist() == ["1", "2", "3"]
+    for kind in ("float64", "Int64", "Float64", "category"):
+        given = serix.analyze(frame.assign(Item=codes.astype(kind)))
+        assert given.log == expected.log, kind
+        pd.testing.assert_frame_equal(given.items, expected.items)
+    assert {"0.5", "1", "18"} <= set(serix.analyze(frame.assign(Item=codes / 2)).items["item"])
 
 
 def with_topics(frame):
@@ -146,6 +166,11 @@ def test_missing_values_and_counts_follow_the_file_rules(example):
     (lambda f: f.assign(Value=f["Value"].astype(str).where(f.index != 2, "n/a")), {},
      'Serix: Row 3 of the data frame: the value "n/a" in column "Value" is not a number.'),
     (None, dict(dimensions=3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
+    (lambda f: f.assign(Item=f["Item"].str[4:].astype(float).where(f.index != 4)), {},
+     'Serix: The item-name column "Item" is missing (NA) in 1 of 2145 rows: row 5.'),
+    (None, dict(band=2 ** 40), "Serix: band takes a whole number from -2147483648 to 2147483647, not 1099511627776."),
+    (None, dict(threads=-2 ** 31 - 1),
+     "Serix: threads takes a whole number from -2147483648 to 2147483647, not -2147483649."),
     (None, dict(aggregation="years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     (None, dict(aggregation="annual", years=4),
      "Serix: A number of years goes with the aggregation by years, not with the annual aggregation."),

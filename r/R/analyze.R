@@ -1,6 +1,7 @@
 text_argument <- function(x, what) {
   if (is.null(x)) return(NULL)
-  if (length(x) != 1 || is.na(x)) serix_stop("Serix", sprintf("%s takes one value, not %d", what, length(x)))
+  if (length(x) != 1) serix_stop("Serix", sprintf("%s takes one value, not %d", what, length(x)))
+  if (is.na(x)) serix_stop("Serix", sprintf("%s is NA: give it a value or leave it out", what))
   if (is.numeric(x) && x != round(x)) serix_stop("Serix", sprintf("%s takes a whole number, not %s", what, x))
   as.character(x)
 }
@@ -8,6 +9,9 @@ text_argument <- function(x, what) {
 whole_argument <- function(x, what) {
   if (!is.numeric(x) || length(x) != 1 || is.na(x) || x != round(x))
     serix_stop("Serix", sprintf("%s takes one whole number", what))
+  if (abs(x) > .Machine$integer.max)
+    serix_stop("Serix", sprintf("%s takes a whole number from -%d to %d, not %s", what, .Machine$integer.max,
+                                .Machine$integer.max, format(x)))
   as.integer(x)
 }
 

@@ -6,7 +6,16 @@ serix_stop <- function(title, text) {
   ))
 }
 
+# An interrupt (Ctrl-C, Esc) that stopped the native run, signalled as R's own: handlers of
+# interrupts see it and handlers of errors (try, tryCatch(error = )) do not, so that a loop over
+# analyses stops; unhandled, it returns to the top level as an interrupt does.
+interrupted <- function() {
+  signalCondition(structure(class = c("interrupt", "condition"), list(message = "", call = NULL)))
+  invokeRestart("abort")
+}
+
 checked <- function(outcome) {
+  if (isTRUE(outcome$interrupted)) interrupted()
   if (!isTRUE(outcome$ok)) serix_stop(outcome$title, outcome$text)
   outcome
 }

@@ -23,7 +23,9 @@ as_dates <- function(x, column) {
     zone <- attr(as.POSIXlt(x), "tzone")[1]
     x <- as.Date(x, tz = if (is.null(zone)) "" else zone)  # the wall-clock day where it was taken
   }
-  if (inherits(x, "Date")) return(list(dates = as.numeric(x - day_zero)))
+  # The day R shows for a Date with a fraction (a mean of dates, a Date plus hours); as plain
+  # numbers, since subclasses such as data.table's IDate bring arithmetic of their own.
+  if (inherits(x, "Date")) return(list(dates = floor(as.numeric(x) - as.numeric(day_zero))))
   if (is.factor(x)) x <- as.character(x)
   if (is.character(x)) return(list(date_texts = x))
   if (is.numeric(x) || (is.logical(x) && all(is.na(x)))) return(list(dates = as.numeric(x)))
@@ -44,8 +46,9 @@ frame_columns <- function(data, name, date, value, cases) {
     cases = as_numbers(data[[fields[4]]], label(4), "number of cases")
   )
   columns <- c(columns, as_dates(data[[fields[2]]], label(2)))
-  # A query may name any other numeric column.
-  query <- setdiff(which(vapply(data, function(x) is.numeric(x) || is.logical(x), logical(1))), fields[1:2])
+  # A query may name any other numeric column of one value per row (not a matrix of several).
+  query <- setdiff(which(vapply(data, function(x) (is.numeric(x) || is.logical(x)) && NCOL(x) == 1, logical(1))),
+                   fields[1:2])
   columns$query_names <- labels[query]
   columns$query_columns <- lapply(query, function(i) as.numeric(data[[i]]))
   columns

@@ -4,6 +4,11 @@ serial_dates <- function(x) day_zero + as.numeric(x)
 
 series_table <- function(native) {
   periods <- native$periods
+  # A period with no day inside the range (the eccentric calendar's October to December at the
+  # end) comes with its start after its end: it has no dates.
+  undated <- periods$start > periods$end
+  periods$start[undated] <- NA
+  periods$end[undated] <- NA
   tables <- lapply(native$series, function(s) {
     t <- data.frame(
       dimension = as.integer(s$dimension),

@@ -182,7 +182,9 @@ extern "C" SEXP serix_analyze(SEXP options, SEXP frame) {
     BEGIN_RCPP
     const BindingArguments args = ArgumentsOf(Rcpp::List(options), frame);
     const serix::BindingOutcome out = serix::RunForBinding(args, Interrupted);
-    if (!out.Result) return Failed(out.ErrorTitle, out.Cancelled ? "the run was interrupted" : out.ErrorText);
+    // R/error.R hands an interrupt on as R's own, once the C++ frames are gone.
+    if (out.Cancelled) return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("interrupted") = true);
+    if (!out.Result) return Failed(out.ErrorTitle, out.ErrorText);
     Rcpp::List ok = ResultList(*out.Result);
     ok.push_front(true, "ok");
     return ok;

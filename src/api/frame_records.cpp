@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "input/column_recognition.h"
+#include "input/table_cells.h"
 #include "platform/date_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -91,10 +92,12 @@ FrameFields ChooseFrameColumns(const std::vector<std::string>& columns, std::siz
 }
 
 std::vector<InputRecord> FrameRecords(const FrameColumns& frame) {
-    const std::size_t rows = frame.Names.size();
+    const bool numberNames = !frame.NameNumbers.empty();
+    const std::size_t rows = numberNames ? frame.NameNumbers.size() : frame.Names.size();
     if (rows == 0) Refuse("The data frame has no rows.");
     const bool texts = !frame.DateTexts.empty();
     bool sameLength = (texts ? frame.DateTexts.size() : frame.Dates.size()) == rows && frame.Values.size() == rows &&
+                      (!numberNames || frame.Names.empty()) &&
                       frame.Cases.size() == rows && frame.QueryColumns.size() == frame.QueryNames.size();
     for (const std::vector<double>& q : frame.QueryColumns) sameLength = sameLength && q.size() == rows;
     if (!sameLength) Refuse("The columns handed over from the data frame hold different numbers of rows.");
@@ -103,10 +106,10 @@ std::vector<InputRecord> FrameRecords(const FrameColumns& frame) {
     std::vector<std::size_t> missingNames, missingDates;
     for (std::size_t i = 0; i < rows; ++i) {
         InputRecord& r = records[i];
-        if (frame.Names[i])
-            r.Name = *frame.Names[i];
-        else
+        if (numberNames ? std::isnan(frame.NameNumbers[i]) : !frame.Names[i])
             missingNames.push_back(i + 1);
+        else
+            r.Name = numberNames ? ShortestNumberText(frame.NameNumbers[i]) : *frame.Names[i];
         r.Date = texts ? DayOfText(frame.DateTexts[i], i + 1, frame.DateColumn) : frame.Dates[i];
         if (std::isnan(r.Date)) missingDates.push_back(i + 1);
         r.Value = frame.Values[i];

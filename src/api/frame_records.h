@@ -28,6 +28,9 @@ FrameFields ChooseFrameColumns(const std::vector<std::string>& columns, std::siz
 // The chosen columns, converted by the binding to plain vectors of one entry per row.
 struct FrameColumns {
     std::vector<std::optional<std::string>> Names;  // nullopt for a missing name
+    // Instead of Names when the column holds numbers: each named by its shortest text, as a
+    // numeric item variable of a file is; NaN for a missing name.
+    std::vector<double> NameNumbers;
     std::string NameColumn, DateColumn;              // the columns' names, for messages
     std::vector<double> Dates;  // day serials (30 December 1899 is day 0); NaN for a missing date
     // Instead of Dates when the column holds texts: read as an ASCII file's date field is;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/ascii_fields.h"
+#include "input/column_recognition.h"
 #include "input/csv_hint.h"
 #include "input/file_signature.h"
 #include "input/record_columns.h"
@@ -68,6 +69,46 @@ void NoteLinesAfterEmptyLine(RunState& st, TextLines& in, int emptyLine) {
                 {}});
 }
 
+// A header field's name as the column recognition takes it: without the rest of the line, blanks
+// and quotes.
+std::string HeaderName(std::string_view text, char delimiter) {
+    text = TrimSpaces(text.substr(0, text.find(delimiter)));
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = TrimSpaces(text.substr(1, text.size() - 2));
+    return std::string(text);
+}
+
+// An ASCII file is read by position. A header that names the four fields in another order (a CSV
+// file of "variable,date,n,value") would have its numbers read as the wrong fields without a word:
+// such a file is refused, with the reader that takes the columns by name.
+void CheckHeaderOrder(const RunState& st) {
+    const std::string& path = st.Settings.InputPath;
+    const char delimiter = st.Ascii.FieldDelimiter[0];
+    TextLines in(path);
+    std::string line;
+    in.Next(line);
+    DropByteOrderMark(in, line);
+    DataLineFields header;
+    SplitDataLine(line, delimiter, header);
+    static const char* const kFieldWords[] = {"", "the item name", "the date", "the value", "the number of cases"};
+    static const char* const kPlaceWords[] = {"", "first", "second", "third", "fourth"};
+    const std::string names[] = {"", HeaderName(header.name, delimiter), HeaderName(header.dateText, delimiter),
+                                 HeaderName(header.valueText, delimiter), HeaderName(header.casesText, delimiter)};
+    std::string wrong;
+    for (int column = kFieldName; column <= kFieldCases; ++column) {
+        ColumnMatch match;
+        MatchColumnName(match, names[column], column);
+        for (int field = kFieldName; field <= kFieldCases; ++field)
+            if (match.ColumnAssigned[field] && field != column)
+                wrong += std::string(wrong.empty() ? "" : ", ") + "\"" + EchoText(names[column]) + "\" (" +
+                         kFieldWords[field] + ") " + kPlaceWords[column];
+    }
+    if (wrong.empty()) return;
+    RaiseCheck(kFirstPassTitle, path + ", line 1: its column names put " + wrong +
+                                    ", but an ASCII file is read by position: item name, date, value, number of cases."
+                                    " Read it as CSV with named columns (--kind csv in serix-batch, the file type "
+                                    "\"CSV File with Column Names\" in the window).");
+}
+
 }  // namespace
 
 void PreRead(RunState& st) {
@@ -82,6 +123,7 @@ void PreRead(RunState& st) {
         if (hint.empty()) throw;
         throw Failure(f.Title(), f.Text() + hint);
     }
+    if (st.Ascii.HasHeaderLine) CheckHeaderOrder(st);
 }
 
 void PreReadLines(RunState& st) {

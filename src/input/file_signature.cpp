@@ -47,6 +47,8 @@ std::string BinaryKindName(std::string_view h) {
     if (StartsWith(h, "$FL3")) return "a compressed SPSS data file (.zsav), which --kind zsav reads";
     if (StartsWith(h, std::string_view(reinterpret_cast<const char*>(kSasMagic), sizeof kSasMagic)))
         return "a SAS data set (.sas7bdat), which --kind sas7bdat reads";
+    if (StartsWith(h, "HEADER RECORD*******LIB"))
+        return "a SAS transport file (.xpt), which this program does not read; save it as .sas7bdat";
     if (StartsWith(h, "%PDF")) return "a PDF document";
     if (StartsWith(h, "\x1f\x8b"sv)) return "a gzip-compressed file; uncompress it first";
     return std::string();
@@ -57,8 +59,14 @@ bool LooksBinary(std::string_view head) {
 }
 
 void CheckTextFile(std::string_view head, const std::string& path, const std::string& title) {
+    using namespace std::string_view_literals;
     head = head.substr(0, kSignatureBytes);
     if (!LooksBinary(head)) return;
+    // Excel's "Unicode Text" and other tools' UTF-16 start with a byte-order mark; its bytes of
+    // value 0 make no binary file.
+    if (StartsWith(head, "\xff\xfe"sv) || StartsWith(head, "\xfe\xff"sv))
+        RaiseCheck(title, path + " is UTF-16 text, which this program does not read: save it as UTF-8 "
+                                 "(in Excel: \"CSV UTF-8\").");
     std::string kind = BinaryKindName(head);
     if (kind.empty()) kind = "a binary file (it holds bytes of value 0)";
     RaiseCheck(title, path + " is not a text file: it looks like " + kind + ".");

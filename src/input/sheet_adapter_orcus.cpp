@@ -11,6 +11,7 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <map>
@@ -126,11 +127,18 @@ public:
         row_ = row;
         col_ = col;
         result_.reset();
+        formula_.clear();
     }
-    void set_formula(ss::formula_grammar_t, std::string_view) override {}
+    void set_formula(ss::formula_grammar_t, std::string_view formula) override { formula_ = formula; }
     void set_shared_formula_index(std::size_t) override {}
     void set_result_string(std::string_view value) override { result_ = TableCell::Of(std::string(value)); }
-    void set_result_value(double value) override { result_ = TableCell::Of(value); }
+    // An empty stored result (<v></v>, as openpyxl writes every formula) comes as NaN.
+    void set_result_value(double value) override {
+        if (std::isnan(value))
+            result_.reset();
+        else
+            result_ = TableCell::Of(value);
+    }
     void set_result_bool(bool value) override { result_ = TableCell::Of(value ? 1.0 : 0.0); }
     void set_result_empty() override { result_.reset(); }
     void commit() override;
@@ -140,6 +148,7 @@ private:
     ss::row_t row_ = 0;
     ss::col_t col_ = 0;
     std::optional<TableCell> result_;
+    std::string formula_;
 };
 
 class Sheet : public ss::iface::import_sheet {
@@ -192,6 +201,22 @@ public:
         return &cells[{row, col}];
     }
 
+    // The cells of a row that the file repeats, copied to the rows it stands for.
+    void Repeat(std::int64_t row, std::int64_t count) {
+        std::vector<std::pair<ss::col_t, SheetCell>> source;
+        for (auto at = cells.lower_bound({static_cast<ss::row_t>(std::min<std::int64_t>(row, kMaxTableRecords + 1)), 0});
+             at != cells.end() && at->first.first == row; ++at)
+            if (at->second.cell.kind != TableCell::Kind::Empty) source.emplace_back(at->first.second, at->second);
+        for (std::int64_t i = 1; i < count && !source.empty() && !tooManyRows && !tooManyCells; ++i) {
+            if (row + i > kMaxTableRecords) {
+                tooManyRows = true;
+                break;
+            }
+            for (const auto& [col, cell] : source)
+                if (SheetCell* c = Place(static_cast<ss::row_t>(row + i), col)) *c = cell;
+        }
+    }
+
     ss::iface::import_formula* get_formula() override { return &formula_; }
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { Put(row, col, TableCell::Of(std::string(s))); }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override { Put(row, col, TableCell::Of(std::string()), id); }
@@ -223,7 +248,13 @@ private:
 };
 
 void Formula::commit() {
-    if (result_) sheet_.Put(row_, col_, *result_);
+    if (result_) {
+        sheet_.Put(row_, col_, *result_);
+    } else {
+        // A cell of a shared formula is passed without its text.
+        const std::string shown = formula_.empty() ? "=..." : formula_.front() == '=' ? formula_ : "=" + formula_;
+        sheet_.Put(row_, col_, TableCell::UncomputedFormula(shown));
+    }
 }
 
 // Takes every cell of the wanted sheet; the others are read past.
@@ -416,6 +447,8 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
         } else {
             orcus::orcus_ods filter(&factory);
             filter.read_stream(bytes);
+            if (Sheet* kept = factory.Kept())
+                for (const RepeatedRow& r : OdsRepeatedRows(parts.at("content.xml"), sheet)) kept->Repeat(r.row, r.count);
         }
     } catch (const Failure&) {
         throw;

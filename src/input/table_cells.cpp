@@ -25,9 +25,14 @@ std::optional<double> WholeDay(double serial) {
 
 // A number or date cell's own number, a text's when it reads as one.
 std::optional<double> CellNumber(const TableCell& cell) {
+    if (cell.kind == TableCell::Kind::Uncomputed) return std::nullopt;
     if (cell.kind != TableCell::Kind::Text) return cell.number;
     return ParseDouble(cell.text);
 }
+
+const char* const kUncomputed =
+    "is a formula whose result the workbook does not store (it was written by a program that does not compute "
+    "formulas; open and save it in a spreadsheet program)";
 
 }  // namespace
 
@@ -57,8 +62,13 @@ std::string CellName(const TableCell& cell, const TableColumn& column) {
     }
 }
 
+std::string CellNameProblem(const TableCell& cell) {
+    return cell.kind == TableCell::Kind::Uncomputed ? kUncomputed : std::string();
+}
+
 CellReading CellDate(const TableCell& cell, DateOrder order, std::int32_t numberDateOffset) {
     if (IsMissingCell(cell)) return {kMissingReading, {}};
+    if (cell.kind == TableCell::Kind::Uncomputed) return {std::nullopt, kUncomputed};
     std::optional<double> day;
     switch (cell.kind) {
         case TableCell::Kind::Date: day = WholeDay(cell.number); break;
@@ -87,6 +97,7 @@ CellReading CellDate(const TableCell& cell, DateOrder order, std::int32_t number
 
 CellReading CellValue(const TableCell& cell) {
     if (IsMissingCell(cell)) return {kMissingReading, {}};
+    if (cell.kind == TableCell::Kind::Uncomputed) return {std::nullopt, kUncomputed};
     const std::optional<double> x = CellNumber(cell);
     if (!x) return {std::nullopt, "is not a number"};
     if (!NarrowReading(*x)) return {std::nullopt, "does not fit a 32-bit float"};
@@ -96,6 +107,7 @@ CellReading CellValue(const TableCell& cell) {
 
 CellReading CellCases(const TableCell& cell) {
     if (IsMissingCell(cell)) return {kDefaultCases, {}};
+    if (cell.kind == TableCell::Kind::Uncomputed) return {std::nullopt, kUncomputed};
     const std::optional<double> x = CellNumber(cell);
     if (!x) return {std::nullopt, "is not a number"};
     if (*x == 0.0) return {kDefaultCases, {}};
@@ -106,7 +118,7 @@ CellReading CellCases(const TableCell& cell) {
 }
 
 float CellQueryValue(const TableCell& cell) {
-    if (IsMissingCell(cell)) return std::numeric_limits<float>::quiet_NaN();
+    if (IsMissingCell(cell) || cell.kind == TableCell::Kind::Uncomputed) return std::numeric_limits<float>::quiet_NaN();
     const std::optional<double> x = CellNumber(cell);
     if (!x) return 0.0f;
     // Beyond a float's range a number compares as infinite, as the Stata loader's do.

@@ -18,8 +18,10 @@ bool IsMissingCell(const TableCell& cell);
 // The shortest text that reads back as x: 3, 2.5, 1e+30.
 std::string ShortestNumberText(double x);
 
-// The series name of a cell of the item column.
+// The series name of a cell of the item column (an unread formula's text; see CellNameProblem).
 std::string CellName(const TableCell& cell, const TableColumn& column);
+// Why a cell of the item column names no series; empty when it does.
+std::string CellNameProblem(const TableCell& cell);
 
 // Results of the conversions: nullopt for a cell that cannot be read as the field, with `problem`
 // saying why; a missing cell gives kMissing (NaN) for dates and values, 1000 for cases.
@@ -34,7 +36,8 @@ CellReading CellValue(const TableCell& cell);
 CellReading CellCases(const TableCell& cell);
 
 // The value a condition compares: numbers and date serials as 32-bit floats; a text that is a
-// number as that number; a missing cell NaN (it matches nothing); any other text 0.
+// number as that number; a missing cell or a formula without its result NaN (it matches
+// nothing); any other text 0.
 float CellQueryValue(const TableCell& cell);
 
 }  // namespace serix

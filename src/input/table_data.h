@@ -19,14 +19,17 @@ inline constexpr std::int64_t kMaxTableColumns = kMaxCount;
 inline constexpr std::uint64_t kMaxTableFileBytes = std::uint64_t{512} << 20;
 
 struct TableCell {
-    enum class Kind { Empty, Number, Text, Date };
+    // Uncomputed: a formula whose result the file does not store (as programs that write workbooks
+    // without computing them leave it); it cannot be read as any field.
+    enum class Kind { Empty, Number, Text, Date, Uncomputed };
     Kind kind = Kind::Empty;
     double number = 0.0;  // Number: as stored; Date: a day serial, any fraction a time of day
-    std::string text;     // Text: as stored
+    std::string text;     // Text: as stored; Uncomputed: the formula
 
     static TableCell Of(double x) { return {Kind::Number, x, {}}; }
     static TableCell Day(double serial) { return {Kind::Date, serial, {}}; }
     static TableCell Of(std::string s) { return {Kind::Text, 0.0, std::move(s)}; }
+    static TableCell UncomputedFormula(std::string formula) { return {Kind::Uncomputed, 0.0, std::move(formula)}; }
 };
 
 struct TableColumn {

@@ -4,6 +4,7 @@
 
 #include "input/byte_cursor.h"
 #include "input/csv_reader.h"
+#include "input/file_signature.h"
 #include "input/sheet_reader.h"
 #include "input/stat_file_reader.h"
 #include "platform/failure.h"
@@ -20,6 +21,43 @@ std::string TableReaderTitle(int kind) {
     }
 }
 
+namespace {
+
+const char* KindOption(int kind) {
+    switch (kind) {
+        case kFileXlsx: return "--kind xlsx";
+        case kFileOds: return "--kind ods";
+        case kFileSav:
+        case kFileZsav: return "--kind sav";  // the SPSS reader takes both
+        case kFilePor: return "--kind por";
+        default: return "--kind sas7bdat";
+    }
+}
+
+const char* KindWords(int kind) {
+    switch (kind) {
+        case kFileXlsx: return "an Excel workbook (.xlsx)";
+        case kFileOds: return "an OpenDocument spreadsheet (.ods)";
+        case kFileSav:
+        case kFileZsav: return "an SPSS data file";
+        case kFilePor: return "an SPSS portable file";
+        default: return "a SAS data set";
+    }
+}
+
+// A file whose first bytes name another kind than the one it is read as (a workbook saved as .xls
+// but named .xlsx, a Stata file read as SPSS) is named for what it is, not for what its reader
+// could not make of it.
+void CheckKindOfBytes(std::string_view bytes, int kind, const std::string& path, const std::string& title) {
+    std::string named = BinaryKindName(bytes.substr(0, kSignatureBytes));
+    if (named.empty() || named == "a ZIP archive") return;
+    if (named.find("--kind zsav") != std::string::npos) named.replace(named.find("--kind zsav"), 11, "--kind sav");
+    if (named.find(KindOption(kind)) != std::string::npos) return;
+    RaiseCheck(title, path + " cannot be read as " + KindWords(kind) + ": it looks like " + named + ".");
+}
+
+}  // namespace
+
 TableData ReadTableData(const std::string& path, int kind, const std::string& sheet) {
     const std::string title = TableReaderTitle(kind);
     std::error_code ec;
@@ -31,6 +69,10 @@ TableData ReadTableData(const std::string& path, int kind, const std::string& sh
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     switch (kind) {
         case kFileCsv: return ParseCsv(data, path, title);
+        default: break;
+    }
+    CheckKindOfBytes(data, kind, path, title);
+    switch (kind) {
         case kFileXlsx:
         case kFileOds: return ReadSheetBytes(data, path, kind, sheet, title);
         default: return ReadStatFileBytes(data, path, kind, title);

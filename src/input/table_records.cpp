@@ -25,7 +25,7 @@ struct CellWhere {
 };
 
 std::string Shown(const TableCell& cell) {
-    if (cell.kind == TableCell::Kind::Text) {
+    if (cell.kind == TableCell::Kind::Text || cell.kind == TableCell::Kind::Uncomputed) {
         constexpr std::size_t kLongest = 80;
         const std::string& t = cell.text;
         const bool cut = t.size() > kLongest;
@@ -86,7 +86,12 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
     for (std::int32_t r = 1; r <= n; ++r) {
         const auto row = static_cast<std::size_t>(r - 1);
         auto cell = [&](int c) -> const TableCell& { return table.Cell(row, static_cast<std::size_t>(c - 1)); };
-        if (nameColumn) obs.ObsName(r) = CellName(cell(nameColumn), table.columns[static_cast<std::size_t>(nameColumn - 1)]);
+        if (nameColumn) {
+            const TableCell& c = cell(nameColumn);
+            const std::string problem = CellNameProblem(c);
+            if (!problem.empty()) Reading({std::nullopt, problem}, c, title, CellPlace{where, row, nameColumn, "item name"});
+            obs.ObsName(r) = CellName(c, table.columns[static_cast<std::size_t>(nameColumn - 1)]);
+        }
         obs.ObsDate(r) = kMissingReading;
         obs.ObsValue(r) = kMissingReading;
         obs.ObsCases(r) = 1000;

@@ -1,5 +1,6 @@
 #include "input/xlsx_parts.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace serix {
@@ -195,6 +196,39 @@ std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std:
         }
     });
     return cells;
+}
+
+std::vector<RepeatedRow> OdsRepeatedRows(std::string_view xml, const std::string& sheet) {
+    std::vector<RepeatedRow> rows;
+    bool inside = false, found = false;
+    std::int64_t row = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        const std::size_t end = xml.find('>', at);
+        if (end == std::string_view::npos) break;
+        const std::string_view tag = xml.substr(at + 1, end - at - 1);
+        const std::string_view name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+        if (name == "table:table" && !found) {
+            const std::optional<std::string> tableName = Attribute(tag, "table:name");
+            inside = found = sheet.empty() || tableName == sheet;
+            row = 0;
+        } else if (name == "/table:table") {
+            if (inside) break;
+        } else if (inside && name == "table:table-row") {
+            std::int64_t count = 1;
+            if (const std::optional<std::string> repeat = Attribute(tag, "table:number-rows-repeated")) {
+                // Counts and rows are capped far beyond any sheet's rows, so that no sum overflows.
+                std::int64_t n = 0;
+                for (char c : *repeat) {
+                    if (c < '0' || c > '9') break;
+                    n = std::min(n * 10 + (c - '0'), std::int64_t{1} << 40);
+                }
+                if (n > 1) count = n;
+            }
+            if (count > 1) rows.push_back({row, count});
+            row = std::min(row + count, std::int64_t{1} << 50);
+        }
+    }
+    return rows;
 }
 
 }  // namespace serix

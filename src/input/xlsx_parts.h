@@ -2,7 +2,9 @@
 // What the spreadsheet library (0.17) mishandles in .xlsx parts as openpyxl (and with it pandas)
 // writes them, taken from the parts themselves: text cells held in place ("inline strings")
 // instead of in the shared string table, which it passes over, and relationships whose targets
-// are absolute paths ("/xl/worksheets/sheet1.xml"), under which it finds no sheet at all.
+// are absolute paths ("/xl/worksheets/sheet1.xml"), under which it finds no sheet at all; and in
+// an .ods content part, rows repeated by table:number-rows-repeated, whose cells it passes once.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +28,15 @@ std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std:
 // Rewrites absolute targets of every relationship part (_rels/*.rels) relative to the folder the
 // part describes, as the library expects them; true when any was rewritten.
 bool MakeTargetsRelative(std::map<std::string, std::string>& parts);
+
+struct RepeatedRow {
+    std::int64_t row = 0;    // from 0, counting the repeats of the rows before it
+    std::int64_t count = 0;  // how many times the row stands in the sheet, 2 or more
+};
+
+// The rows of the table named `sheet` (empty: the first table) of an .ods content.xml that stand
+// for several, in order.
+std::vector<RepeatedRow> OdsRepeatedRows(std::string_view contentXml, const std::string& sheet);
 
 // An XML text with its references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;) replaced.
 std::string XmlUnescaped(std::string_view text);

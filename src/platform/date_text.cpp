@@ -61,11 +61,33 @@ std::string_view TrimBlanks(std::string_view t) {
     return t;
 }
 
+// A UTC offset closing a time of day, "+01:00", "-0500" or "+01" (as pandas, R and ISO 8601
+// write one), is cut off t. The date stays the one written, the day of the reading where it was.
+void DropUtcOffset(std::string_view& t) {
+    const std::size_t sign = t.find_last_of("+-");
+    if (sign == std::string_view::npos || t.substr(0, sign).find(':') == std::string_view::npos) return;
+    std::string_view offset = t.substr(sign + 1);
+    std::string_view minutes;
+    if (offset.size() == 5 && offset[2] == ':') {
+        minutes = offset.substr(3);
+    } else if (offset.size() == 4) {
+        minutes = offset.substr(2);
+    } else if (offset.size() != 2) {
+        return;
+    }
+    const auto hour = Field(offset.substr(0, 2), 2);
+    const auto minute = minutes.empty() ? std::optional<int>(0) : Field(minutes, 2);
+    if (!hour || !minute || *hour > 23 || *minute > 59) return;
+    t = TrimBlanks(t.substr(0, sign));
+}
+
 // A time of day that may follow the date: H[:MM[:SS[.fraction]]] and an optional AM/PM (an hour
-// alone only with AM/PM); after "T" also a closing "Z". Only its form is checked: it is dropped.
+// alone only with AM/PM), or H:MM[:SS[.fraction]] and a UTC offset; after "T" also a closing "Z".
+// Only its form is checked: it is dropped.
 bool IsTimeOfDay(std::string_view t, bool isoForm) {
     t = TrimBlanks(t);
     if (isoForm && !t.empty() && (t.back() == 'Z' || t.back() == 'z')) t.remove_suffix(1);
+    DropUtcOffset(t);
     bool twelveHour = false;
     if (t.size() >= 2 && (EqualsNoCase(t.substr(t.size() - 2), "AM") || EqualsNoCase(t.substr(t.size() - 2), "PM"))) {
         twelveHour = true;

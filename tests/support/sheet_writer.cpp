@@ -61,7 +61,8 @@ std::string XlsxSheet(const SheetRows& rows, std::map<std::string, int>& strings
             } else if (const auto* d = std::get_if<SheetDate>(&cell)) {
                 xml += "<c" + ref + " s=\"1\"><v>" + Number(d->serial - dateShift) + "</v></c>";
             } else if (const auto* f = std::get_if<SheetFormula>(&cell)) {
-                xml += "<c" + ref + "><f>" + Xml(f->formula) + "</f><v>" + Number(f->cached) + "</v></c>";
+                xml += "<c" + ref + "><f>" + Xml(f->formula) + "</f><v>" + (std::isnan(f->cached) ? "" : Number(f->cached)) +
+                       "</v></c>";
             }
         }
         xml += "</row>";
@@ -152,12 +153,23 @@ std::string XlsxBytes(const SheetRows& rows, const SheetOptions& o) {
 }
 
 std::string OdsBytes(const SheetRows& rows, const SheetOptions& o) {
-    auto table = [](const std::string& name, const SheetRows& cells) {
-        std::string xml = "<table:table table:name=\"" + Xml(name) + "\">";
+    auto table = [&](const std::string& name, const SheetRows& cells) {
+        std::vector<std::pair<std::string, int>> rows;  // each row's cells, and how often it stands
         for (const auto& row : cells) {
-            xml += "<table:table-row>";
+            std::string xml;
             for (const SheetCell& c : row) xml += OdsCell(c);
-            xml += "</table:table-row>";
+            if (o.foldRepeatedRows && !rows.empty() && rows.back().first == xml)
+                ++rows.back().second;
+            else
+                rows.emplace_back(xml, 1);
+        }
+        if (o.foldRepeatedRows)
+            rows.emplace_back("<table:table-cell table:number-columns-repeated=\"1024\"/>", 1048000);
+        std::string xml = "<table:table table:name=\"" + Xml(name) + "\">";
+        for (const auto& [cellsXml, count] : rows) {
+            xml += count > 1 ? "<table:table-row table:number-rows-repeated=\"" + std::to_string(count) + "\">"
+                             : std::string("<table:table-row>");
+            xml += cellsXml + "</table:table-row>";
         }
         return xml + "</table:table>";
     };

@@ -16,7 +16,7 @@ struct SheetDate {
     double serial;  // the program's day serial; a fraction is a time of day
 };
 struct SheetFormula {
-    double cached;  // the result the file stores
+    double cached;  // the result the file stores; NaN: none (xlsx: an empty <v>, as openpyxl writes)
     std::string formula = "1+1";
 };
 using SheetCell = std::variant<std::monostate, double, std::string, SheetDate, SheetFormula>;
@@ -26,6 +26,9 @@ struct SheetOptions {
     std::string sheetName = "Data";
     std::string firstSheetName;  // not empty: another sheet, holding one text, comes first
     bool date1904 = false;       // xlsx: the workbook uses the 1904 date system
+    // ods: as LibreOffice writes a sheet, a row equal to the one before it is folded into that row's
+    // table:number-rows-repeated, and the rest of the sheet is one repeated row of empty cells.
+    bool foldRepeatedRows = false;
 };
 
 std::string XlsxBytes(const SheetRows& rows, const SheetOptions& options = {});

@@ -48,6 +48,16 @@ test_that("a data.frame gives the numbers of the file", {
   expect_true(is.list(result) && all(vapply(result[c("series", "items", "iterations", "notes")], is.data.frame, TRUE)))
 })
 
+test_that("periods without a day in the range have no dates", {
+  s <- analyze(example_path(), aggregation = "quarterly", eccentric = TRUE)$series
+  undated <- is.na(s$start)
+  expect_equal(sum(undated), 39)  # the fourth quarters count with the following year
+  expect_identical(is.na(s$end), undated)
+  expect_true(all(endsWith(s$label[undated], ".4")))
+  expect_true(all(s$start[!undated] <= s$end[!undated]))
+  expect_s3_class(s$start, "Date")
+})
+
 test_that("every kind of date column gives the same series", {
   frame <- read.csv(example_path())
   expected <- analyze(frame)$prn
@@ -57,13 +67,22 @@ test_that("every kind of date column gives the same series", {
     `POSIXct in another zone, late in the day` = as.POSIXct(paste(frame$Date, "23:30"), tz = "Pacific/Auckland"),
     factor = factor(frame$Date),
     `day numbers` = as.numeric(dates - as.Date("1899-12-30")),
-    `whole day numbers` = as.integer(dates - as.Date("1899-12-30"))
+    `whole day numbers` = as.integer(dates - as.Date("1899-12-30")),
+    `Dates with a fraction of a day` = dates + 0.75
   )
   for (kind in names(kinds)) {
     given <- frame
     given$Date <- kinds[[kind]]
     expect_identical(analyze(given)$prn, expected, label = kind)
   }
+})
+
+test_that("a Date subclass with arithmetic of its own (as data.table's IDate) counts without a warning", {
+  frame <- read.csv(example_path())
+  expected <- analyze(frame)$prn
+  registerS3method("-", "day_stamp", function(e1, e2) stop("a day stamp's own arithmetic"))
+  frame$Date <- structure(as.numeric(as.Date(frame$Date)), class = c("day_stamp", "Date"))
+  expect_identical(expect_silent(analyze(frame))$prn, expected)
 })
 
 test_that("columns are found by name or given", {
@@ -75,6 +94,15 @@ test_that("columns are found by name or given", {
   expect_identical(analyze(own, name = "question", date = "fielded", value = "pct", cases = "size")$prn, expected)
 })
 
+test_that("an interrupt during a long run is R's own interrupt, never an error", {
+  skip_on_os("windows")
+  frame <- read.csv(example_path())
+  system(sprintf("(sleep 2; kill -INT %d) >/dev/null 2>&1", Sys.getpid()), wait = FALSE)
+  caught <- tryCatch(analyze(frame, aggregation = "daily", band = 20000, threads = 1),
+                     interrupt = function(e) "interrupt", error = function(e) conditionMessage(e))
+  expect_identical(caught, "interrupt")
+})
+
 test_that("a query selects over the numeric columns", {
   frame <- read.csv(example_path())
   frame$topic <- as.integer(substring(frame$Item, 5)) %% 2 + 1
@@ -83,6 +111,9 @@ test_that("a query selects over the numeric columns", {
   expect_equal(selected$query, sprintf("Query Specification: TOPIC=2\r\n%d records after query", sum(frame$topic == 2)))
   expect_identical(selected$prn, alone$prn)
   expect_identical(selected$items, alone$items)
+  # A matrix column of several values per row is no query column, and stands in no one's way.
+  frame$coordinates <- matrix(c(1, 2), nrow(frame), 2, byrow = TRUE)
+  expect_identical(analyze(frame, query = "topic=2")$prn, alone$prn)
 })
 
 test_that("a band adds lower and upper, the same for any number of threads", {
@@ -127,6 +158,8 @@ test_that("bad arguments are serix errors with the message", {
     list(list(na_dates), 'Serix: The date column "Date" is missing (NA) in 2 of 2145 rows: rows 4 and 10.'),
     list(list(texts), 'Serix: Row 3 of the data frame: the value "n/a" in column "Value" is not a number.'),
     list(list(frame, dimensions = 3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
+    list(list(frame, aggregation = NA), "Serix: aggregation is NA: give it a value or leave it out"),
+    list(list(frame, band = 1e10), "Serix: band takes a whole number from -2147483647 to 2147483647, not 1e+10"),
     list(list(frame, seed = -1), "Serix: The band's seed is a whole number from 0 to 2^53, not -1."),
     list(list(frame, aggregation = "years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     list(list(example_path(), name = "Item"), "Serix: name, date, value and cases choose the columns of a data frame"),

@@ -181,10 +181,16 @@ TEST(BatchRun, ABandGoesOnWithTheThreadsTheSystemGives) {
     one.insert(one.end(), {"--threads", "1", "--root", "one", input});
     many.insert(many.end(), {"--threads", "16", "--root", "many", input});
     ASSERT_EQ(RunBatchExe(one).exitCode, 0);
-    // 64 MiB stacks under 256 MiB of address space: a few threads at most.
-    const CommandResult r = RunShell("ulimit -v 262144; ulimit -s 65536; exec " + BatchCommand(many));
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir.File("many.series.csv")), ReadFile(dir.File("one.series.csv")));
+    // Under 256 MiB of address space, stacks of 64 MiB leave room for a few threads, stacks of
+    // 1 GiB for none (the replicates then run on the calling thread).
+    for (const char* stackKiB : {"65536", "1048576"}) {
+        SCOPED_TRACE(stackKiB);
+        fs::remove(dir.File("many.series.csv"));
+        const CommandResult r =
+            RunShell("ulimit -v 262144; ulimit -s " + std::string(stackKiB) + "; exec " + BatchCommand(many));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir.File("many.series.csv")), ReadFile(dir.File("one.series.csv")));
+    }
 }
 
 // A survey long enough that its estimation lasts a while: a thousand items read over 88 years,

@@ -205,6 +205,40 @@ TEST(Band, WhenEveryReplicateFailsThereIsNoBandAndTheNoteSaysSo) {
     EXPECT_NE(band.Notes[0].Text.find("All 8 band replicates failed"), std::string::npos) << band.Notes[0].Text;
 }
 
+// One failed replicate "was left out"; the one replicate of a band of 1 is not "all 1".
+TEST(Band, ASingleFailureIsNotedInTheSingular) {
+    RunState st;
+    FinishedRun(st, 9, false);
+    auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
+    const int bad = 2;
+    Poison(*poisoned, bad);
+    st.Prepared = poisoned;
+    // A seed whose 3 replicates draw the poisoned series exactly once.
+    std::uint64_t seed = 1;
+    for (;; ++seed) {
+        int draws = 0;
+        for (int k = 0; k < 3; ++k) {
+            std::mt19937 gen = ReplicateGenerator(seed, k);
+            const std::vector<int> drawn = DrawSeries(gen, poisoned->Series.NumSeries);
+            draws += std::find(drawn.begin(), drawn.end(), bad) != drawn.end() ? 1 : 0;
+        }
+        if (draws == 1) break;
+    }
+    const BandResult band = ComputeBand(st, Options(3, 2, seed));
+    ASSERT_EQ(band.Failed, 1);
+    ASSERT_EQ(band.Notes.size(), 1u);
+    const std::string& text = band.Notes[0].Text;
+    EXPECT_NE(text.find("1 of 3 band replicates failed and was left out ("), std::string::npos) << text;
+    EXPECT_EQ(text.find("the first"), std::string::npos) << text;
+    EXPECT_NE(text.find("the band rests on the other 2."), std::string::npos) << text;
+
+    for (int s = 1; s <= poisoned->Series.NumSeries; ++s) Poison(*poisoned, s);
+    const BandResult alone = ComputeBand(st, Options(1, 1));
+    ASSERT_EQ(alone.Notes.size(), 1u);
+    EXPECT_NE(alone.Notes[0].Text.find("The one band replicate failed ("), std::string::npos) << alone.Notes[0].Text;
+    EXPECT_NE(alone.Notes[0].Text.find("); no band was formed."), std::string::npos) << alone.Notes[0].Text;
+}
+
 TEST(Band, FewFailuresMakeNoNote) {
     RunState st;
     FinishedRun(st, 10, false);

@@ -77,20 +77,35 @@ TEST(BatchOptions, BandFlags) {
     EXPECT_EQ(all.options->threads, 3);
 }
 
-// A count out of its range is refused naming the range it must be in.
-TEST(BatchOptions, ACountOutOfRangeNamesItsRange) {
+// A count or seed that is not a whole number in range is a usage error that says so; "-1" and
+// 2^64 are not the largest seed.
+TEST(BatchOptions, BandCountsAndSeedsOutOfRangeAreUsageErrors) {
     const struct {
         std::vector<const char*> args;
-        const char* said;
+        const char* says;
     } cases[] = {
-        {{"--band", "20", "--threads", "0", "x.txt"}, "--threads: Value 0 not in range 1 to 2147483647\n"},
-        {{"--band", "-1", "x.txt"}, "--band: Value -1 not in range 0 to 2147483647\n"},
+        {{"--band", "x"}, "--band: must be a whole number from 0 to 2147483647: \"x\""},
+        {{"--band", "-3"}, "--band: must be a whole number from 0 to 2147483647: \"-3\""},
+        {{"--band", "2147483648"}, "--band: must be a whole number from 0 to 2147483647"},
+        {{"--band", "5", "--threads", "0"}, "--threads: must be a whole number from 1 to 2147483647: \"0\""},
+        {{"--band", "5", "--threads", "1.5"}, "--threads: must be a whole number from 1 to 2147483647"},
+        {{"--band", "5", "--seed", "-1"}, "--seed: must be a whole number from 0 to 18446744073709551615: \"-1\""},
+        {{"--band", "5", "--seed", "18446744073709551616"}, "--seed: must be a whole number from 0 to 18446744073709551615"},
+        {{"--band", "5", "--seed", "1e3"}, "--seed: must be a whole number from 0 to 18446744073709551615"},
     };
     for (const auto& c : cases) {
-        const ParsedCommandLine cl = Parse(c.args);
-        EXPECT_EQ(cl.exitCode, 2);
-        EXPECT_EQ(cl.error.rfind(c.said, 0), 0u) << cl.error;
+        std::vector<const char*> args = c.args;
+        args.push_back("x.txt");
+        const ParsedCommandLine cl = Parse(args);
+        EXPECT_EQ(cl.exitCode, 2) << c.says;
+        EXPECT_FALSE(cl.options.has_value()) << c.says;
+        EXPECT_NE(cl.error.find(c.says), std::string::npos) << cl.error;
     }
+    const ParsedCommandLine zero = Parse({"--band", "0", "--seed", "0", "x.txt"});
+    EXPECT_EQ(zero.exitCode, 2);  // --seed without a band
+    const ParsedCommandLine least = Parse({"--band", "1", "--seed", "0", "--threads", "1", "x.txt"});
+    ASSERT_TRUE(least.options.has_value()) << least.error;
+    EXPECT_EQ(least.options->seed, 0u);
 }
 
 TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {

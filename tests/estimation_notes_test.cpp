@@ -2,6 +2,7 @@
 // fix at +1 or -1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,6 +106,37 @@ TEST(EstimationNotes, ADimensionThatDidNotConvergeIsNoted) {
     ASSERT_EQ(ui.notes.size(), st.Notes.size());
     // The report is what it was: notes never enter the log.
     EXPECT_EQ(st.Report.Log.Text().find("converge"), std::string::npos);
+}
+
+// Items read in three periods or fewer take no part in the convergence measure, so a set of only
+// such items meets its criterion at the first pass: its one estimate was made on the starting scale.
+TEST(EstimationNotes, ASeriesLeftOnTheStartingScaleIsNoted) {
+    std::vector<Reading> short3;
+    const float level[] = {40, 44, 47, 45, 50, 53};
+    for (int t = 0; t < 6; ++t) {
+        if (t < 3) short3.push_back({"Early", 1990 + t, 6, 1, level[t], 100});
+        if (t >= 3) short3.push_back({"Late", 1990 + t, 6, 1, level[t] - 5, 100});
+        if (t % 2 == 0) short3.push_back({"Even", 1990 + t, 6, 1, level[t] + 3, 100});
+    }
+    RunState st;
+    Analyse(st, short3);
+    const std::vector<Note> notes = NotesOf(st, "starting-scale");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(st.Est.Iteration, 2);
+    char metric[96];
+    std::snprintf(metric, sizeof metric, "(mean %.2f, standard deviation %.2f)", st.Est.MetricMean, st.Est.MetricSD);
+    EXPECT_NE(notes[0].Text.find(metric), std::string::npos) << notes[0].Text;
+    // What the note says of the series: mean 0 and standard deviation 1 over the periods.
+    double sum = 0, squares = 0;
+    for (int p = 1; p <= 6; ++p) sum += st.Est.FinalSeries(1, p);
+    for (int p = 1; p <= 6; ++p) squares += (st.Est.FinalSeries(1, p) - sum / 6) * (st.Est.FinalSeries(1, p) - sum / 6);
+    EXPECT_NEAR(sum / 6, 0.0, 1e-5);
+    EXPECT_NEAR(std::sqrt(squares / 6), 1.0, 1e-4);
+    EXPECT_GT(st.Est.MetricMean, 10.0f);
+
+    RunState iterated;
+    Analyse(iterated, Items(false));
+    EXPECT_TRUE(NotesOf(iterated, "starting-scale").empty());
 }
 
 }  // namespace

@@ -63,6 +63,25 @@ TEST(PrepNotes, RecordsOutsideTheRangeAreCounted) {
         << text;
 }
 
+// One record is "1 record ... lies", not "lie".
+TEST(PrepNotes, OneRecordOutsideTheRangeOrInNoPeriodTakesTheSingular) {
+    RunState outside;
+    Prepare(outside, YearlySettings(1990, 1992), With({{"A", 1993, 1, 1, 5, 10}}));
+    const std::string range = OnlyNote(outside, "records-outside-range");
+    EXPECT_TRUE(Has(range, "1 of 10 records with a reading lies outside the chosen range 1990-01-01 to 1992-12-31 "
+                           "(10.0%) and takes no part in the analysis."))
+        << range;
+
+    RunSettings eccentric = MonthlySettings(1990, 1, 1990, 12);
+    eccentric.EccentricCalendar = true;
+    RunState none;
+    Prepare(none, eccentric, {{"A", 1990, 1, 10, 40, 10}, {"A", 1990, 2, 10, 60, 10}, {"A", 1990, 11, 15, 50, 10}});
+    const std::string period = OnlyNote(none, "records-without-period");
+    EXPECT_TRUE(Has(period, "1 record dated within 1990-01-01 to 1990-12-31 falls outside the run's periods 1 to 12"))
+        << period;
+    EXPECT_TRUE(Has(period, "and takes no part in the analysis.")) << period;
+}
+
 TEST(PrepNotes, RecordsInTheDatesButInNoPeriodAreCounted) {
     RunSettings eccentric = MonthlySettings(1990, 1, 1990, 12);
     eccentric.EccentricCalendar = true;
@@ -105,6 +124,22 @@ TEST(PrepNotes, EachDroppedSeriesIsNamedWithItsReason) {
     EXPECT_TRUE(Has(notes[1].Text, "Dropped 1 series without spread")) << notes[1].Text;
     EXPECT_TRUE(Has(notes[1].Text, "Flat (3 periods)")) << notes[1].Text;
     EXPECT_EQ(notes[1].Items, (std::vector<std::string>{"Flat"}));
+}
+
+// A series read in the range, but only with readings of 0 or outside every period, has readings
+// there: it is not "none in the range".
+TEST(PrepNotes, ASeriesReadOnlyAsZeroIsNotSaidToHaveNoneInTheRange) {
+    RunSettings eccentric = YearlySettings(1990, 1992);
+    eccentric.EccentricCalendar = true;
+    RunState st;
+    Prepare(st, eccentric,
+            With({{"Zeros", 1990, 6, 1, 0, 10}, {"Zeros", 1991, 6, 1, 0, 10}, {"Late", 1992, 11, 1, 50, 10},
+                  {"Before", 1980, 6, 1, 70, 10}}));
+    const std::string text = OnlyNote(st, "series-dropped");
+    EXPECT_TRUE(Has(text, "Dropped 3 series with readings in fewer than two periods: "
+                          "Zeros (no period with a reading other than 0), Late (no period with a reading other than 0), "
+                          "Before (none in the range)."))
+        << text;
 }
 
 // Six years: 1990 read by one series, 1992 by two, 1995 by none; the others by three.

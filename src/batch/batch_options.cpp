@@ -1,6 +1,9 @@
 #include "batch/batch_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 
@@ -12,6 +15,29 @@
 #endif
 
 namespace serix {
+
+namespace {
+
+// Digits alone, from least to most. CLI11's own number checks name the range of a double, and its
+// conversion takes "-1" and any number past 64 bits for the largest unsigned one.
+CLI::Validator WholeNumberFrom(std::uint64_t least, std::uint64_t most) {
+    const std::string range = "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+    return CLI::Validator(
+        [least, most, range](std::string& text) -> std::string {
+            bool fits = !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string::npos;
+            if (fits) {
+                errno = 0;
+                const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+                fits = errno != ERANGE && value >= least && value <= most;
+            }
+            return fits ? std::string() : range + ": \"" + text + "\"";
+        },
+        "", "");
+}
+
+constexpr std::uint64_t kLargestCount = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+
+}  // namespace
 
 ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
@@ -47,13 +73,12 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
                                           "VARIABLE, DATE, VALUE, N");
     app.add_flag("--quiet", o.quiet, "no progress lines on standard error (notes are still shown)");
-    // Whole-number ranges: CLI11's PositiveNumber and NonNegativeNumber refuse a value as "not in
-    // range 0.000000 to" the largest double written out in 309 digits.
     app.add_option("--band", o.band, "a band per period from B replicates that resample the items (0: none)")
-        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    auto* seed = app.add_option("--seed", o.seed, "the band's random seed (default 1)");
+        ->check(WholeNumberFrom(0, kLargestCount));
+    auto* seed = app.add_option("--seed", o.seed, "the band's random seed (default 1)")
+                     ->check(WholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
     auto* threads = app.add_option("--threads", o.threads, "threads for the band (default: all cores)")
-                        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+                        ->check(WholeNumberFrom(1, kLargestCount));
     app.add_flag("--csv", o.csv, "also write the series as ROOT.series.csv beside the report");
     app.add_flag("--json", o.json, "also write the settings, iterations, items, series and notes as ROOT.json");
     app.add_option("--plot", o.plot, "also write the results chart as SVG to FILE.svg");

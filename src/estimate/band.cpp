@@ -57,13 +57,15 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
     std::string first;
     for (std::size_t k = 0; k < out.ok.size() && first.empty(); ++k)
         if (!out.ok[k]) first = out.failure[k];
+    if (replicates == 1) return {"band-failures", "The one band replicate failed (" + first + "); no band was formed.", {}};
     if (failed == replicates)
         return {"band-failures",
                 "All " + IntText(replicates) + " band replicates failed (the first: " + first + "); no band was formed.",
                 {}};
+    const std::string leftOut = failed == 1 ? "was left out (" : "were left out (the first: ";
     return {"band-failures",
-            IntText(failed) + " of " + IntText(replicates) + " band replicates failed and were left out (the first: " +
-                first + "); the band rests on the other " + IntText(replicates - failed) + ".",
+            IntText(failed) + " of " + IntText(replicates) + " band replicates failed and " + leftOut + first +
+                "); the band rests on the other " + IntText(replicates - failed) + ".",
             {}};
 }
 

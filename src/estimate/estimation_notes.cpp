@@ -40,6 +40,18 @@ void NoteTwoPeriodItems(RunState& st) {
                 names});
 }
 
+// A first dimension whose loadings met the criterion at its first pass was estimated only once,
+// before the metric was known: its series keeps the starting scale that the report does not give.
+void NoteStartingScale(RunState& st) {
+    const EstimationState& e = st.Est;
+    st.AddNote({"starting-scale",
+                "Dimension 1 met its criterion at its first estimate, before the items were weighted by their "
+                "loadings (items read in three periods or fewer take no part in the measure): its series stays "
+                "on the starting scale (mean 0, standard deviation 1), not on the weighted average metric the "
+                "report gives (mean " + Fixed(e.MetricMean, 2) + ", standard deviation " + Fixed(e.MetricSD, 2) + ").",
+                {}});
+}
+
 }  // namespace
 
 void NoteDimensionEnd(RunState& st, int maxIterations) {
@@ -53,6 +65,8 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
                         " at the last; its series is that iteration's estimate.",
                     {}});
     if (d == 1) NoteTwoPeriodItems(st);
+    // The closing pass at the second iteration follows the one estimate made on the starting metric.
+    if (d == 1 && e.Converged && e.Iteration == 2) NoteStartingScale(st);
 }
 
 }  // namespace serix

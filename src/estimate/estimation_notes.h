@@ -6,7 +6,8 @@ namespace serix {
 
 // For the dimension just ended (CurrentDimension): that it did not converge within the iteration
 // cap; for dimension 1, the items read in only two periods, whose loading is +1 or -1 by construction,
-// and the share of the item weight they carry.
+// and the share of the item weight they carry, and a series left on the starting scale because its
+// loadings met the criterion at the first pass.
 void NoteDimensionEnd(RunState& st, int maxIterations);
 
 }  // namespace serix

@@ -10,6 +10,13 @@ void DropFlatSeries(RunState& st) {
     const int numPeriods = st.Settings.NumPeriods;
     const int old = series.NumSeries;
 
+    // Which series have records within the range's dates (FilterRecordsToRange kept those first).
+    std::vector<bool> inRange(static_cast<std::size_t>(old) + 1, false);
+    for (int i = 1; i <= series.RecordsInRange; ++i) {
+        const int s = st.Obs.ObsSeries(i);
+        if (s >= 1 && s <= old) inRange[static_cast<std::size_t>(s)] = true;
+    }
+
     std::vector<bool> dropped(static_cast<std::size_t>(old) + 1, false);
     int droppedCount = 0;
     std::vector<DroppedSeries> noted;
@@ -20,7 +27,7 @@ void DropFlatSeries(RunState& st) {
         dropped[static_cast<std::size_t>(s)] = series.SeriesSD(s) < 0.001f || cells < 2;
         if (dropped[static_cast<std::size_t>(s)]) {
             droppedCount = droppedCount + 1;
-            noted.push_back({st.Obs.ObsName(s), cells});
+            noted.push_back({st.Obs.ObsName(s), cells, inRange[static_cast<std::size_t>(s)]});
         }
     }
     series.NumSeries = old - droppedCount;

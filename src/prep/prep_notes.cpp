@@ -26,10 +26,12 @@ std::string RangeText(const RunSettings& s) { return IsoDateText(s.BeginDate) + 
 
 void NoteRecordsOutsideRange(RunState& st, std::int32_t outside, std::int32_t records) {
     if (outside <= 0) return;
+    const bool one = outside == 1;
     st.AddNote({"records-outside-range",
-                IntText(outside) + " of " + CountText(records, "record") + " with a reading lie outside the chosen range " +
-                    RangeText(st.Settings) + " (" + Percent(static_cast<double>(outside) / records) +
-                    ") and take no part in the analysis.",
+                IntText(outside) + " of " + CountText(records, "record") + " with a reading " + (one ? "lies" : "lie") +
+                    " outside the chosen range " + RangeText(st.Settings) + " (" +
+                    Percent(static_cast<double>(outside) / records) + ") and " + (one ? "takes" : "take") +
+                    " no part in the analysis.",
                 {}});
 }
 
@@ -38,9 +40,11 @@ void NoteRecordsWithoutPeriod(RunState& st, std::int32_t count) {
     const RunSettings& s = st.Settings;
     std::string why;
     if (s.EccentricCalendar) why = " (the eccentric calendar counts October to December with the following year)";
+    const bool one = count == 1;
     st.AddNote({"records-without-period",
-                CountText(count, "record") + " dated within " + RangeText(s) + " fall outside the run's periods 1 to " +
-                    IntText(s.NumPeriods) + why + " and take no part in the analysis.",
+                CountText(count, "record") + " dated within " + RangeText(s) + (one ? " falls" : " fall") +
+                    " outside the run's periods 1 to " + IntText(s.NumPeriods) + why + " and " +
+                    (one ? "takes" : "take") + " no part in the analysis.",
                 {}});
 }
 
@@ -66,7 +70,10 @@ void NoteDroppedSeries(RunState& st, const std::vector<DroppedSeries>& dropped) 
     for (const DroppedSeries& d : dropped) {
         if (d.periods < 2) {
             fewNames.push_back(d.name);
-            few.push_back(d.name + " (" + (d.periods == 0 ? std::string("none in the range") : CountText(d.periods, "period")) + ")");
+            const std::string periods = d.periods > 0      ? CountText(d.periods, "period")
+                                        : d.recordsInRange ? std::string("no period with a reading other than 0")
+                                                           : std::string("none in the range");
+            few.push_back(d.name + " (" + periods + ")");
         } else {
             flatNames.push_back(d.name);
             flat.push_back(d.name + " (" + CountText(d.periods, "period") + ")");

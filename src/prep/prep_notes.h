@@ -12,6 +12,7 @@ namespace serix {
 struct DroppedSeries {
     std::string name;
     int periods = 0;  // periods with a reading
+    bool recordsInRange = false;  // records dated within the range, though perhaps all 0 or in no period
 };
 
 // Records with a reading dated outside BeginDate..EndDate (of `records`).

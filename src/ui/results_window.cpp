@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "platform/failure.h"
 #include "platform/number_format.h"
@@ -259,6 +260,8 @@ void ResultsWindow::ComputeBandOnRequest() {
     progress.reset();
     if (band.Cancelled) return;  // the results stay as they were
     AttachBand(result_, band);
+    // The new band replaces the last, and so does its note on failed replicates.
+    std::erase_if(result_.Notes, [](const Note& n) { return n.Kind == "band-failures"; });
     result_.Notes.insert(result_.Notes.end(), band.Notes.begin(), band.Notes.end());
     chart_->ResultChanged();
     ShowNotes();

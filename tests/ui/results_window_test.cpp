@@ -367,6 +367,36 @@ TEST_F(ResultsWindowTest, BandOnRequest) {
     EXPECT_GE(p.valueMax, *std::max_element(r.Series[0].Upper.begin(), r.Series[0].Upper.end()));
 }
 
+// A band asked for again replaces the first: its note on failed replicates is the new band's alone.
+TEST_F(ResultsWindowTest, ABandAskedForAgainReplacesTheNoteOfTheFirst) {
+    TempDir dir;
+    // Two items: a second dimension of a replicate that drew one of them twice has no spread.
+    std::string text = "Item,Date,Value,N\n";
+    const int trend[] = {40, 44, 47, 45, 50, 53, 51, 49, 46, 48};
+    for (int t = 0; t < 10; ++t) {
+        const std::string year = std::to_string(1990 + t);
+        text += "Up," + year + "-06-01," + std::to_string(trend[t]) + ",500\n";
+        text += "Down," + year + "-06-01," + std::to_string(95 - trend[t] + t % 3) + ",500\n";
+    }
+    RunInTheWindow(dir.Write("two.txt", text), "two", "optAnnual", true);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    auto failureNotes = [&] {
+        int n = 0;
+        for (const Note& note : results->Result().Notes) n += note.Kind == "band-failures" ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = results->Result().Notes.size();
+    for (int time = 1; time <= 2; ++time) {
+        modals.answers.push_back("20");
+        Press(results, "cmdBand");
+        ASSERT_TRUE(results->Result().Band.has_value());
+        ASSERT_GT(results->Result().Band->Failed, 1);
+        EXPECT_EQ(failureNotes(), 1) << "band " << time;
+        EXPECT_EQ(results->Result().Notes.size(), before + 1) << "band " << time;
+    }
+}
+
 // serix-batch's --plot: the same chart, well-formed SVG with the series' path.
 TEST(BatchPlot, IsWellFormedSvgWithTheSeries) {
     TempDir dir;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 
 #include "platform/day_serial.h"
@@ -101,6 +102,45 @@ TEST(BatchRun, HugeValuesEndTheRunSayingWhereInsteadOfAReportOfNothing) {
     EXPECT_FALSE(fs::exists(dir.File("wide.Prn")));
 }
 
+// A note names a series as the input spells it; a control byte in the name (here a sequence that
+// sets the terminal's title) reaches standard error escaped.
+TEST(BatchRun, NotesShowControlBytesOfNamesEscaped) {
+    TempDir dir;
+    const std::string input = dir.Write("names.txt", std::string(kTwoItems) + "C\x1b]0;x\x07,1990-06-01,40,100\n");
+    const CommandResult r = RunBatchExe({"--quiet", input});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("serix-batch: note: Dropped 1 series with readings in fewer than two periods: "
+                         "C\\x1b]0;x\\x07 (1 period)."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos);
+}
+
+// An ASCII file is read twice; a pipe gives its text once. Read from one (a "|" into /dev/stdin,
+// a named FIFO without a writer) the run ends saying so, instead of failing on a line in the middle
+// of the text or waiting for ever to open the FIFO again.
+TEST(BatchRun, APipeAsTheInputIsRefusedForWhatItIs) {
+    TempDir dir;
+    const std::string text = dir.Write("two.txt", kTwoItems);
+    const std::string fifo = dir.File("fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string command, path;
+    } cases[] = {
+        {"cat " + ShellQuote(text) + " | " + BatchCommand({"--quiet", "/dev/stdin"}), "/dev/stdin"},
+        {"timeout -k 1 20 " + BatchCommand({"--quiet", fifo}), fifo},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = RunShell(c.command);
+        EXPECT_EQ(r.exitCode, 1) << c.path;
+        EXPECT_NE(r.err.find("serix-batch: Read error in Module PreRead: " + c.path + " is a pipe, not a file"),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.File("fifo.log")));
+}
+
 // Under a limit on its memory, an input that needs more ends the run with a message and status
 // 1 instead of an abort (status 134): a whole binary file too big to hold, a line that is never
 // ended (read as it streams, and counted rather than held).
@@ -126,6 +166,31 @@ TEST(BatchRun, RunningOutOfMemoryEndsWithAMessage) {
     EXPECT_EQ(t.exitCode, 1) << t.err;
     EXPECT_NE(t.err.find(txt + ", line 1: the line has 314572800 characters, more than the 32767"), std::string::npos)
         << t.err;
+}
+
+// Threads for the band that the system refuses (here each thread's stack does not fit the limit
+// on address space) are done without: the band is the same as on one thread, not an abort.
+TEST(BatchRun, ABandGoesOnWithTheThreadsTheSystemGives) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    TempDir dir;
+    const std::string input = dir.Write("approval.txt", ReadFile(std::string(SERIX_EXAMPLES) + "/approval.txt"));
+    const std::vector<std::string> band = {"--quiet", "--aggregation", "monthly", "--band", "12", "--csv"};
+    std::vector<std::string> one = band, many = band;
+    one.insert(one.end(), {"--threads", "1", "--root", "one", input});
+    many.insert(many.end(), {"--threads", "16", "--root", "many", input});
+    ASSERT_EQ(RunBatchExe(one).exitCode, 0);
+    // Under 256 MiB of address space, stacks of 64 MiB leave room for a few threads, stacks of
+    // 1 GiB for none (the replicates then run on the calling thread).
+    for (const char* stackKiB : {"65536", "1048576"}) {
+        SCOPED_TRACE(stackKiB);
+        fs::remove(dir.File("many.series.csv"));
+        const CommandResult r =
+            RunShell("ulimit -v 262144; ulimit -s " + std::string(stackKiB) + "; exec " + BatchCommand(many));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir.File("many.series.csv")), ReadFile(dir.File("one.series.csv")));
+    }
 }
 
 // A survey long enough that its estimation lasts a while: a thousand items read over 88 years,
@@ -184,6 +249,37 @@ TEST(BatchRun, ASignalEndsTheRunNamingTheIncompleteFiles) {
         }
         EXPECT_EQ(r.out, "");
     }
+}
+
+// A signal during the band comes after the report is finished: its files are named as whole, not
+// passed over as if the run had written nothing.
+TEST(BatchRun, ASignalDuringTheBandNamesTheReportAsWhole) {
+    TempDir dir;
+    const std::string input = dir.Write("approval.txt", ReadFile(std::string(SERIX_EXAMPLES) + "/approval.txt"));
+    const std::string log = dir.File("approval.log"), prn = dir.File("approval.Prn");
+    RunningBatch run({"--aggregation", "monthly", "--band", "1000000", "--threads", "1", "--csv", input});
+    ASSERT_GT(run.Pid(), 0);
+    // The report's last lines: the metric, then four empty lines; the files are closed right after.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto finished = [&] {
+        const std::string text = ReadFile(log);
+        return text.find("Weighted Average Metric") != std::string::npos && text.ends_with("\r\n\r\n\r\n\r\n");
+    };
+    while (!finished() && !run.Ended() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(run.Ended()) << "the run ended before it could be signalled";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(kill(run.Pid(), SIGTERM), 0);
+    const CommandResult r = run.Wait();
+
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    EXPECT_NE(r.err.find("serix-batch: the run was interrupted by SIGTERM (signal 15) after its report was finished; "
+                         "these files are whole: " + log + " " + prn + "; nothing further was written\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(prn));
+    EXPECT_FALSE(fs::exists(dir.File("approval.series.csv")));
+    EXPECT_EQ(r.out, "");
 }
 
 // The names of the output files, or the help text, that cannot be written to standard output

@@ -11,7 +11,8 @@ namespace {
 
 std::string Survey() { return RegularSurvey({1990, 1, 1}, {1995, 12, 31}, 20); }
 
-// A name of the input's own that an output would take is refused; the input stays as it was.
+// A name of the input's own that an output would take is refused before any file is written (the
+// extra files are checked with the report's own); the input stays as it was.
 TEST(ResultFiles, NeverReplaceTheInputOrTheReport) {
     struct Case {
         const char* name;
@@ -23,20 +24,28 @@ TEST(ResultFiles, NeverReplaceTheInputOrTheReport) {
         {"json over the input", "poll.json", {"--json"}, "it is the input file"},
         {"plot over the input", "poll.txt", {"--plot", "@"}, "it is the input file"},
         {"plot over the report", "poll.txt", {"--plot", "%"}, "it is the report"},
+        {"csv over the input", "poll.series.csv", {"--csv"}, "it is the input file"},
+        {"plot written through the input", "chart.svg.partial", {"--plot", "chart.svg"}, "it is the input file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string input = dir.Write(c.input, Survey());
         std::vector<std::string> args{"--quiet", "--root", "poll"};
-        for (const std::string& f : c.flags) args.push_back(f == "@" ? input : f == "%" ? dir.File("poll.log") : f);
+        for (const std::string& f : c.flags)
+            args.push_back(f == "@" ? input : f == "%" ? dir.File("poll.log") : f.ends_with(".svg") ? dir.File(f) : f);
         args.push_back(input);
         const CommandResult run = RunBatchExe(args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.refusedPart), std::string::npos) << run.err;
         EXPECT_EQ(ReadFile(input), Survey());
-        for (const auto& f : std::filesystem::directory_iterator(dir.Path()))
-            EXPECT_EQ(f.path().string().find(".partial"), std::string::npos) << f.path();
+        EXPECT_FALSE(std::filesystem::exists(dir.File("poll.log")));
+        EXPECT_EQ(run.out, "");
+        for (const auto& f : std::filesystem::directory_iterator(dir.Path())) {
+            if (f.path() != input) {
+                EXPECT_EQ(f.path().string().find(".partial"), std::string::npos) << f.path();
+            }
+        }
     }
 }
 

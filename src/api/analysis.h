@@ -46,6 +46,11 @@ struct AnalysisOptions {
 
     bool WriteFiles = true;  // the .log and .Prn beside the input; false forms them in memory only
     std::optional<std::string> OutputDir;  // where the files go instead of the input's directory
+    // Files the caller writes after the run, beside the .log (suffixes such as ".json") or at paths
+    // of their own: one that would replace the input, the .log or the .Prn ends the run (a file
+    // failure) before any file is written.
+    std::vector<std::string> FurtherSuffixes;
+    std::vector<std::string> FurtherPaths;
 
     int BandReplicates = 0;  // 0: no band
     std::uint64_t BandSeed = 1;

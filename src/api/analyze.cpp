@@ -119,6 +119,8 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     LibraryDialogs ui(o);
     st.UI = &ui;
     st.Report.WriteFiles = o.WriteFiles;
+    st.Report.FurtherSuffixes = o.FurtherSuffixes;
+    st.Report.FurtherPaths = o.FurtherPaths;
     st.Report.Log.KeepText(true);
     st.Report.Prn.KeepText(true);
     if (o.Records) {
@@ -153,7 +155,12 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     std::optional<BandResult> band;
     if (o.BandReplicates > 0 && ui.Finished()) {
         band = RunBand(st, o);
-        if (band->Cancelled) throw Cancelled{};
+        if (band->Cancelled) {
+            // The report was finished before the band began: its files are whole.
+            Cancelled c;
+            if (st.Report.WriteFiles) c.WholeFiles = {st.Report.LogPath, st.Report.PrnPath};
+            throw c;
+        }
         for (const Note& note : band->Notes) st.AddNote(note);
     }
     AnalysisResult result = CollectResult(st);

@@ -5,8 +5,9 @@
 #include "api/analysis.h"
 #include "batch/cancel_signals.h"
 #include "batch/command_line_exit.h"
-#include "platform/memory_limit.h"
+#include "platform/echo_text.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "report/result_files.h"
 #include "report/results_json.h"
 #include "report/series_csv.h"
@@ -15,6 +16,10 @@
 namespace serix {
 
 namespace {
+
+// The names of the files of --csv and --json: the .log's with these in place of ".log".
+const char* const kSeriesCsvSuffix = ".series.csv";
+const char* const kJsonSuffix = ".json";
 
 // The flag that answers a prompt of this kind.
 const char* FlagFor(PromptKind kind) {
@@ -28,10 +33,15 @@ const char* FlagFor(PromptKind kind) {
 }
 
 // A run that a signal stopped at its next Cancel check: say so and which files it leaves
-// incomplete, and end with 128 + the signal's number, as a shell reports a process the signal ended.
-int Interrupted(std::ostream& err, const std::vector<std::string>& incomplete) {
+// incomplete (or whole, when only the band was left), and end with 128 + the signal's number, as a shell reports a process the signal ended.
+int Interrupted(std::ostream& err, const Cancelled& c) {
+    const std::vector<std::string>& incomplete = c.IncompleteFiles;
     err << "serix-batch: the run was interrupted by " << SignalText(CancelSignal());
-    if (incomplete.empty()) {
+    if (!c.WholeFiles.empty()) {
+        err << " after its report was finished; these files are whole:";
+        for (const std::string& f : c.WholeFiles) err << ' ' << f;
+        err << "; nothing further was written\n";
+    } else if (incomplete.empty()) {
         err << " before it wrote any output file\n";
     } else {
         err << "; these files are incomplete:";
@@ -75,6 +85,9 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
         const std::size_t eq = c.find('=');
         o.Columns.emplace_back(c.substr(0, eq), c.substr(eq + 1));
     }
+    if (b.csv) o.FurtherSuffixes.push_back(kSeriesCsvSuffix);
+    if (b.json) o.FurtherSuffixes.push_back(kJsonSuffix);
+    if (b.plot) o.FurtherPaths.push_back(*b.plot);
     o.BandReplicates = b.band;
     o.BandSeed = b.seed;
     o.Threads = b.threads;
@@ -85,7 +98,9 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
     o.OnMessage = [&err](const std::string& title, const std::string& text) {
         err << "serix-batch: " << title << ": " << text << '\n';
     };
-    o.OnNote = [&err](const Note& note) { err << "serix-batch: note: " << note.Text << '\n'; };
+    // A note names series as the input spells them: a control byte in a name must not act on the
+    // terminal.
+    o.OnNote = [&err](const Note& note) { err << "serix-batch: note: " << EscapeControls(note.Text) << '\n'; };
     o.CancelRequested = [] { return CancelSignal() != 0; };
     return o;
 }
@@ -99,8 +114,8 @@ void WriteExtraFiles(const BatchOptions& b, const AnalysisResult& r, std::ostrea
         WriteResultFile(r, path, text);
         out << path << '\n';
     };
-    if (b.csv) write(PathBesideLog(r, ".series.csv"), SeriesCsvText(r));
-    if (b.json) write(PathBesideLog(r, ".json"), ResultsJsonText(r));
+    if (b.csv) write(PathBesideLog(r, kSeriesCsvSuffix), SeriesCsvText(r));
+    if (b.json) write(PathBesideLog(r, kJsonSuffix), ResultsJsonText(r));
     if (b.plot) write(*b.plot, ResultsChartSvg(r, kPlotWidth, kPlotHeight));
 }
 
@@ -126,7 +141,7 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
         err << "serix-batch: the run was cancelled\n";
         return 1;
     } catch (const Cancelled& c) {
-        if (CancelSignal() != 0) return Interrupted(err, c.IncompleteFiles);
+        if (CancelSignal() != 0) return Interrupted(err, c);
         err << "serix-batch: the run was cancelled\n";
         return 1;
     } catch (const std::bad_alloc&) {

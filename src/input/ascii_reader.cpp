@@ -112,6 +112,8 @@ void CheckHeaderOrder(const RunState& st) {
 }  // namespace
 
 void PreRead(RunState& st) {
+    // Before anything opens it: a pipe without a writer would block the open.
+    CheckReadableTwice(st.Settings.InputPath, kFirstPassTitle);
     // A file of another kind fails in its first lines; say what to read it as instead.
     try {
         CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle);

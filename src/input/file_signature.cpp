@@ -1,5 +1,7 @@
 #include "input/file_signature.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/failure.h"
@@ -68,6 +70,14 @@ void CheckTextFile(std::string_view head, const std::string& path, const std::st
     std::string kind = BinaryKindName(head);
     if (kind.empty()) kind = "a binary file (it holds bytes of value 0)";
     RaiseCheck(title, path + " is not a text file: it looks like " + kind + ".");
+}
+
+void CheckReadableTwice(const std::string& path, const std::string& title) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return;  // the reader says why it cannot open it
+    if (!S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) return;
+    RaiseCheck(title, path + " is a pipe, not a file: its text can be read only once, and this kind is read twice "
+                             "(a first pass counts the lines). Save the text to a file and read that.");
 }
 
 void CheckTextFileAt(const std::string& path, const std::string& title) {

@@ -20,6 +20,11 @@ bool LooksBinary(std::string_view head);
 // text file: it looks like ...".
 void CheckTextFile(std::string_view head, const std::string& path, const std::string& title);
 
+// Raises the check under title when path names a pipe (a FIFO, the /dev/fd/N of a shell's
+// "<(...)", a standard input fed by "|") or a socket: a reader that reads its file twice would find
+// only what its first pass left. Nothing is opened, so a pipe without a writer does not block.
+void CheckReadableTwice(const std::string& path, const std::string& title);
+
 // The same over the first bytes of the file at path (nothing when it cannot be opened: the reader
 // reports that itself).
 void CheckTextFileAt(const std::string& path, const std::string& title);

@@ -20,9 +20,11 @@ private:
 };
 
 // Raised when the user presses Cancel while a run is going: the program ends at once. The library
-// call adds the output files that the run has begun and leaves incomplete.
+// call adds the output files that the run has begun and leaves incomplete, or, when the cancel
+// came after the report was finished (during the band), the files that are whole.
 struct Cancelled {
     std::vector<std::string> IncompleteFiles;
+    std::vector<std::string> WholeFiles;
 };
 
 // Title of boxes that have no title of their own.

@@ -1,5 +1,7 @@
 #include "platform/thread_pool.h"
 
+#include <system_error>
+
 namespace serix {
 
 int AllCores() {
@@ -10,7 +12,16 @@ int AllCores() {
 ThreadPool::ThreadPool(int threads) {
     const int n = threads < 1 ? AllCores() : threads;
     workers_.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    // The system may refuse a thread (a limit on processes or on address space, each thread's
+    // stack): the pool then works with the threads it has, and with none on the calling thread,
+    // since the results do not depend on the number of threads.
+    for (int i = 0; i < n; ++i) {
+        try {
+            workers_.emplace_back([this] { WorkerLoop(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 }
 
 ThreadPool::~ThreadPool() {
@@ -48,9 +59,19 @@ void ThreadPool::WorkerLoop() {
     }
 }
 
+bool ThreadPool::RunHere(int count, const std::function<void(int)>& task,
+                         const std::function<bool(int finished)>& onDone) {
+    for (int i = 0; i < count; ++i) {
+        task(i);
+        if (onDone && !onDone(i + 1)) return false;
+    }
+    return true;
+}
+
 bool ThreadPool::ForEach(int count, const std::function<void(int)>& task,
                          const std::function<bool(int finished)>& onDone) {
     if (count <= 0) return true;
+    if (workers_.empty()) return RunHere(count, task, onDone);
     Job job;
     job.task = &task;
     job.count = count;

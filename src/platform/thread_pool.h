@@ -15,7 +15,8 @@ int AllCores();
 
 class ThreadPool {
 public:
-    // threads < 1: AllCores().
+    // threads < 1: AllCores(). Threads the system refuses are done without; a pool without any
+    // runs its tasks on the calling thread.
     explicit ThreadPool(int threads);
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
@@ -43,6 +44,8 @@ private:
     };
 
     void WorkerLoop();
+    // ForEach without workers: the tasks one after another on the calling thread.
+    bool RunHere(int count, const std::function<void(int)>& task, const std::function<bool(int finished)>& onDone);
 
     std::mutex mutex_;
     std::condition_variable work_;      // a job has indices to hand out, or the pool closes

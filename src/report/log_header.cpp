@@ -24,6 +24,9 @@ void WriteLogHeader(RunState& st) {
         // Checked before either file is touched: an input named like an output stays intact.
         CheckOutputSparesInput(r.LogPath, s.InputPath);
         CheckOutputSparesInput(r.PrnPath, s.InputPath);
+        for (const std::string& suffix : r.FurtherSuffixes)
+            CheckFurtherOutput(s.InputDir + s.OutputRoot + suffix, s.InputPath, r.LogPath, r.PrnPath);
+        for (const std::string& path : r.FurtherPaths) CheckFurtherOutput(path, s.InputPath, r.LogPath, r.PrnPath);
         r.Log.Open(r.LogPath);
         // The series file is written only when the first dimension ends; until then no series
         // file of an earlier run may stand beside the new log as if it belonged to it.

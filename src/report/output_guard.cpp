@@ -17,6 +17,21 @@ void CheckOutputSparesInput(const std::string& output, const std::string& input)
                                  ", which the report would replace; choose another output file name root.");
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    return fs::weakly_canonical(fs::absolute(a, ec), ec) == fs::weakly_canonical(fs::absolute(b, ec), ec);
+}
+
+void CheckFurtherOutput(const std::string& path, const std::string& input, const std::string& log,
+                        const std::string& prn) {
+    for (const std::string& written : {path, TemporaryPath(path)})
+        for (const auto& [other, what] :
+             {std::pair{input, "the input file"}, std::pair{log, "the report"}, std::pair{prn, "the series file"}})
+            if (SameFile(written, other)) RaiseFileError("will not write " + written + ": it is " + what + " " + other);
+}
+
 void RemoveEarlierOutput(const std::string& path) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);

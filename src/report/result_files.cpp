@@ -7,22 +7,11 @@
 #include <system_error>
 
 #include "platform/failure.h"
+#include "report/output_guard.h"
 
 namespace serix {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// Whether two names are one file: the same file on disk, or the same absolute name.
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    return fs::weakly_canonical(fs::absolute(a, ec), ec) == fs::weakly_canonical(fs::absolute(b, ec), ec);
-}
-
-}  // namespace
 
 std::string PathBesideLog(const AnalysisResult& r, const std::string& suffix) {
     const std::string ext = ".log";
@@ -32,15 +21,13 @@ std::string PathBesideLog(const AnalysisResult& r, const std::string& suffix) {
 }
 
 void CheckNotRunFile(const AnalysisResult& r, const std::string& path) {
-    for (const auto& [other, what] : {std::pair{r.InputPath, "the input file"}, std::pair{r.LogPath, "the report"},
-                                      std::pair{r.PrnPath, "the series file"}})
-        if (SameFile(path, other)) RaiseFileError("will not write " + path + ": it is " + what + " " + other);
+    CheckFurtherOutput(path, r.InputPath, r.LogPath, r.PrnPath);
 }
 
 void WriteResultFile(const AnalysisResult& r, const std::string& path, const std::string& text) {
     CheckNotRunFile(r, path);
 
-    const std::string temporary = path + ".partial";
+    const std::string temporary = TemporaryPath(path);
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (f == nullptr) RaiseFileError("cannot create " + temporary + " (" + std::strerror(errno) + ")");
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();

@@ -10,7 +10,8 @@ namespace serix {
 // ".json").
 std::string PathBesideLog(const AnalysisResult& r, const std::string& suffix);
 
-// Raises a file failure when `path` names the run's input file, its .log or its .Prn.
+// Raises a file failure when `path`, or the temporary file it is written to, names the run's input
+// file, its .log or its .Prn.
 void CheckNotRunFile(const AnalysisResult& r, const std::string& path);
 
 // Writes the text whole, or nothing: into a temporary file beside `path` that then replaces it.

@@ -288,6 +288,10 @@ struct ReportState {
     // False for a band replicate, whose report nobody reads: the loadings table and the series
     // file lines, most of a report's formatting, are not formed at all.
     bool FormTables = true;
+    // Files the caller writes after the run: beside the .log (a suffix such as ".json") or at a path
+    // of their own. They are checked with the .log and .Prn, before either is touched.
+    std::vector<std::string> FurtherSuffixes;
+    std::vector<std::string> FurtherPaths;
 };
 
 struct RunState {

@@ -282,6 +282,46 @@ TEST(ReadStataFile, OneVariableForDateAndValueFeedsOnlyTheDate) {
     EXPECT_EQ(swapped.st.Obs.ObsValue(1), 0.0f);
 }
 
+// A date, value or cases column of a type that cannot feed it (a string, a byte for a date) is
+// named in a note, since the run then fails or finds nothing for reasons that would not say why.
+TEST(ReadStataFile, AColumnOfATypeThatFeedsNothingIsNoted) {
+    struct Case {
+        int column;  // 1-based among the usual columns
+        StataKind kind;
+        StataCell cell;
+        const char* text;
+    } cases[] = {
+        {2, StataKind::Str, std::string("2000-01-01"),
+         "The date column \"date\" (variable 2) is a string variable, which gives no date: every record keeps the "
+         "date 0 (30 December 1899). Store it as a number with a date format (%td, %tc, ...) to read it."},
+        {2, StataKind::Byte, 100.0, "The date column \"date\" (variable 2) is a byte variable, which gives no date"},
+        {3, StataKind::Str, std::string("55.5"),
+         "The value column \"value\" (variable 3) is a string variable, which gives no value: every record keeps the "
+         "value 0, which is no reading."},
+        {4, StataKind::Str, std::string("1000"),
+         "The number of cases column \"n\" (variable 4) is a string variable, which gives no number of cases: every "
+         "record keeps 0 cases."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<StataVariable> vars = UsualColumns();
+        vars[static_cast<std::size_t>(c.column - 1)].kind = c.kind;
+        if (c.kind == StataKind::Str) vars[static_cast<std::size_t>(c.column - 1)].width = 12;
+        std::vector<StataCell> row = {std::string("A"), 14610.0, 55.5, 1000.0};
+        row[static_cast<std::size_t>(c.column - 1)] = c.cell;
+        try {
+            const Read read(Data(118, false, vars, {row, row}));
+            ASSERT_EQ(read.st.Notes.size(), 1u);
+            EXPECT_EQ(read.st.Notes[0].Kind, "column-type");
+            EXPECT_NE(read.st.Notes[0].Text.find(c.text), std::string::npos) << read.st.Notes[0].Text;
+        } catch (const Failure& f) {
+            ADD_FAILURE() << f.Text();
+        }
+    }
+    const Read usual(Data(118, false, UsualColumns(), {{std::string("A"), 14610.0, 55.5, 1000.0}}));
+    EXPECT_TRUE(usual.st.Notes.empty());
+}
+
 TEST(ReadStataFile, MissingValuesTakeNoPartButKeepTheirRecordNumber) {
     const StataKind kinds[] = {StataKind::Byte, StataKind::Int, StataKind::Long, StataKind::Float, StataKind::Double};
     for (int release : {105, 112, 113, 115, 117, 119}) {

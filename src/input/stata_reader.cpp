@@ -124,6 +124,21 @@ std::int32_t StataCases(const StataNumber& x, const ValueWhere& where) {
 
 bool Feeds(const StataLayout& layout, int column) { return column >= 1 && column <= layout.nvar; }
 
+// A column found for a field that its type cannot feed (a string for a number, a byte for a date)
+// leaves that field empty in every record; the run then fails or finds nothing for reasons that
+// would not say why, so the column is named first.
+void NoteUnfedColumn(RunState& st, const StataLayout& layout, int column, const char* field, const char* outcome) {
+    if (!Feeds(layout, column)) return;
+    const StataType type = layout.Type(column);
+    const bool text = !type.IsNumeric();
+    st.AddNote({"column-type",
+                "The " + std::string(field) + " column \"" + EchoText(layout.names[static_cast<std::size_t>(column - 1)]) +
+                    "\" (variable " + IntText(column) + ") is " + (text ? "a string variable" : "a byte variable") +
+                    ", which gives no " + field + ": " + outcome + ". Store it as a number" +
+                    (std::string(field) == "date" ? " with a date format (%td, %tc, ...)" : "") + " to read it.",
+                {}});
+}
+
 }  // namespace
 
 void ReadStataFile(RunState& st, const std::string& path) {
@@ -173,6 +188,13 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
     const int casesColumn = match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn
                                 ? numeric(match.CasesColumn)
                                 : 0;
+
+    if (dateColumn == 0 || byteDate)
+        NoteUnfedColumn(st, layout, match.DateColumn, "date", "every record keeps the date 0 (30 December 1899)");
+    if (valueColumn == 0 && match.ValueColumn != match.DateColumn)
+        NoteUnfedColumn(st, layout, match.ValueColumn, "value", "every record keeps the value 0, which is no reading");
+    if (casesColumn == 0 && match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn)
+        NoteUnfedColumn(st, layout, match.CasesColumn, "number of cases", "every record keeps 0 cases");
 
     for (std::int32_t r = 1; r <= n; ++r) {
         if (numericName)

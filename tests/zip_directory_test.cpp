@@ -29,6 +29,22 @@ TEST(ZipDirectory, DamagedOrUnknownArchivesHaveNoSize) {
     EXPECT_EQ(ZipUnpackedSize(outside), std::nullopt);
 }
 
+// The end record counts the entries twice; the unpacking library may go by either count, so an
+// archive whose counts disagree is summed over every entry its directory holds (a fuzzed workbook
+// with a total count of 0 passed as 0 bytes, and the library then allocated 4 GiB for an entry).
+TEST(ZipDirectory, EveryEntryOfTheDirectoryCountsWhateverTheEndRecordCounts) {
+    const std::string zip = ZipBytes({{"a.xml", std::string(100, 'a')}, {"b.xml", std::string(23, 'b')}});
+    const std::size_t end = zip.rfind("PK\x05\x06");
+    for (std::size_t field : {8u, 10u}) {
+        std::string uncounted = zip;
+        uncounted.replace(end + field, 2, "\x00\x00", 2);
+        EXPECT_EQ(ZipUnpackedSize(uncounted), 123u) << field;
+        std::string huge = uncounted;
+        huge.replace(huge.find("PK\x01\x02", huge.find("PK\x01\x02") + 1) + 20, 4, "\xff\xff\xff\xff");
+        EXPECT_EQ(ZipUnpackedSize(huge), std::nullopt) << field;
+    }
+}
+
 }  // namespace
 }  // namespace serix
 

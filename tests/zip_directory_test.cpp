@@ -27,6 +27,19 @@ TEST(ZipDirectory, DamagedOrUnknownArchivesHaveNoSize) {
     std::string outside = zip;
     outside.replace(outside.size() - 6, 4, "\x00\x00\x00\x7f", 4);  // the directory's offset
     EXPECT_EQ(ZipUnpackedSize(outside), std::nullopt);
+    // A declared size its packed bytes cannot give: 100 MiB from 3 stored bytes, in the directory
+    // or in the entry's own header, or past deflate's ratio of 1032 for a deflated entry.
+    for (const std::size_t header : {zip.find("PK\x01\x02") + 24, zip.find("PK\x03\x04") + 22}) {
+        std::string declared = zip;
+        declared.replace(header, 4, "\x00\x00\x40\x06", 4);
+        EXPECT_EQ(ZipUnpackedSize(declared), std::nullopt) << header;
+    }
+    std::string deflated = zip;
+    deflated.replace(zip.find("PK\x01\x02") + 10, 2, "\x08\x00", 2);
+    deflated.replace(zip.find("PK\x01\x02") + 24, 4, "\x00\x10\x00\x00", 4);  // 4096 from 3 bytes
+    EXPECT_EQ(ZipUnpackedSize(deflated), 4096u);
+    deflated.replace(zip.find("PK\x01\x02") + 24, 4, "\x00\x00\x01\x00", 4);  // 65536 from 3 bytes
+    EXPECT_EQ(ZipUnpackedSize(deflated), std::nullopt);
 }
 
 // The end record counts the entries twice; the unpacking library may go by either count, so an

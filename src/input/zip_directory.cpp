@@ -53,6 +53,13 @@ std::optional<std::uint64_t> ZipUnpackedSize(std::string_view b) {
             if (n == kZip64Mark) return std::nullopt;
         // Packed bytes lie within the archive.
         if (packed > b.size() || localPacked > b.size()) return std::nullopt;
+        // No genuine entry unpacks to more than its packed bytes can give: a stored one to just
+        // them, a deflated one to at most 1032 times them (deflate's largest ratio). The library
+        // allocates the declared size before it unpacks, so a larger declaration is refused.
+        const std::uint32_t method = Le(b, at + 10, 2);
+        auto possible = [method](std::uint64_t p) { return method == 0 ? p : p * 1032 + 1024; };
+        if (unpacked > possible(packed) || localUnpacked > possible(localPacked > packed ? localPacked : packed))
+            return std::nullopt;
         total += unpacked > localUnpacked ? unpacked : localUnpacked;
         at += kEntryHeader + Le(b, at + 28, 2) + Le(b, at + 30, 2) + Le(b, at + 32, 2);
     }

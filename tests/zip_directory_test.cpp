@@ -56,6 +56,13 @@ TEST(ZipDirectory, EveryEntryOfTheDirectoryCountsWhateverTheEndRecordCounts) {
         huge.replace(huge.find("PK\x01\x02", huge.find("PK\x01\x02") + 1) + 20, 4, "\xff\xff\xff\xff");
         EXPECT_EQ(ZipUnpackedSize(huge), std::nullopt) << field;
     }
+    // Neither count, and a directory size that ends after the first entry: the second is still
+    // found by its signature, as the library finds it.
+    std::string short_ = zip;
+    short_.replace(end + 8, 8, std::string("\x00\x00\x00\x00\x2f\x00\x00\x00", 8));
+    EXPECT_EQ(ZipUnpackedSize(short_), 123u);
+    short_.replace(short_.find("PK\x01\x02", short_.find("PK\x01\x02") + 1) + 20, 4, "\xf9\xfd\xff\xff");
+    EXPECT_EQ(ZipUnpackedSize(short_), std::nullopt);
 }
 
 }  // namespace

@@ -30,18 +30,18 @@ std::optional<std::uint64_t> ZipUnpackedSize(std::string_view b) {
         --end;
     }
     // The record counts the entries twice (on this disk, and in all); a reader may go by either,
-    // or by the directory's size, so every entry the directory holds is counted.
+    // by the directory's size, or by the entries' signatures up to the end record, so every entry
+    // found by any of these is counted.
     const std::uint32_t onDisk = Le(b, end + 8, 2);
     const std::uint32_t inAll = Le(b, end + 10, 2);
     const std::uint32_t count = onDisk > inAll ? onDisk : inAll;
     const std::uint32_t size = Le(b, end + 12, 4);
     const std::uint32_t offset = Le(b, end + 16, 4);
     if (size == kZip64Mark || offset == kZip64Mark || std::uint64_t{offset} + size > end) return std::nullopt;
-    const std::uint64_t directoryEnd = std::uint64_t{offset} + size;
     std::uint64_t total = 0;
     std::size_t at = offset;
-    for (std::uint32_t i = 0; i < count || (at + kEntryHeader <= directoryEnd && Le(b, at, 4) == 0x02014b50u); ++i) {
-        if (at + kEntryHeader > directoryEnd || Le(b, at, 4) != 0x02014b50u) return std::nullopt;
+    for (std::uint32_t i = 0; i < count || (at + kEntryHeader <= end && Le(b, at, 4) == 0x02014b50u); ++i) {
+        if (at + kEntryHeader > end || Le(b, at, 4) != 0x02014b50u) return std::nullopt;
         const std::uint32_t packed = Le(b, at + 20, 4);
         const std::uint32_t unpacked = Le(b, at + 24, 4);
         // The entry's local header repeats the sizes, and a reader may take them from there.

@@ -287,6 +287,35 @@ TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
     EXPECT_EQ(quits, std::vector<int>({0}));
 }
 
+// A second press on "New Analysis" while the first one's input loads (the load lets the old
+// windows' clicks through) starts nothing, and the window that loaded still ends the program.
+TEST_F(ResultsWindowTest, NewAnalysisPressedAgainWhileTheFirstLoads) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    RunInTheWindow(input, "first", "optQuarterly", false);
+    ResultsWindow* first = session->Results();
+    ASSERT_NE(first, nullptr);
+
+    modals.answers.push_back("second");
+    modals.whileOpening = [&] {
+        Press(first, "cmdNewAnalysis");
+        QApplication::processEvents();
+    };
+    Press(first, "cmdNewAnalysis");
+    QApplication::processEvents();
+    EXPECT_EQ(modals.fileDialogs.size(), 2u);
+    ASSERT_EQ(session->Results(), nullptr);
+
+    Form1* second = session->Form();
+    Press(second, "optAnnual");
+    Press(second, "cmdAggOK");
+    Press(second, "cmdOptionsOK");
+    ASSERT_NE(session->Results(), nullptr);
+    EXPECT_TRUE(second->close());
+    EXPECT_EQ(quits, std::vector<int>({0}));
+    EXPECT_FALSE(session->Results()->isVisible());
+}
+
 // The bundled example as the README shows it: monthly, two dimensions, a band of 100 replicates,
 // and a chart that fills its tab. SERIX_RESULTS_SCREENSHOT names a PNG file to save the window to.
 TEST_F(ResultsWindowTest, TheBundledExample) {

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTabWidget>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "api/analysis.h"
@@ -189,6 +191,34 @@ TEST_F(ResultsWindowTest, NotesByItem) {
     EXPECT_EQ(table.TabSeparatedText(),
               "#\tItem\tPeriods\tLoading 1\tMean\tSD\tNotes\n"
               "2\tbeta\t2\t-0.250\t40.000\t5.000\tbeta was read in two periods only.\n");
+}
+
+// A small window (two panels in 420 pixels) keeps each series spread over its value axis: the axis
+// spans at most twice the values' range, and its labels stay apart.
+TEST_F(ResultsWindowTest, ASmallWindowKeepsTheSeriesSpreadOverItsValueAxis) {
+    TempDir dir;
+    RunInTheWindow(dir.Write("poll.txt", PollFile()), "poll", "optMonthly", true);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    for (int height : {420, 460, 520, 600, 700}) {
+        results->resize(results->minimumSizeHint().width(), height);
+        QApplication::processEvents();
+        const ResultsChartLayout& layout = results->Chart().Layout();
+        ASSERT_EQ(layout.panels.size(), 2u);
+        for (std::size_t d = 0; d < 2; ++d) {
+            const ChartPanel& p = layout.panels[d];
+            std::vector<float> v;
+            for (float x : results->Result().Series[d].Value)
+                if (std::isfinite(x)) v.push_back(x);
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            EXPECT_LE(p.valueMin, *lo);
+            EXPECT_GE(p.valueMax, *hi);
+            EXPECT_LE(p.valueMax - p.valueMin, 2.0 * (*hi - *lo)) << "height " << height << ", dimension " << d + 1;
+            for (std::size_t i = 1; i < p.valueTicks.size(); ++i)
+                EXPECT_GE(p.valueTicks[i - 1].pos - p.valueTicks[i].pos, 16.0) << "height " << height;
+        }
+    }
 }
 
 // The chart saved through the save dialog as PNG, SVG and PDF, each a file of its format.

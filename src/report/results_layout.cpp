@@ -16,7 +16,8 @@ constexpr double kTitleBand = 24;     // above the plot: the title and the legen
 constexpr double kTimeLabelBand = 22;  // below the bars: the ticks and their labels
 constexpr double kBarsGap = 14;  // room for the strip's largest count above it
 constexpr double kRightMargin = 14;
-constexpr double kValueTickSpacing = 36;  // at least this many pixels between value labels
+constexpr double kValueTickSpacing = 36;     // pixels between value labels, as a rule
+constexpr double kMinValueTickSpacing = 16;  // and at the least, on a short plot
 
 struct ValueScale {
     double min = 0, max = 1, step = 1;
@@ -45,6 +46,21 @@ ValueScale NiceScale(double lo, double hi, int maxTicks) {
     s.min = std::floor(lo / s.step + 1e-9) * s.step;
     s.max = std::ceil(hi / s.step - 1e-9) * s.step;
     return s;
+}
+
+// As many ticks as kValueTickSpacing allows; on a short plot that may be one interval, rounded out
+// to twice the values' range or more, which draws the series flat: then closer ticks, while
+// they stay kMinValueTickSpacing apart, until the values fill half the axis.
+ValueScale ScaleForPlot(double lo, double hi, double plotHeight) {
+    const int preferred = std::max(static_cast<int>(plotHeight / kValueTickSpacing), 1);
+    ValueScale scale = NiceScale(lo, hi, preferred);
+    if (!(hi > lo)) return scale;
+    const int most = static_cast<int>(plotHeight / kMinValueTickSpacing);
+    for (int n = preferred + 1; n <= most && (hi - lo) < 0.5 * (scale.max - scale.min); ++n) {
+        const ValueScale closer = NiceScale(lo, hi, n);
+        if (plotHeight * closer.step / (closer.max - closer.min) >= kMinValueTickSpacing) scale = closer;
+    }
+    return scale;
 }
 
 // Fixed decimals, whatever the locale.
@@ -78,8 +94,7 @@ ChartPanel LayoutPanel(const AnalysisResult& r, const DimensionSeriesResult& s, 
     const double plotHeight = std::max(frame.h - kTitleBand - kBarsGap - barsHeight - kTimeLabelBand, 1.0);
 
     const auto [lo, hi] = ValueRange(s);
-    const int maxTicks = std::max(static_cast<int>(plotHeight / kValueTickSpacing), 1);
-    const ValueScale scale = NiceScale(lo, hi, maxTicks);
+    const ValueScale scale = ScaleForPlot(lo, hi, plotHeight);
     p.valueMin = scale.min;
     p.valueMax = scale.max;
     double labelWidth = ChartTextWidth("Items", kChartLabelSize);

@@ -45,11 +45,16 @@ void Session::ShowResults(RunState& st) {
 }
 
 void Session::NewAnalysis() {
+    if (loadingNew_) return;
     std::unique_ptr<Form1> fresh = MakeForm();
-    if (!fresh->Load()) return;  // cancelled or failed: the finished run stays as it was
+    const int number = formsCreated_;
+    loadingNew_ = true;
+    const bool loaded = fresh->Load();
+    loadingNew_ = false;
+    if (!loaded) return;  // cancelled or failed: the finished run stays as it was
     results_.reset();
     form_ = std::move(fresh);  // the old window closes its files as it goes
-    formNumber_ = formsCreated_;
+    formNumber_ = number;
     form_->show();
 }
 

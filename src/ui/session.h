@@ -26,7 +26,8 @@ public:
     ResultsWindow* Results() const { return results_.get(); }
 
     // What "New Analysis" does: the file dialog again, and on a loaded input the new Form1
-    // in place of the old one and its results.
+    // in place of the old one and its results. Asked again while that input loads, it does
+    // nothing: the load lets the old windows' clicks through.
     void NewAnalysis();
 
 private:
@@ -40,6 +41,7 @@ private:
     int formNumber_ = 0;     // of the Form1 in use
     int formsCreated_ = 0;
     int exitCode_ = 0;
+    bool loadingNew_ = false;  // a new analysis's input is loading
 };
 
 }  // namespace serix

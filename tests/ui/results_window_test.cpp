@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTabWidget>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "api/analysis.h"
@@ -191,6 +193,34 @@ TEST_F(ResultsWindowTest, NotesByItem) {
               "2\tbeta\t2\t-0.250\t40.000\t5.000\tbeta was read in two periods only.\n");
 }
 
+// A small window (two panels in 420 pixels) keeps each series spread over its value axis: the axis
+// spans at most twice the values' range, and its labels stay apart.
+TEST_F(ResultsWindowTest, ASmallWindowKeepsTheSeriesSpreadOverItsValueAxis) {
+    TempDir dir;
+    RunInTheWindow(dir.Write("poll.txt", PollFile()), "poll", "optMonthly", true);
+    ResultsWindow* results = session->Results();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
+    for (int height : {420, 460, 520, 600, 700}) {
+        results->resize(results->minimumSizeHint().width(), height);
+        QApplication::processEvents();
+        const ResultsChartLayout& layout = results->Chart().Layout();
+        ASSERT_EQ(layout.panels.size(), 2u);
+        for (std::size_t d = 0; d < 2; ++d) {
+            const ChartPanel& p = layout.panels[d];
+            std::vector<float> v;
+            for (float x : results->Result().Series[d].Value)
+                if (std::isfinite(x)) v.push_back(x);
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            EXPECT_LE(p.valueMin, *lo);
+            EXPECT_GE(p.valueMax, *hi);
+            EXPECT_LE(p.valueMax - p.valueMin, 2.0 * (*hi - *lo)) << "height " << height << ", dimension " << d + 1;
+            for (std::size_t i = 1; i < p.valueTicks.size(); ++i)
+                EXPECT_GE(p.valueTicks[i - 1].pos - p.valueTicks[i].pos, 16.0) << "height " << height;
+        }
+    }
+}
+
 // The chart saved through the save dialog as PNG, SVG and PDF, each a file of its format.
 TEST_F(ResultsWindowTest, SavesTheChartInEveryFormat) {
     TempDir dir;
@@ -285,6 +315,35 @@ TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
     ASSERT_FALSE(modals.messages.empty());
     EXPECT_NE(modals.messages.back().text.find(dir.File("second.log")), std::string::npos);
     EXPECT_EQ(quits, std::vector<int>({0}));
+}
+
+// A second press on "New Analysis" while the first one's input loads (the load lets the old
+// windows' clicks through) starts nothing, and the window that loaded still ends the program.
+TEST_F(ResultsWindowTest, NewAnalysisPressedAgainWhileTheFirstLoads) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    RunInTheWindow(input, "first", "optQuarterly", false);
+    ResultsWindow* first = session->Results();
+    ASSERT_NE(first, nullptr);
+
+    modals.answers.push_back("second");
+    modals.whileOpening = [&] {
+        Press(first, "cmdNewAnalysis");
+        QApplication::processEvents();
+    };
+    Press(first, "cmdNewAnalysis");
+    QApplication::processEvents();
+    EXPECT_EQ(modals.fileDialogs.size(), 2u);
+    ASSERT_EQ(session->Results(), nullptr);
+
+    Form1* second = session->Form();
+    Press(second, "optAnnual");
+    Press(second, "cmdAggOK");
+    Press(second, "cmdOptionsOK");
+    ASSERT_NE(session->Results(), nullptr);
+    EXPECT_TRUE(second->close());
+    EXPECT_EQ(quits, std::vector<int>({0}));
+    EXPECT_FALSE(session->Results()->isVisible());
 }
 
 // The bundled example as the README shows it: monthly, two dimensions, a band of 100 replicates,

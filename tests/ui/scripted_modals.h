@@ -2,8 +2,10 @@
 // The window's modal dialogs for tests: the next file choice, input-box answers and a record of
 // every box shown, so that a test can drive the real window with QTest.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scripted_dialogs.h"
@@ -21,9 +23,12 @@ public:
     std::deque<std::optional<FileChoice>> saves;  // next save-dialog answers; empty: Cancel
     std::vector<std::string> suggestedSaves;
     std::vector<std::string> openedFolders;
+    // Run inside the file dialog, as the user's clicks are while it or the load after it is busy.
+    std::function<void()> whileOpening;
 
     std::optional<FileChoice> OpenFile(QWidget*, const std::vector<FileType>& types) override {
         fileDialogs.push_back(types);
+        if (whileOpening) std::exchange(whileOpening, nullptr)();
         return file;
     }
     std::optional<std::string> InputBox(QWidget*, const std::string& prompt, const std::string& title,

@@ -46,7 +46,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     bool noSmoothing = false;
 
     CLI::App app{"Estimates the latent series shared by survey items and writes the report (.log) and the "
-                 "series file (.Prn) beside the input file.",
+                 "series file (.Prn) beside the input file, or where --root names.",
                  "serix-batch"};
     app.set_version_flag("--version", std::string("serix-batch ") + SERIX_VERSION);
     app.add_option("INPUT", o.input,

@@ -137,12 +137,25 @@ TEST(SheetReader, DamagedWorkbooksAreNamed) {
             });
             EXPECT_EQ(f.Text().rfind("poll cannot be read as ", 0), 0u) << f.Text();
         }
-        // The archive declares more than a workbook may unpack to: refused before unpacking.
-        std::string huge = bytes;
-        const std::size_t entry = huge.find("PK\x01\x02");
-        huge.replace(entry + 24, 4, "\x00\x00\x00\x40", 4);
+        // An entry that declares more than its bytes could unpack to: refused before unpacking.
+        std::string impossible = bytes;
+        impossible.replace(impossible.find("PK\x01\x02") + 24, 4, "\x00\x00\x00\x40", 4);
+        const Failure damaged = FailureOf([&] { ReadSheetBytes(impossible, "poll", form.kind, "", "t"); });
+        EXPECT_EQ(damaged.Text().rfind("poll cannot be read as ", 0), 0u) << damaged.Text();
+        // The archive declares more than a workbook may unpack to (a part of 400 KB, said to be
+        // deflated from 300 MiB): refused before unpacking.
+        std::string huge = form.write({{std::string("varname")}, {std::string(400000, 'x')}}, {});
+        std::size_t largest = 0, largestPacked = 0;
+        for (std::size_t at = huge.find("PK\x01\x02"); at != std::string::npos; at = huge.find("PK\x01\x02", at + 1)) {
+            const std::size_t packed = static_cast<unsigned char>(huge[at + 20]) | static_cast<unsigned char>(huge[at + 21]) << 8 |
+                                       static_cast<unsigned char>(huge[at + 22]) << 16;
+            if (packed > largestPacked) largest = at, largestPacked = packed;
+        }
+        ASSERT_GT(largestPacked, 300000u);
+        huge.replace(largest + 10, 2, "\x08\x00", 2);
+        huge.replace(largest + 24, 4, "\x00\x00\x00\x13", 4);  // 304 MiB
         const Failure big = FailureOf([&] { ReadSheetBytes(huge, "poll", form.kind, "", "t"); });
-        EXPECT_EQ(big.Text().rfind("poll: its parts unpack to 10737", 0), 0u) << big.Text();
+        EXPECT_EQ(big.Text().rfind("poll: its parts unpack to 3187", 0), 0u) << big.Text();
         EXPECT_NE(big.Text().find("bytes; a workbook may unpack to at most 256 MiB."), std::string::npos);
         const Failure noNames = FailureOf([&] { Read(form, {{}, {1.0}}); });
         EXPECT_EQ(noNames.Text(), "poll: row 1 of the sheet holds no column names.");

@@ -27,6 +27,35 @@ TEST(ZipDirectory, DamagedOrUnknownArchivesHaveNoSize) {
     std::string outside = zip;
     outside.replace(outside.size() - 6, 4, "\x00\x00\x00\x7f", 4);  // the directory's offset
     EXPECT_EQ(ZipUnpackedSize(outside), std::nullopt);
+    // A declared size its packed bytes cannot give: 100 MiB from 3 stored bytes, in the directory
+    // or in the entry's own header, or past deflate's ratio of 1032 for a deflated entry.
+    for (const std::size_t header : {zip.find("PK\x01\x02") + 24, zip.find("PK\x03\x04") + 22}) {
+        std::string declared = zip;
+        declared.replace(header, 4, "\x00\x00\x40\x06", 4);
+        EXPECT_EQ(ZipUnpackedSize(declared), std::nullopt) << header;
+    }
+    std::string deflated = zip;
+    deflated.replace(zip.find("PK\x01\x02") + 10, 2, "\x08\x00", 2);
+    deflated.replace(zip.find("PK\x01\x02") + 24, 4, "\x00\x10\x00\x00", 4);  // 4096 from 3 bytes
+    EXPECT_EQ(ZipUnpackedSize(deflated), 4096u);
+    deflated.replace(zip.find("PK\x01\x02") + 24, 4, "\x00\x00\x01\x00", 4);  // 65536 from 3 bytes
+    EXPECT_EQ(ZipUnpackedSize(deflated), std::nullopt);
+}
+
+// The end record counts the entries twice; the unpacking library may go by either count, so an
+// archive whose counts disagree is summed over every entry its directory holds (a fuzzed workbook
+// with a total count of 0 passed as 0 bytes, and the library then allocated 4 GiB for an entry).
+TEST(ZipDirectory, EveryEntryOfTheDirectoryCountsWhateverTheEndRecordCounts) {
+    const std::string zip = ZipBytes({{"a.xml", std::string(100, 'a')}, {"b.xml", std::string(23, 'b')}});
+    const std::size_t end = zip.rfind("PK\x05\x06");
+    for (std::size_t field : {8u, 10u}) {
+        std::string uncounted = zip;
+        uncounted.replace(end + field, 2, "\x00\x00", 2);
+        EXPECT_EQ(ZipUnpackedSize(uncounted), 123u) << field;
+        std::string huge = uncounted;
+        huge.replace(huge.find("PK\x01\x02", huge.find("PK\x01\x02") + 1) + 20, 4, "\xff\xff\xff\xff");
+        EXPECT_EQ(ZipUnpackedSize(huge), std::nullopt) << field;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 """serix.analyze: the same files and numbers as serix-batch, data frames of every kind, and clear
 errors for bad arguments."""
 import datetime
+import os
 import pickle
+import signal
+import threading
 
 import numpy as np
 import pandas as pd
@@ -225,3 +228,17 @@ def test_an_error_survives_pickling_as_a_worker_sends_it():
     again = pickle.loads(pickle.dumps(serix.Error("Serix", "The data frame has no rows.")))
     assert (again.title, again.text, str(again)) == ("Serix", "The data frame has no rows.",
                                                      "Serix: The data frame has no rows.")
+
+
+@pytest.mark.parametrize("threads", [1, 4])
+def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
+    # SIGINT, as Ctrl-C sends it, half a second into a band far longer than that.
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            serix.analyze(str(example), aggregation="monthly", band=20000, threads=threads)
+    finally:
+        timer.cancel()
+    # The module is usable again after the interrupt.
+    assert len(serix.analyze(str(example), aggregation="annual").series) > 0

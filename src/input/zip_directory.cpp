@@ -29,14 +29,19 @@ std::optional<std::uint64_t> ZipUnpackedSize(std::string_view b) {
         if (end == lowest) return std::nullopt;
         --end;
     }
-    const std::uint32_t count = Le(b, end + 10, 2);
+    // The record counts the entries twice (on this disk, and in all); a reader may go by either,
+    // or by the directory's size, so every entry the directory holds is counted.
+    const std::uint32_t onDisk = Le(b, end + 8, 2);
+    const std::uint32_t inAll = Le(b, end + 10, 2);
+    const std::uint32_t count = onDisk > inAll ? onDisk : inAll;
     const std::uint32_t size = Le(b, end + 12, 4);
     const std::uint32_t offset = Le(b, end + 16, 4);
     if (size == kZip64Mark || offset == kZip64Mark || std::uint64_t{offset} + size > end) return std::nullopt;
+    const std::uint64_t directoryEnd = std::uint64_t{offset} + size;
     std::uint64_t total = 0;
     std::size_t at = offset;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (at + kEntryHeader > std::uint64_t{offset} + size || Le(b, at, 4) != 0x02014b50u) return std::nullopt;
+    for (std::uint32_t i = 0; i < count || (at + kEntryHeader <= directoryEnd && Le(b, at, 4) == 0x02014b50u); ++i) {
+        if (at + kEntryHeader > directoryEnd || Le(b, at, 4) != 0x02014b50u) return std::nullopt;
         const std::uint32_t packed = Le(b, at + 20, 4);
         const std::uint32_t unpacked = Le(b, at + 24, 4);
         // The entry's local header repeats the sizes, and a reader may take them from there.
@@ -48,6 +53,13 @@ std::optional<std::uint64_t> ZipUnpackedSize(std::string_view b) {
             if (n == kZip64Mark) return std::nullopt;
         // Packed bytes lie within the archive.
         if (packed > b.size() || localPacked > b.size()) return std::nullopt;
+        // No genuine entry unpacks to more than its packed bytes can give: a stored one to just
+        // them, a deflated one to at most 1032 times them (deflate's largest ratio). The library
+        // allocates the declared size before it unpacks, so a larger declaration is refused.
+        const std::uint32_t method = Le(b, at + 10, 2);
+        auto possible = [method](std::uint64_t p) { return method == 0 ? p : p * 1032 + 1024; };
+        if (unpacked > possible(packed) || localUnpacked > possible(localPacked > packed ? localPacked : packed))
+            return std::nullopt;
         total += unpacked > localUnpacked ? unpacked : localUnpacked;
         at += kEntryHeader + Le(b, at + 28, 2) + Le(b, at + 30, 2) + Le(b, at + 32, 2);
     }

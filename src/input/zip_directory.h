@@ -13,8 +13,8 @@ inline constexpr std::uint64_t kMaxWorkbookUnpackedBytes = std::uint64_t{256} <<
 
 // The sum of the unpacked sizes that the directory declares (the larger of the directory's and
 // the entry's own header's, for each entry); nullopt when there is no directory, it or a header
-// lies outside the data, an entry's packed size is larger than the data, or an entry is stored in
-// the 64-bit form (ZIP64).
+// lies outside the data, an entry's packed size is larger than the data, an entry declares more
+// unpacked bytes than its packed bytes can give, or an entry is stored in the 64-bit form (ZIP64).
 std::optional<std::uint64_t> ZipUnpackedSize(std::string_view bytes);
 
 // The XML part is well formed: one root element, tags that nest and match, quoted attributes,

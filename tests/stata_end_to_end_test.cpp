@@ -73,6 +73,18 @@ TEST(StataEndToEnd, AMissingColumnIsAnsweredByTheColumnFlag) {
     EXPECT_NE(ReadFile(dir.File("cnt.log")).find("Loadings and descriptive variable information"), std::string::npos);
 }
 
+// The column list of an unanswered prompt shows the names as the file spells them, but a control
+// byte in one (an escape sequence, a line break) must neither act on the terminal nor start a line
+// of its own that reads as another column.
+TEST(StataEndToEnd, TheColumnListOfAnUnansweredPromptShowsControlBytesEscaped) {
+    TempDir dir;
+    const std::string input = WriteStata(dir, "esc.dta", ExampleData(117, true, "c\x1b[2J\n2  n"));
+    const CommandResult r = RunBatchExe({"--quiet", input});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("\n1  varname\n2  date\n3  value\n4  c\\x1b[2J\\x0a2  n\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+}
+
 TEST(StataEndToEnd, ADamagedFileEndsTheRunWithItsMessage) {
     TempDir dir;
     const std::string bytes = StataBytes(ExampleData(113, false, "n"));

@@ -54,14 +54,21 @@ int Interrupted(std::ostream& err, const Cancelled& c) {
 // The first line of a prompt, enough to say which one it was.
 std::string FirstLine(const std::string& prompt) { return prompt.substr(0, prompt.find('\r')); }
 
-// A prompt's lines after its first, as standard error shows them.
+// A prompt's lines after its first, as standard error shows them. The lines end in CR LF; what
+// is between them (column names as the file spells them) has its control bytes escaped, so that
+// none acts on the terminal or breaks a name into lines of its own.
 std::string LaterLines(const std::string& prompt) {
     std::string lines;
-    const std::size_t first = prompt.find('\n');
-    if (first == std::string::npos) return lines;
-    for (char c : prompt.substr(first + 1))
-        if (c != '\r') lines += c;
-    return lines;
+    std::size_t from = prompt.find("\r\n");
+    if (from == std::string::npos) return lines;
+    from += 2;
+    for (bool first = true;; first = false) {
+        const std::size_t end = prompt.find("\r\n", from);
+        if (!first) lines += '\n';
+        lines += EscapeControls(std::string_view(prompt).substr(from, end == std::string::npos ? end : end - from));
+        if (end == std::string::npos) return lines;
+        from = end + 2;
+    }
 }
 
 AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {

@@ -83,7 +83,9 @@ void ParseTaggedLayout(ByteCursor& in, StataLayout& layout) {
     SkipSection(in, "sortlist", (n + 1) * static_cast<std::uint64_t>(w.sortEntry), "the sort list");
     in.Expect("<formats>");
     ReadStataTexts(in, layout.formats, layout.nvar, w.format, "the display formats");
-    in.Expect("</formats><value_label_names>");
+    // One tag at a time, as around the sections read past: a damaged tag is named at its own byte.
+    in.Expect("</formats>");
+    in.Expect("<value_label_names>");
     ReadStataTexts(in, layout.labelNames, layout.nvar, w.name, "the value-label names");
     in.Expect("</value_label_names>");
     SkipSection(in, "variable_labels", n * static_cast<std::uint64_t>(w.variableLabel), "the variable labels");

@@ -165,21 +165,33 @@ void Poison(PreparedSeries& p, int series) {
     CellsOfMatrix(m, ns, np, p.Cells);
 }
 
-TEST(Band, FailedReplicatesAreLeftOutCountedAndNoted) {
-    RunState st;
+// A run of 9 periods whose prepared series `bad` is poisoned; the copy the band now reads.
+std::shared_ptr<PreparedSeries> PoisonedRun(RunState& st, int bad) {
     FinishedRun(st, 9, false);
     auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
-    const int bad = 2;
     Poison(*poisoned, bad);
     st.Prepared = poisoned;
+    return poisoned;
+}
+
+// How many of the replicates 0..replicates-1 of a seed draw series `bad`.
+int ReplicatesDrawing(std::uint64_t seed, int replicates, int numSeries, int bad) {
+    int draws = 0;
+    for (int k = 0; k < replicates; ++k) {
+        std::mt19937 gen = ReplicateGenerator(seed, k);
+        const std::vector<int> drawn = DrawSeries(gen, numSeries);
+        draws += std::find(drawn.begin(), drawn.end(), bad) != drawn.end() ? 1 : 0;
+    }
+    return draws;
+}
+
+TEST(Band, FailedReplicatesAreLeftOutCountedAndNoted) {
+    RunState st;
+    const int bad = 2;
+    const std::shared_ptr<PreparedSeries> poisoned = PoisonedRun(st, bad);
 
     const BandOptions o = Options(30, 3);
-    int drawsBad = 0;
-    for (int k = 0; k < o.Replicates; ++k) {
-        std::mt19937 gen = ReplicateGenerator(o.Seed, k);
-        const std::vector<int> drawn = DrawSeries(gen, poisoned->Series.NumSeries);
-        drawsBad += std::find(drawn.begin(), drawn.end(), bad) != drawn.end() ? 1 : 0;
-    }
+    const int drawsBad = ReplicatesDrawing(o.Seed, o.Replicates, poisoned->Series.NumSeries, bad);
     ASSERT_GT(drawsBad, 2);
     ASSERT_LT(drawsBad, 30);
 
@@ -208,22 +220,11 @@ TEST(Band, WhenEveryReplicateFailsThereIsNoBandAndTheNoteSaysSo) {
 // One failed replicate "was left out"; the one replicate of a band of 1 is not "all 1".
 TEST(Band, ASingleFailureIsNotedInTheSingular) {
     RunState st;
-    FinishedRun(st, 9, false);
-    auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
     const int bad = 2;
-    Poison(*poisoned, bad);
-    st.Prepared = poisoned;
+    const std::shared_ptr<PreparedSeries> poisoned = PoisonedRun(st, bad);
     // A seed whose 3 replicates draw the poisoned series exactly once.
     std::uint64_t seed = 1;
-    for (;; ++seed) {
-        int draws = 0;
-        for (int k = 0; k < 3; ++k) {
-            std::mt19937 gen = ReplicateGenerator(seed, k);
-            const std::vector<int> drawn = DrawSeries(gen, poisoned->Series.NumSeries);
-            draws += std::find(drawn.begin(), drawn.end(), bad) != drawn.end() ? 1 : 0;
-        }
-        if (draws == 1) break;
-    }
+    while (ReplicatesDrawing(seed, 3, poisoned->Series.NumSeries, bad) != 1) ++seed;
     const BandResult band = ComputeBand(st, Options(3, 2, seed));
     ASSERT_EQ(band.Failed, 1);
     ASSERT_EQ(band.Notes.size(), 1u);

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/day_serial.h"
-#include "report/results_chart.h"
-#include "report/svg_canvas.h"
+#include "results/results_chart.h"
+#include "results/svg_canvas.h"
 
 namespace {
 

@@ -31,7 +31,7 @@ void NoteTwoPeriodItems(RunState& st) {
     }
     if (names.empty()) return;
     const std::string share = total > 0.0 ? Fixed(100.0 * weight / total, 1) + "%" : std::string("none");
-    st.AddNote({"two-period-items",
+    st.AddNote({NoteKind::TwoPeriodItems,
                 CountText(static_cast<long long>(names.size()), "item") + " " + (names.size() == 1 ? "is" : "are") +
                     " read in only two periods, so " + (names.size() == 1 ? "its loading is" : "their loadings are") +
                     " +1 or -1 by construction and " + (names.size() == 1 ? "it weighs" : "they weigh") +
@@ -44,7 +44,7 @@ void NoteTwoPeriodItems(RunState& st) {
 // before the metric was known: its series keeps the starting scale that the report does not give.
 void NoteStartingScale(RunState& st) {
     const EstimationState& e = st.Est;
-    st.AddNote({"starting-scale",
+    st.AddNote({NoteKind::StartingScale,
                 "Dimension 1 met its criterion at its first estimate, before the items were weighted by their "
                 "loadings (items read in three periods or fewer take no part in the measure): its series stays "
                 "on the starting scale (mean 0, standard deviation 1), not on the weighted average metric the "
@@ -58,7 +58,7 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
     const EstimationState& e = st.Est;
     const int d = st.Settings.CurrentDimension;
     if (!e.Converged)
-        st.AddNote({"not-converged",
+        st.AddNote({NoteKind::NotConverged,
                     "Dimension " + IntText(d) + " did not converge within " + IntText(maxIterations) +
                         " iterations: the largest change of a loading was " + Fixed(e.Convergence, 4) +
                         " against a criterion of " + Fixed(e.Criterion, 4) +

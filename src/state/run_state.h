@@ -11,6 +11,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/note.h"
+#include "results/run_records.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
 #include "state/table.h"
@@ -179,26 +180,6 @@ struct ReadingIndex {
     bool Built = false;
 };
 
-// The figures of one iteration line, as the log prints them.
-struct IterationRecord {
-    int Dimension = 0;
-    int Iteration = 0;
-    float Convergence = 0.0f;
-    float Criterion = 0.0f;
-    int Items = 0;
-    float Reliability = 0.0f;
-    float AlphaF = 0.0f, AlphaB = 0.0f;
-};
-
-// The closing figures of one dimension (the dimension information lines of the log).
-struct DimensionRecord {
-    int Dimension = 0;
-    bool Converged = false;      // the loadings settled before the iteration cap
-    bool HasFigures = false;     // the information lines were written
-    float EigenEstimate = 0.0f, EigenPossible = 0.0f, PctVariance = 0.0f;
-    int Iterations = 0;
-};
-
 // Estimation state (extraction, smoothing, second dimension, driver).
 struct EstimationState {
     Mat1<float> Latent;  // (column 1..3, period)
@@ -307,11 +288,6 @@ struct RunState {
     ReportState Report;
     // Non-fatal findings, in the order they were found.
     std::vector<Note> Notes;
-
-    // Set before the run to keep the prepared series for a band (PrepareSeries fills Prepared);
-    // plain runs keep no copy.
-    bool KeepPrepared = false;
-    std::shared_ptr<const PreparedSeries> Prepared;
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;

@@ -53,7 +53,6 @@ Form1::Form1(ModalDialogs& modals, QuitHook quit)
       dialogs_(std::make_unique<QtDialogs>(*this, modals)) {
     st_->UI = dialogs_.get();
     st_->Report.Log.KeepText(true);  // the results window shows the report as written
-    st_->KeepPrepared = true;         // and computes the band on request
     setObjectName("Form1");
     setWindowTitle("Serix");
     setFixedSize(TwipsToPixels(kFormWidth), TwipsToPixels(kFormHeight));

@@ -36,8 +36,10 @@ public:
     bool Load();
 
     int ExitCode() const { return exitCode_; }
-    // Called when a run has written its whole report and the button reads "OK".
-    void SetRunFinishedHook(std::function<void(RunState&)> hook) { runFinished_ = std::move(hook); }
+    // Called when a run has written its whole report and the button reads "OK", with the run and
+    // the prepared series its band resamples.
+    using RunFinishedHook = std::function<void(RunState&, std::shared_ptr<const PreparedSeries>)>;
+    void SetRunFinishedHook(RunFinishedHook hook) { runFinished_ = std::move(hook); }
     RunState& State() { return *st_; }
 
     // What the Dialogs of the window need.
@@ -92,7 +94,7 @@ private:
     // The run's own random numbers, from the default seed: a second analysis in the same process
     // draws what a fresh program would.
     std::mt19937 generator_;
-    std::function<void(RunState&)> runFinished_;
+    RunFinishedHook runFinished_;
 
     std::string pendingCount_;  // lblCount's next text, shown at display rate
     bool countPending_ = false;

@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "api/result_band.h"
 #include "platform/failure.h"
-#include "platform/number_format.h"
 #include "platform/number_text.h"
-#include "report/result_files.h"
-#include "report/results_json.h"
+#include "results/result_files.h"
+#include "results/result_summary.h"
 #include "ui/items_table.h"
 #include "ui/modal_dialogs.h"
 #include "ui/qt_text.h"
@@ -37,23 +37,6 @@ const std::vector<FileType> kChartFileTypes = {
     {"PDF document", "*.pdf"},
 };
 const ChartFormat kChartFormats[] = {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Pdf};
-
-QString AggregationText(const AnalysisResult& r) {
-    if (r.Aggregation == "O") return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
-    return AggregationName(r.Aggregation);
-}
-
-QString Summary(const AnalysisResult& r) {
-    const QString range = r.Periods.empty() ? QString()
-                                            : QStringLiteral(", from %1 to %2")
-                                                  .arg(ToQt(r.Periods.front().LabelText), ToQt(r.Periods.back().LabelText));
-    return QStringLiteral("%1: %2 periods, %3%4; %5; weighted average metric: mean %6, SD %7")
-        .arg(QFileInfo(ToQt(r.InputPath)).fileName())
-        .arg(r.Periods.size())
-        .arg(AggregationText(r), range,
-             r.NumDimensions == 1 ? QStringLiteral("1 dimension") : QStringLiteral("%1 dimensions").arg(r.NumDimensions),
-             ToQt(FormatNumber(r.MetricMean, "#0.00")), ToQt(FormatNumber(r.MetricSD, "#0.00")));
-}
 
 // The report as written, or read back from its file.
 QString LogText(const AnalysisResult& r) {
@@ -98,7 +81,7 @@ ResultsWindow::ResultsWindow(AnalysisResult result, ModalDialogs& modals, QWidge
     setWindowTitle("Serix results: " + QFileInfo(ToQt(result_.InputPath)).fileName());
     resize(980, 700);
 
-    auto* summary = new QLabel(Summary(result_), this);
+    auto* summary = new QLabel(ToQt(ResultSummaryText(result_)), this);
     summary->setObjectName("summary");
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -217,13 +200,13 @@ void ResultsWindow::ShowNotes() {
     tabs_->setTabText(tabs_->indexOf(notes_), QStringLiteral("Notes (%1)").arg(result_.Notes.size()));
 }
 
-void ResultsWindow::SetBandCall(BandCall call) {
-    band_ = std::move(call);
-    bandButton_->setEnabled(band_ != nullptr && !result_.Series.empty());
+void ResultsWindow::SetBandSeries(std::shared_ptr<const PreparedSeries> prepared) {
+    prepared_ = std::move(prepared);
+    bandButton_->setEnabled(prepared_ != nullptr && !result_.Series.empty());
 }
 
 void ResultsWindow::ComputeBandOnRequest() {
-    if (!band_) return;
+    if (!prepared_) return;
     const std::optional<std::string> answer =
         modals_.InputBox(this, "Replicates for the band (the 5th to 95th percentile of their estimates)", kProgramName,
                          std::to_string(kDefaultReplicates));
@@ -241,28 +224,24 @@ void ResultsWindow::ComputeBandOnRequest() {
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    BandOptions options;
-    options.Replicates = static_cast<int>(*n);
-    options.Progress = [&progress](int done, int total) {
+    BandRequest request;
+    request.Replicates = static_cast<int>(*n);
+    request.Progress = [&progress](int done, int total, const std::string& status) {
         progress.setMaximum(total);
-        progress.setLabelText(QStringLiteral("Band: %1 of %2 replicates").arg(done).arg(total));
+        progress.setLabelText(ToQt(status));
         progress.setValue(done);  // lets the window's events run, Cancel among them
         return !progress.wasCanceled();
     };
-    BandResult band;
+    std::optional<std::vector<Note>> notes;
     try {
-        band = band_(options);
+        notes = AddBand(result_, *prepared_, request);
     } catch (const Failure& f) {
         progress.reset();
         ShowProblem(f.Text());
         return;
     }
     progress.reset();
-    if (band.Cancelled) return;  // the results stay as they were
-    AttachBand(result_, band);
-    // The new band replaces the last, and so does its note on failed replicates.
-    std::erase_if(result_.Notes, [](const Note& n) { return n.Kind == "band-failures"; });
-    result_.Notes.insert(result_.Notes.end(), band.Notes.begin(), band.Notes.end());
+    if (!notes) return;  // cancelled: the results stay as they were
     chart_->ResultChanged();
     ShowNotes();
 }

@@ -6,8 +6,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "api/analysis.h"
-#include "estimate/band.h"
+#include <memory>
+
+#include "results/analysis_result.h"
 #include "ui/chart_export.h"
 
 class QListWidget;
@@ -17,6 +18,7 @@ class QTabWidget;
 
 namespace serix {
 
+struct PreparedSeries;
 class ItemsTable;
 class ModalDialogs;
 class ResultsChartView;
@@ -33,10 +35,9 @@ public:
     // Writes the chart as shown; false (with a message box) when it could not.
     bool SaveChartTo(const QString& path, ChartFormat format);
 
-    // How the band of the run is computed (over the finished run's state); without one the
-    // "Compute Band..." button is disabled.
-    using BandCall = std::function<BandResult(const BandOptions&)>;
-    void SetBandCall(BandCall call);
+    // The prepared series of the run that the band resamples; without them the "Compute Band..."
+    // button is disabled.
+    void SetBandSeries(std::shared_ptr<const PreparedSeries> prepared);
 
 signals:
     void NewAnalysisRequested();
@@ -64,7 +65,7 @@ private:
     QPlainTextEdit* log_ = nullptr;
     QListWidget* notes_ = nullptr;
     QPushButton* bandButton_ = nullptr;
-    BandCall band_;
+    std::shared_ptr<const PreparedSeries> prepared_;
 };
 
 }  // namespace serix

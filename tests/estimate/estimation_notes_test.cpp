@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "estimate/run_estimation.h"
+#include "prep/prepare_series.h"
 #include "support/prep_records.h"
 #include "support/prep_settings.h"
 #include "support/scripted_dialogs.h"
@@ -42,6 +44,7 @@ void Analyse(RunState& st, const std::vector<Reading>& readings, int dimensions 
     Load(st, readings);
     BuildSeriesList(st, st.Obs.NumRecords);
     PrepareSeries(st, st.Obs.NumRecords);
+    RunEstimation(st);
 }
 
 // Four items over six years; Pair is read in 1990 and 1995 only.
@@ -63,7 +66,7 @@ std::vector<Reading> Items(bool withPair) {
 std::vector<Note> NotesOf(const RunState& st, const std::string& kind) {
     std::vector<Note> found;
     for (const Note& n : st.Notes)
-        if (n.Kind == kind) found.push_back(n);
+        if (NoteKindKey(n.Kind) == kind) found.push_back(n);
     return found;
 }
 

@@ -1,4 +1,4 @@
-#include "report/shortest_float.h"
+#include "results/shortest_float.h"
 
 #include <charconv>
 

@@ -1,10 +1,10 @@
-#include "report/series_csv.h"
+#include "results/series_csv.h"
 
 #include <cmath>
 
 #include "platform/day_serial.h"
 #include "platform/number_text.h"
-#include "report/shortest_float.h"
+#include "results/shortest_float.h"
 
 namespace serix {
 

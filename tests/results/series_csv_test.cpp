@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/number_format.h"
-#include "report/series_csv.h"
-#include "report/shortest_float.h"
+#include "results/series_csv.h"
+#include "results/shortest_float.h"
 #include "support/regular_survey.h"
 #include "support/run_command.h"
 #include "support/text_fields.h"

@@ -1,8 +1,8 @@
-#include "report/results_json.h"
+#include "results/results_json.h"
 
 #include "platform/day_serial.h"
-#include "report/item_notes.h"
-#include "report/json_document.h"
+#include "results/item_notes.h"
+#include "results/json_document.h"
 
 namespace serix {
 
@@ -96,7 +96,7 @@ JsonDocument Series(const AnalysisResult& r) {
 
 JsonDocument Notes(const AnalysisResult& r) {
     JsonDocument list = JsonDocument::array();
-    for (const Note& n : r.Notes) list.push_back({{"kind", n.Kind}, {"text", n.Text}, {"items", n.Items}});
+    for (const Note& n : r.Notes) list.push_back({{"kind", NoteKindKey(n.Kind)}, {"text", n.Text}, {"items", n.Items}});
     return list;
 }
 

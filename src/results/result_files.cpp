@@ -1,4 +1,4 @@
-#include "report/result_files.h"
+#include "results/result_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/failure.h"
-#include "report/output_guard.h"
+#include "platform/output_guard.h"
 
 namespace serix {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/day_serial.h"
-#include "report/results_chart.h"
+#include "results/results_chart.h"
 
 namespace serix {
 

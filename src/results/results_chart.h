@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "api/analysis.h"
+#include "results/analysis_result.h"
 
 namespace serix {
 

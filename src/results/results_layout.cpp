@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "report/results_chart.h"
-#include "report/time_axis.h"
+#include "results/results_chart.h"
+#include "results/time_axis.h"
 
 namespace serix {
 

@@ -4,7 +4,7 @@
 // Dates are ISO, floats the shortest text that reads back to the same float, lines end with LF.
 #include <string>
 
-#include "api/analysis.h"
+#include "results/analysis_result.h"
 
 namespace serix {
 

@@ -1,4 +1,4 @@
-#include "report/svg_canvas.h"
+#include "results/svg_canvas.h"
 
 #include <charconv>
 #include <cmath>

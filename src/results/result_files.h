@@ -2,7 +2,7 @@
 // The extra result files beside the report: where they go and how they are written.
 #include <string>
 
-#include "api/analysis.h"
+#include "results/analysis_result.h"
 
 namespace serix {
 

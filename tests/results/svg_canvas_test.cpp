@@ -1,7 +1,7 @@
 // The plain SVG writer: one element per primitive, texts escaped, coordinates to a hundredth.
 #include <gtest/gtest.h>
 
-#include "report/svg_canvas.h"
+#include "results/svg_canvas.h"
 
 namespace serix::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "api/analysis.h"
+#include "results/analysis_result.h"
 
 namespace serix {
 

@@ -1,8 +1,8 @@
-#include "report/json_document.h"
+#include "results/json_document.h"
 
 #include <cmath>
 
-#include "report/shortest_float.h"
+#include "results/shortest_float.h"
 
 namespace serix {
 

@@ -2,7 +2,7 @@
 // A ResultsCanvas that writes an SVG document, in plain C++: serix-batch's --plot.
 #include <string>
 
-#include "report/results_chart.h"
+#include "results/results_chart.h"
 
 namespace serix {
 

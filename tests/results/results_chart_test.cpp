@@ -8,7 +8,7 @@
 
 #include "api/analysis.h"
 #include "platform/number_format.h"
-#include "report/results_chart.h"
+#include "results/results_chart.h"
 #include "support/regular_survey.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "report/time_axis.h"
+#include "results/time_axis.h"
 
 #include <algorithm>
 #include <cmath>

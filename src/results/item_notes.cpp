@@ -1,4 +1,4 @@
-#include "report/item_notes.h"
+#include "results/item_notes.h"
 
 #include <algorithm>
 

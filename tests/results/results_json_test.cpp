@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "platform/number_format.h"
-#include "report/json_document.h"
-#include "report/shortest_float.h"
+#include "results/json_document.h"
+#include "results/shortest_float.h"
 #include "support/run_command.h"
 #include "support/text_fields.h"
 

@@ -5,7 +5,7 @@
 // shortest text that reads back to the same float; a value that is not a number as null.
 #include <string>
 
-#include "api/analysis.h"
+#include "results/analysis_result.h"
 
 namespace serix {
 

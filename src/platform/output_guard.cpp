@@ -1,4 +1,4 @@
-#include "report/output_guard.h"
+#include "platform/output_guard.h"
 
 #include <filesystem>
 #include <system_error>

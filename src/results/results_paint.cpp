@@ -5,7 +5,7 @@
 #include "platform/day_serial.h"
 #include "platform/number_format.h"
 #include "platform/number_text.h"
-#include "report/results_chart.h"
+#include "results/results_chart.h"
 
 namespace serix {
 

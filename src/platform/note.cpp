@@ -16,6 +16,8 @@ const char* NoteKindKey(NoteKind kind) {
         case NoteKind::AsciiEmptyLine: return "ascii-empty-line";
         case NoteKind::ColumnType: return "column-type";
         case NoteKind::BandFailures: return "band-failures";
+        case NoteKind::UnknownQueryColumn: return "unknown-query-column";
+        case NoteKind::MetricSpread: return "metric-spread";
     }
     return "note";
 }

@@ -21,6 +21,8 @@ enum class NoteKind {
     AsciiEmptyLine,
     ColumnType,
     BandFailures,
+    UnknownQueryColumn,
+    MetricSpread,
 };
 
 // The kind's stable key ("series-dropped", "two-period-items", ...), as users' scripts read it.

@@ -19,6 +19,12 @@
 
 namespace serix::testing {
 
+// A caption as shown: without the "&" that marks its mnemonic.
+inline QString Caption(const QString& text) {
+    QString shown = text;
+    return shown.remove('&');
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     // Load with the given file of the given type (3: ASCII), the output root answer and the
@@ -43,7 +49,7 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    QString Text(const char* label) { return Get<QLabel>(label)->text(); }
+    QString Text(const char* label) { return Caption(Get<QLabel>(label)->text()); }
     bool Shown(const char* name) { return Get<QWidget>(name)->isVisible(); }
     // Clicks near the left edge, where option buttons and check boxes have their indicator.
     void Click(const char* button) {

@@ -1,5 +1,7 @@
 #pragma once
-// The band after a run, put into its results: one routine for the library call and the window.
+// The band after a run, put into its results: the same steps, progress line and notes for the
+// library call and the window.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,19 +17,27 @@ struct BandRequest {
     int Replicates = 0;
     std::uint64_t Seed = 1;
     int Threads = 0;  // 0: all cores
-    // Called on the calling thread as replicates finish, with the progress line to show ("Band: 40
-    // of 200 replicates"); returning false cancels the band.
+    // Called on the calling thread as replicates finish, with the progress line to show
+    // (BandProgressText); returning false cancels the band.
     std::function<bool(int done, int total, const std::string& status)> Progress;
+    // Set from any thread to cancel the band (BandOptions::Cancel).
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
-// Puts a band into the results: each dimension's Lower and Upper (left empty when the band has no
-// values) and the Band summary.
-void AttachBand(AnalysisResult& result, const BandResult& band);
+// "Band: 40 of 200 replicates".
+std::string BandProgressText(int done, int total);
 
 // The band of a finished run over its prepared series (StartAnalysis with KeepForBand::Yes), on
-// the metric of the run's series in `result`. It replaces any band the results had, and the note
-// on that band's failed replicates; returns the band's own notes, already in result.Notes, for the
-// caller to show. Cancelled: std::nullopt, and the results stay as they were.
+// the metric of the run's series in `result`, which it only reads.
+BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries& prepared,
+                             const BandOptions& options);
+
+// Puts a band into the results: each dimension's Lower and Upper (left empty when the band has no
+// values) and the Band summary, in place of any band before it, and the band's notes in place of
+// that band's note on failed replicates. Returns the band's notes, for the caller to show.
+std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band);
+
+// ComputeResultBand, then AttachBand; std::nullopt when cancelled, the results as they were.
 std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedSeries& prepared,
                                          const BandRequest& request);
 

@@ -37,9 +37,11 @@ std::vector<int> DrawSeries(std::mt19937& gen, int numSeries) {
     return drawn;
 }
 
-Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen) {
+Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen,
+                         const std::atomic<bool>* stop) {
     RunState st;
     RestorePreparedSeries(p, drawn, st);
+    st.Stop = stop;
     ScopedGenerator own(gen);
     RunEstimation(st);
     return std::move(st.Est.FinalSeries);

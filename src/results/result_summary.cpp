@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "results/results_json.h"
 
 namespace serix {
 
@@ -23,7 +22,7 @@ std::string ResultSummaryText(const AnalysisResult& r) {
     const std::size_t periods = any ? r.Periods.size() : 0;
     const std::string span = any ? r.Periods.front().LabelText + " to " + r.Periods.back().LabelText : "none";
     const std::size_t dims = r.DimensionInfo.size();
-    return std::string("serix result: ") + AggregationName(r.Aggregation) + ", " + std::to_string(periods) +
+    return std::string("serix result: ") + r.Scheme.name + ", " + std::to_string(periods) +
            " periods (" + span + "), " + std::to_string(dims) + " dimension" + (dims == 1 ? "" : "s") + ", " +
            std::to_string(r.Items.size()) + " items, " + std::to_string(r.RecordsInRange) + " records\n" +
            "weighted average metric: mean " + TwoDecimals(r.MetricMean) + ", sd " + TwoDecimals(r.MetricSD);

@@ -4,10 +4,11 @@
 // chart saved as PNG, SVG or PDF or copied, the output folder opened, and "New Analysis".
 // Controls carry object names (cmdSaveChart, tabs, items, ...) for the tests.
 #include <QWidget>
+#include <atomic>
 #include <functional>
-
 #include <memory>
 
+#include "estimate/band.h"
 #include "results/analysis_result.h"
 #include "ui/chart_export.h"
 
@@ -18,7 +19,6 @@ class QTabWidget;
 
 namespace serix {
 
-struct PreparedSeries;
 class ItemsTable;
 class ModalDialogs;
 class ResultsChartView;
@@ -35,9 +35,20 @@ public:
     // Writes the chart as shown; false (with a message box) when it could not.
     bool SaveChartTo(const QString& path, ChartFormat format);
 
-    // The prepared series of the run that the band resamples; without them the "Compute Band..."
-    // button is disabled.
+    // How the band of the run is computed; without one the "Compute Band..." button is disabled.
+    // It runs on a thread of its own while the window goes on handling its events; Cancel (or
+    // closing the window) sets BandOptions::Cancel. SetBandSeries computes it over the run's
+    // prepared series, as the library call does (ComputeResultBand).
+    using BandCall = std::function<BandResult(const BandOptions&)>;
+    void SetBandCall(BandCall call);
     void SetBandSeries(std::shared_ptr<const PreparedSeries> prepared);
+    bool BandRunning() const { return bandRunning_; }
+
+    // Copies what the current tab shows: the chart as an image, the items, the report's
+    // selection (or all of it), the notes.
+    void CopyCurrent();
+    // F1: the manual at the results window's section, or a message saying where it is.
+    void ShowManual();
 
 signals:
     void NewAnalysisRequested();
@@ -45,9 +56,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* MakeButtons();
+    void MakeShortcuts();
     void SaveChart();
     void CopyChart();
     void CopyItems();
@@ -65,7 +78,9 @@ private:
     QPlainTextEdit* log_ = nullptr;
     QListWidget* notes_ = nullptr;
     QPushButton* bandButton_ = nullptr;
-    std::shared_ptr<const PreparedSeries> prepared_;
+    BandCall band_;
+    bool bandRunning_ = false;
+    std::atomic<bool> bandCancel_ = false;
 };
 
 }  // namespace serix

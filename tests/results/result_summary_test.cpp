@@ -8,7 +8,7 @@ namespace {
 
 AnalysisResult Result(const std::string& code, int periods, int dims, int items) {
     AnalysisResult r;
-    r.Aggregation = code;
+    r.Scheme = SchemeOf(*AggregationCoded(code));
     for (int p = 1; p <= periods; ++p) r.Periods.push_back({p, 0.0f, "P" + std::to_string(p), 0, 0});
     for (int d = 1; d <= dims; ++d) {
         DimensionSeriesResult s;

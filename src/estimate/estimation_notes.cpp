@@ -52,6 +52,28 @@ void NoteStartingScale(RunState& st) {
                 {}});
 }
 
+// The report's metric gives the estimate each item's full spread, noise and house differences
+// included: with few noisy items the series can swing far more than the readings do.
+void NoteMetricSpread(RunState& st) {
+    const double readings = st.Series.PooledMeansSD;
+    const int np = st.Settings.NumPeriods;
+    if (!(readings > 0.0) || np < 2) return;
+    double mean = 0.0;
+    for (int t = 1; t <= np; ++t) mean += st.Est.Latent(3, t);
+    mean /= np;
+    double squares = 0.0;
+    for (int t = 1; t <= np; ++t) squares += (st.Est.Latent(3, t) - mean) * (st.Est.Latent(3, t) - mean);
+    const double estimate = std::sqrt(squares / np);
+    if (!(estimate > kMetricSpreadNoted * readings)) return;
+    st.AddNote({NoteKind::MetricSpread,
+                "The series of dimension 1 has a standard deviation over the periods of " + Fixed(estimate, 2) +
+                    ", " + Fixed(estimate / readings, 1) +
+                    " times that of the case-weighted means of all readings per period (" + Fixed(readings, 2) +
+                    "): the report's metric takes each item's full spread, noise included, so the series may "
+                    "swing more than the readings themselves.",
+                {}});
+}
+
 }  // namespace
 
 void NoteDimensionEnd(RunState& st, int maxIterations) {
@@ -65,6 +87,7 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
                         " at the last; its series is that iteration's estimate.",
                     {}});
     if (d == 1) NoteTwoPeriodItems(st);
+    if (d == 1) NoteMetricSpread(st);
     // The closing pass at the second iteration follows the one estimate made on the starting metric.
     if (d == 1 && e.Converged && e.Iteration == 2) NoteStartingScale(st);
 }

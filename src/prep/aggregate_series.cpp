@@ -25,6 +25,20 @@ int PeriodOfRecord(const RunState& st, int i) {
     }
 }
 
+// The population standard deviation of sum / cases over the periods with cases.
+double SpreadOfMeans(const std::vector<double>& sum, const std::vector<double>& cases) {
+    std::vector<double> means;
+    for (std::size_t t = 1; t < sum.size(); ++t)
+        if (cases[t] > 0.0) means.push_back(sum[t] / cases[t]);
+    if (means.size() < 2) return 0.0;
+    double mean = 0.0;
+    for (const double m : means) mean += m;
+    mean /= static_cast<double>(means.size());
+    double squares = 0.0;
+    for (const double m : means) squares += (m - mean) * (m - mean);
+    return std::sqrt(squares / static_cast<double>(means.size()));
+}
+
 }  // namespace
 
 void AssignPeriodKeys(RunState& st) {
@@ -47,6 +61,9 @@ void AggregateSeries(RunState& st) {
     std::int64_t previous = 0;
     std::int32_t withoutPeriod = 0;
     std::vector<int> zeroCells(static_cast<std::size_t>(series.NumSeries) + 1, 0);
+    // Every reading pooled by period, for the spread of the readings themselves.
+    std::vector<double> pooledSum(static_cast<std::size_t>(numPeriods) + 1, 0.0);
+    std::vector<double> pooledCases(pooledSum.size(), 0.0);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -74,6 +91,10 @@ void AggregateSeries(RunState& st) {
         }
         const float count = static_cast<float>(obs.ObsCases(i));
         const float weighted = count * obs.ObsValue(i);
+        if (obs.ObsValue(i) != 0.0f && std::isfinite(obs.ObsValue(i))) {
+            pooledSum[static_cast<std::size_t>(period)] += static_cast<double>(count) * obs.ObsValue(i);
+            pooledCases[static_cast<std::size_t>(period)] += count;
+        }
         if (runSeries == 0 || obs.ObsKey(i) != previous) {
             closeRun();
             w = weighted;
@@ -87,6 +108,7 @@ void AggregateSeries(RunState& st) {
         previous = obs.ObsKey(i);
     }
     closeRun();
+    series.PooledMeansSD = SpreadOfMeans(pooledSum, pooledCases);
     NoteRecordsWithoutPeriod(st, withoutPeriod);
     NoteZeroReadings(st, zeroCells);
 

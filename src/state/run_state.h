@@ -138,6 +138,9 @@ struct SeriesData {
     Vec1<float> SeriesMean;
     Vec1<float> SeriesSD;
     std::int32_t RecordsInRange = 0;
+    // The standard deviation over periods of the case-weighted mean of all readings in each
+    // period, every item in its own units; 0 with fewer than two periods read.
+    double PooledMeansSD = 0.0;
 };
 
 // A series-by-period matrix by its readings alone (the cells that are not 0), series by series in

@@ -23,7 +23,7 @@ analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL
   third and fourth column. Dates may be \code{Date}, \code{POSIXct}, texts (month/day/year or
   year-month-day) or day numbers (30 December 1899 is day 0). A missing value leaves its record
   out; a missing or zero number of cases counts as 1000; a missing date or item name is an error.}
-\item{aggregation}{\code{"daily"}, \code{"monthly"}, \code{"quarterly"}, \code{"annual"} or \code{"years"} (with \code{years}).}
+\item{aggregation}{\code{"daily"}, \code{"monthly"}, \code{"quarterly"}, \code{"annual"} or \code{"years"} (\code{"years"} with \code{years}).}
 \item{dimensions}{1 or 2.}
 \item{kind}{how a file is read: \code{"stata"}, \code{"worksheet"}, \code{"ascii"}, \code{"csv"}, \code{"xlsx"}, \code{"ods"}, \code{"sav"}, \code{"zsav"}, \code{"por"} or \code{"sas7bdat"}; by default by the file name's ending.}
 \item{sheet}{the sheet of an .xlsx or .ods workbook, by name; by default the first.}

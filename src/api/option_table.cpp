@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
+#include "platform/period_scheme.h"
 
 namespace serix {
 
@@ -13,7 +14,17 @@ namespace {
 
 constexpr std::int64_t kLargestCount = std::numeric_limits<int>::max();
 
-std::vector<std::string> AggregationChoices() { return {"daily", "monthly", "quarterly", "annual", "years"}; }
+std::vector<std::string> AggregationChoices() { return AggregationNameList(); }
+
+// The names as "a|b|c", or in the bindings' words as `"a"`, `"b"` or `"c"`.
+std::string Joined(const std::vector<std::string>& names, bool words) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += !words ? "|" : i + 1 == names.size() ? " or " : ", ";
+        text += words ? "`\"" + names[i] + "\"`" : names[i];
+    }
+    return text;
+}
 
 std::vector<std::string> KindChoices() {
     std::vector<std::string> names;
@@ -63,8 +74,8 @@ const std::vector<OptionRow>& Rows() {
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Root = v.Text; }},
         {.Name = "aggregation", .Flag = "--aggregation", .Type = T::Choice, .FrontEnds = kEveryFrontEnd,
          .Default = "monthly", .BatchDefault = "annual",
-         .Help = "daily|monthly|quarterly|annual|years (default annual)",
-         .Doc = "`\"daily\"`, `\"monthly\"`, `\"quarterly\"`, `\"annual\"` or `\"years\"` (with `years`).",
+         .Help = Joined(AggregationNameList(), false) + " (default annual)",
+         .Doc = Joined(AggregationNameList(), true) + " (`\"years\"` with `years`).",
          .Positional = true,
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.AggregationChoice = ParseAggregation(v.Text); },
          .Choices = AggregationChoices},

@@ -50,8 +50,8 @@ struct OptionRow {
     std::int64_t Least = 0, Most = 0;  // Whole rows
     const char* What = "";             // Whole rows: the subject of the range message
     const char* LeastMeans = "";       // what the least value means ("no band"), or ""
-    const char* Help = "";             // serix-batch's help line
-    const char* Doc = "";              // the bindings' description; `code` in backticks
+    std::string Help = {};             // serix-batch's help line
+    std::string Doc = {};              // the bindings' description; `code` in backticks
     std::optional<PromptKind> Answers = std::nullopt;  // the prompt the option answers
     bool FlagSaysOff = false;          // serix-batch's flag turns the option off (--no-smoothing)
     bool Positional = false;           // the bindings take it by position after the data too

@@ -204,7 +204,7 @@ std::string ChartDescription(const AnalysisResult& r) {
     if (r.Periods.empty()) return "No periods";
     const std::string periods = IntText(static_cast<std::int64_t>(r.Periods.size())) + " " +
                                 (r.Scheme.asksYears ? "periods of " + IntText(r.YearsPerPeriod) + " years"
-                                                          : std::string(r.Scheme.name) + " periods");
+                                                    : std::string(r.Scheme.name) + " periods");
     const std::string span = r.Periods.front().LabelText + " to " + r.Periods.back().LabelText;
     std::string text;
     for (const DimensionSeriesResult& d : r.Series) {

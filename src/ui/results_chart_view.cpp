@@ -1,6 +1,7 @@
 #include "ui/results_chart_view.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,8 +14,30 @@
 
 namespace serix {
 
+namespace {
+
+// The chart as a screen reader sees it: a chart whose value is the read-out shown.
+class ChartAccessible : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(ResultsChartView* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<const ResultsChartView*>(widget())->ReadOutText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* ChartAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(ResultsChartView::staticMetaObject.className()))
+        return new ChartAccessible(static_cast<ResultsChartView*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 ResultsChartView::ResultsChartView(const AnalysisResult& result, QWidget* parent)
     : QWidget(parent), result_(result) {
+    static const bool factoryInstalled = (QAccessible::installFactory(ChartAccessibleFactory), true);
+    (void)factoryInstalled;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);  // the arrow keys move the read-out
     setMinimumSize(320, 240);

@@ -226,5 +226,40 @@ TEST(ResultsChart, HoverNamesThePeriodValueAndItems) {
     EXPECT_FALSE(HitTest(r, layout, {2, 2}));  // the margin
 }
 
+// A day's label is its date: the read-out names it once; a longer period keeps its span.
+TEST(ResultsChart, HoverNamesADayOnce) {
+    struct Case {
+        Aggregation aggregation;
+        int period;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {Aggregation::Daily, 1, "1990-01-01\n"},
+        {Aggregation::Daily, 46, "1990-02-15\n"},
+        {Aggregation::Quarterly, 2, "1990.2 (1990-04-01 to 1990-06-30)\n"},
+    };
+    for (const Case& c : cases) {
+        const AnalysisResult& r = Analysed(c.aggregation);
+        const std::string text = HoverText(r, {1, c.period});
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.firstLine) << text;
+    }
+}
+
+// What a screen reader is told the chart shows: per dimension, the periods, their span and the
+// series' range to one decimal.
+TEST(ResultsChart, DescriptionSaysWhatTheChartShows) {
+    const AnalysisResult& r = Analysed(Aggregation::Annual, {}, {}, 2);
+    const std::vector<float>& v1 = r.Series[0].Value;
+    const std::vector<float>& v2 = r.Series[1].Value;
+    const auto range = [](const std::vector<float>& v) {
+        return FormatNumber(*std::min_element(v.begin(), v.end()), "0.0") + " to " +
+               FormatNumber(*std::max_element(v.begin(), v.end()), "0.0");
+    };
+    EXPECT_EQ(ChartDescription(r), "Dimension 1: 8 annual periods, 1990 to 1997, from " + range(v1) +
+                                       "; Dimension 2: 8 annual periods, 1990 to 1997, from " + range(v2));
+    const AnalysisResult& years = Analysed(Aggregation::MultiYear, {}, {}, 1, "2");
+    EXPECT_EQ(ChartDescription(years).rfind("Dimension 1: 4 periods of 2 years, ", 0), 0u) << ChartDescription(years);
+}
+
 }  // namespace
 }  // namespace serix::testing

@@ -12,6 +12,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/note.h"
+#include "platform/period_scheme.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
 #include "state/table.h"
@@ -47,7 +48,7 @@ struct RunSettings {
     std::string OutputRoot;
     std::string SheetName;  // the sheet of a workbook to read; empty: the first
 
-    std::string PeriodCode = "A";  // "D", "M", "Q", "A", "O"
+    PeriodScheme Scheme;  // the aggregation chosen (annual until Select)
     int MonthsPerPeriod = 12;
     int NumYears = 0;
     float YearsPerPeriod = 1.0f;

@@ -203,7 +203,7 @@ void Form1::ShowPanelTexts() {
         txtBeginPeriod->setText(ToQt(p.BeginPeriod));
         txtEndPeriod->setText(ToQt(p.EndPeriod));
     }
-    if (s.PeriodCode == "D") {
+    if (s.Scheme.dayField) {
         txtBeginDay->setText(ToQt(p.BeginDay));
         txtEndDay->setText(ToQt(p.EndDay));
     }
@@ -228,7 +228,7 @@ void Form1::cmdAggOK_Click() {
     if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;
 
     const RunSettings& s = st_->Settings;
-    const bool daily = s.PeriodCode == "D";
+    const bool daily = s.Scheme.dayField;
     const bool periods = s.MonthsPerPeriod < 12;
     for (QWidget* w : {static_cast<QWidget*>(txtBeginPeriod), static_cast<QWidget*>(txtEndPeriod),
                        static_cast<QWidget*>(lblBeginPeriod), static_cast<QWidget*>(lblEndPeriod)})

@@ -49,8 +49,8 @@ const std::vector<FileType> kChartFileTypes = {
 const ChartFormat kChartFormats[] = {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Pdf};
 
 QString AggregationText(const AnalysisResult& r) {
-    if (r.Aggregation == "O") return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
-    return AggregationName(r.Aggregation);
+    if (r.Scheme.asksYears) return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
+    return QString::fromLatin1(r.Scheme.name);
 }
 
 QString Summary(const AnalysisResult& r) {

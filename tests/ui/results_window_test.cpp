@@ -303,7 +303,7 @@ TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
     Press(second, "cmdOptionsOK");
     ASSERT_NE(session->Results(), nullptr);
     EXPECT_EQ(session->Results()->Result().Series.size(), 1u);
-    EXPECT_EQ(session->Results()->Result().Aggregation, "A");
+    EXPECT_STREQ(session->Results()->Result().Scheme.code, "A");
 
     const std::string windowLog = ReadFile(dir.File("second.log"));
     const std::string windowPrn = ReadFile(dir.File("second.Prn"));

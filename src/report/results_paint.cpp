@@ -6,7 +6,6 @@
 #include "platform/number_format.h"
 #include "platform/number_text.h"
 #include "report/results_chart.h"
-#include "report/results_json.h"
 
 namespace serix {
 
@@ -203,8 +202,8 @@ std::string HoverText(const AnalysisResult& r, const ChartHit& hit) {
 std::string ChartDescription(const AnalysisResult& r) {
     if (r.Periods.empty()) return "No periods";
     const std::string periods = IntText(static_cast<std::int64_t>(r.Periods.size())) + " " +
-                                (r.Aggregation == "O" ? "periods of " + IntText(r.YearsPerPeriod) + " years"
-                                                      : std::string(AggregationName(r.Aggregation)) + " periods");
+                                (r.Scheme.asksYears ? "periods of " + IntText(r.YearsPerPeriod) + " years"
+                                                    : std::string(r.Scheme.name) + " periods");
     const std::string span = r.Periods.front().LabelText + " to " + r.Periods.back().LabelText;
     std::string text;
     for (const DimensionSeriesResult& d : r.Series) {

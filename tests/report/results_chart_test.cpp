@@ -226,6 +226,30 @@ TEST(ResultsChart, HoverNamesThePeriodValueAndItems) {
     EXPECT_FALSE(HitTest(r, layout, {2, 2}));  // the margin
 }
 
+// Thinned to pixel columns, a run keeps each column's first, lowest, highest and last point in
+// the periods' order, and no more than four per column.
+TEST(ResultsChart, ThinningKeepsEachPixelColumnsExtremes) {
+    std::vector<ChartPoint> run;
+    for (int t = 0; t < 1000; ++t) run.push_back({10 + t * 0.05, 100 + 40 * std::sin(t * 0.37) + (t % 9)});
+    const std::vector<ChartPoint> thin = ThinToPixels(run);
+    EXPECT_LE(thin.size(), 4u * 50);
+    EXPECT_EQ(thin.front().x, run.front().x);
+    EXPECT_EQ(thin.back().x, run.back().x);
+    for (int column = 10; column < 60; ++column) {
+        double lo = 1e9, hi = -1e9, tlo = 1e9, thi = -1e9;
+        for (const ChartPoint& p : run)
+            if (std::floor(p.x) == column) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        for (const ChartPoint& p : thin)
+            if (std::floor(p.x) == column) tlo = std::min(tlo, p.y), thi = std::max(thi, p.y);
+        EXPECT_EQ(lo, tlo) << column;
+        EXPECT_EQ(hi, thi) << column;
+    }
+    for (std::size_t i = 1; i < thin.size(); ++i) EXPECT_LE(thin[i - 1].x, thin[i].x);
+    // Fewer points than pixels: nothing to thin.
+    const std::vector<ChartPoint> sparse = {{1, 5}, {3, 7}, {8, 2}};
+    EXPECT_EQ(ThinToPixels(sparse).size(), 3u);
+}
+
 // A day's label is its date: the read-out names it once; a longer period keeps its span.
 TEST(ResultsChart, HoverNamesADayOnce) {
     struct Case {

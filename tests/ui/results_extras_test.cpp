@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <filesystem>
 
+#include "support/long_daily_result.h"
 #include "support/temp_dir.h"
 #include "ui/items_table.h"
 #include "ui/results_chart_view.h"
@@ -85,6 +86,29 @@ TEST_F(ResultsExtrasTest, TheReadOutGoesWithAResizeAndRowsAreCompact) {
 
     const ItemsTable& items = results->Items();
     EXPECT_LE(items.verticalHeader()->defaultSectionSize(), items.fontMetrics().height() + 6);
+}
+
+// A daily series of 18,182 periods: the first frame draws each pixel column's extremes, so that it
+// shows at once, and every period is drawn right after it.
+TEST(ResultsFirstFrame, ALongSeriesShowsQuicklyThenInFull) {
+    ScriptedModals modals;
+    ResultsWindow window(LongDailyResult(18182), modals);
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ResultsChartView& chart = window.Chart();
+    chart.repaint();
+    EXPECT_EQ(chart.FirstDetail(), SeriesDetail::PerPixel);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QApplication::processEvents();
+        return chart.LastDetail() == SeriesDetail::Full;
+    }));
+    // A short series is drawn in full from the first frame.
+    ResultsWindow shortOne(LongDailyResult(300), modals);
+    shortOne.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shortOne));
+    shortOne.Chart().repaint();
+    EXPECT_EQ(shortOne.Chart().FirstDetail(), SeriesDetail::Full);
 }
 
 TEST(FileDialog, OpensWhereTheLastFileWasWithItsTypeAndAFileArgumentWins) {

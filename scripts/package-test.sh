@@ -57,17 +57,22 @@ done
 # lintian --pedantic: every tag it gives fails the run, except those below, each with the reason it
 # is accepted.
 lintian_accepted=(
-  # Serix has no upstream release history beyond this native package: the changelog is Debian's.
-  no-upstream-changelog
+  # The strings in a program that lintian reads include short literals that GCC stores as
+  # instruction immediates: " mor" is the first half of " more" in a movl, not a word.
+  spelling-error-in-binary
 )
 lintian_out=$scratch/lintian.txt
 lintian --info --display-info --pedantic --suppress-tags "$(IFS=,; echo "${lintian_accepted[*]}")" \
   "${deb[@]}" >"$lintian_out" 2>&1 || true
 grep -v "running with root privileges" "$lintian_out" | sed 's/^/lintian: /' || true
-if grep -qE '^[EWIPX]: ' "$lintian_out"; then
+# Any line that is neither a tag nor its explanation means lintian itself failed (an unknown tag
+# to suppress, a package it could not read): that is no clean result.
+if grep -vqE '^([EWIPXNO]:( |$)|running with root privileges|$)' "$lintian_out"; then
+  fail "lintian did not run through"
+elif grep -qE '^[EWIPX]: ' "$lintian_out"; then
   fail "lintian --pedantic gives the tags above"
 else
-  pass "lintian --pedantic: no tags"
+  pass "lintian --pedantic: no tags but the accepted ones (${lintian_accepted[*]})"
 fi
 
 # The packages' files, unpacked: checked as they are whether installed or not. Each package also
@@ -241,7 +246,7 @@ pass "the program's and the two MIME types' icons at 16 to 256 px and scalable"
 if command -v update-mime-database >/dev/null; then
   mkdir -p "$scratch/mime/packages"
   cp /usr/share/mime/packages/freedesktop.org.xml "$unpacked/usr/share/mime/packages/serix.xml" "$scratch/mime/packages/"
-  if update-mime-database "$scratch/mime" &&
+  if update-mime-database "$scratch/mime" >/dev/null 2>&1 &&
     grep -q "application/x-stata-dta:\*\.dta" "$scratch/mime/globs2" &&
     grep -qa "<stata_dta>" "$scratch/mime/magic" &&
     grep -q "application/x-sas-data:\*\.sas7bdat" "$scratch/mime/globs2" &&

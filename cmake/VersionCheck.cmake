@@ -18,10 +18,13 @@ serix_check_version(packaging/org.serix.Serix.metainfo.xml "<release version=\"$
 serix_check_version(r/DESCRIPTION "(^|\n)Version: ${serix_version_regex}(\n|$)" "its Version: field")
 serix_check_version(python/serix/__init__.py "(^|\n)__version__ = \"${serix_version_regex}\"(\n|$)"
                     "its __version__")
-if(EXISTS ${PROJECT_SOURCE_DIR}/python/pyproject.toml)
-  file(READ ${PROJECT_SOURCE_DIR}/python/pyproject.toml serix_pyproject)
-  # A version taken from the module (dynamic) is checked above.
-  if(serix_pyproject MATCHES "(^|\n)version = \"")
-    serix_check_version(python/pyproject.toml "(^|\n)version = \"${serix_version_regex}\"" "its version")
+# The Python package's metadata, where it states a version of its own rather than taking the
+# module's (dynamic).
+foreach(pyproject pyproject.toml python/pyproject.toml)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${pyproject})
+    file(READ ${PROJECT_SOURCE_DIR}/${pyproject} serix_pyproject)
+    if(serix_pyproject MATCHES "(^|\n)version = \"")
+      serix_check_version(${pyproject} "(^|\n)version = \"${serix_version_regex}\"" "its version")
+    endif()
   endif()
-endif()
+endforeach()

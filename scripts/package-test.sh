@@ -404,6 +404,26 @@ else
   fail "cpack --config CPackSourceConfig.cmake made ${archives[*]:-nothing}, not one $tarball"
 fi
 
+# Removed again, the packages leave none of their files and give back the file types.
+if [ "$mode" = install ]; then
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=900 \
+    "${packages[@]}" >"$scratch/apt-remove.txt" 2>&1 || cat "$scratch/apt-remove.txt" >&2
+  left=()
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" && left+=("$package")
+  done
+  for path in /usr/bin/serix-batch /usr/bin/serix /usr/include/serix /usr/lib/cmake/serix \
+    /usr/lib/python3/dist-packages/serix /usr/share/doc/serix /usr/share/applications/serix.desktop; do
+    [ -e "$path" ] && left+=("$path")
+  done
+  stata=$(command -v xdg-mime >/dev/null && query_default application/x-stata-dta || true)
+  if [ ${#left[@]} -eq 0 ] && [ "$stata" != serix.desktop ]; then
+    pass "apt-get remove leaves no package, file or file association behind"
+  else
+    fail "after apt-get remove: ${left[*]:-} (application/x-stata-dta: ${stata:-none})"
+  fi
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "package-test: $failures check(s) failed" >&2
   exit 1

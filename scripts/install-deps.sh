@@ -12,6 +12,7 @@ packages=(
   help2man librsvg2-bin pandoc dpkg-dev file desktop-file-utils appstream lintian shared-mime-info xdg-utils
   python3-dev pybind11-dev python3-pandas python3-pytest python3-distributed
   r-base-core r-base-dev r-cran-rcpp r-cran-testthat
+  devscripts  # checkbashisms, which R CMD check --as-cran runs on the R package's configure script
 )
 
 missing=()

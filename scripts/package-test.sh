@@ -85,8 +85,11 @@ done
 dev=$scratch/only-libserix-dev
 
 # Which package holds what.
-contents() { dpkg-deb --contents "${deb[$1]}" | awk '{print $6}' | sed 's|^\./|/|'; }
-holds() { contents "$1" | grep -qE "$2"; }
+# (Listed to a file first: grep -q on a pipe ends it early, and pipefail would take that for a miss.)
+for package in "${packages[@]}"; do
+  dpkg-deb --contents "${deb[$package]}" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/contents-$package.txt"
+done
+holds() { grep -qE "$2" "$scratch/contents-$1.txt"; }
 holds serix '^/usr/bin/serix-batch$' && holds serix '^/usr/share/doc/serix/README\.html$' &&
   holds serix '^/usr/share/doc/serix/examples/approval\.txt$' && ! holds serix '^/usr/(include|lib)/' &&
   holds libserix-dev '^/usr/include/serix/api/analysis\.h$' && holds libserix-dev '^/usr/lib/.*libserix_core\.a$' &&

@@ -101,7 +101,8 @@ install(FILES examples/approval.txt examples/make_example.py examples/topics_par
         DESTINATION ${SERIX_DOC_DESTINATION}/examples COMPONENT serix)
 
 # The source release: one .tar.xz whose top folder is serix-VERSION/, without build folders,
-# CI files, the repository's files or what a run or a build leaves in the tree.
+# CI files, the repository's files or what a run or a build leaves in the tree (what the
+# .gitignore files name).
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME serix-${PROJECT_VERSION})
 # The patterns are regular expressions on full paths, written without backslashes (which CPack
@@ -110,6 +111,7 @@ string(REGEX REPLACE "([.+*?()$|])" "[\\1]" serix_source_regex "${PROJECT_SOURCE
 set(CPACK_SOURCE_IGNORE_FILES
     "^${serix_source_regex}/(build[^/]*|[.]ci|[.]git[^/]*)(/|$)"
     "^${serix_source_regex}/examples/[^/]*[.](log|Prn)$"
+    "^${serix_source_regex}/r/(src/core|src/Makevars|inst)(/|$)"
     "/__pycache__/" "[.]Rcheck/" "[.](o|so|pyc)$" "~$")
 
 include(CPack)

@@ -2,10 +2,10 @@
 # programs that link it, the Python module, the documentation and the desktop files made in
 # packaging/. Each file belongs to the component of the Debian package that ships it: serix (the
 # programs and what a desktop user reads), dev (libserix-dev) and python (python3-serix). A rule
-# that names no component lands in serix.
+# that names no component lands in serix (CMAKE_INSTALL_DEFAULT_COMPONENT_NAME, set in
+# CMakeLists.txt).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
-set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME serix)
 
 # Installed directories are 0755 whatever the umask of the one who installs or packs.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -32,6 +32,14 @@ if(TARGET serix_python)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-serix)
 endif()
 set(CPACK_COMPONENTS_ALL ${serix_components})
+# CPack leaves out any other component without a word: a rule that names one is a mistake.
+get_cmake_property(serix_install_components COMPONENTS)
+foreach(component IN LISTS serix_install_components)
+  if(NOT component IN_LIST serix_components)
+    message(FATAL_ERROR "an install rule names the component \"${component}\", which no Debian package ships: "
+                        "use one of ${serix_components} (cmake/Install.cmake)")
+  endif()
+endforeach()
 
 # The control files' descriptions: the first line is the summary, CPack indents the rest.
 set(serix_about [=[Serix reads survey marginals, one record per reading of an item (its name,

@@ -52,6 +52,7 @@ struct AnalysisResult {
     int NumDimensions = 1;
     bool Smoothing = true;
     bool Eccentric = false;
+    bool KeepZeros = false;
     std::string Query;        // the log's query line, empty without a selection
     std::int32_t RecordsInRange = 0;
 

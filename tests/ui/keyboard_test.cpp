@@ -83,8 +83,8 @@ TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
         Key(QApplication::focusWidget(), Qt::Key_Tab);
         order << FocusName();
     }
-    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1",
-                                  "chkEccentric", "chkSmoothing", "cmdOptionsOK", "cmdCancel"}));
+    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1", "chkEccentric",
+                                  "chkSmoothing", "cmdOptionsOK", "cmdCancel"}));
     Key(form, Qt::Key_2, Qt::AltModifier);  // &2 dimensions
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindIn<QRadioButton>(form, "Option2")->isChecked(); }));
     Key(FindIn<QWidget>(form, "txtEndYear"), Qt::Key_Return);  // Enter in a box: the default button, OK

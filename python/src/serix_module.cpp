@@ -8,6 +8,7 @@
 #include "api/binding_call.h"
 #include "api/option_table.h"
 #include "platform/failure.h"
+#include "results/result_summary.h"
 
 namespace py = pybind11;
 
@@ -213,7 +214,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     }
 
     py::list notes;
-    for (const serix::Note& n : r.Notes) notes.append(py::make_tuple(n.Kind, n.Text, n.Items));
+    for (const serix::Note& n : r.Notes)
+        notes.append(py::make_tuple(std::string(serix::NoteKindKey(n.Kind)), n.Text, n.Items));
 
     py::dict out;
     out["periods"] = periods;
@@ -234,6 +236,7 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["prn"] = r.PrnText;
     out["log_path"] = r.LogPath;
     out["prn_path"] = r.PrnPath;
+    out["summary"] = serix::ResultSummaryText(r);
     if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed);
     return out;
 }

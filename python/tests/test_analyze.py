@@ -290,6 +290,11 @@ def test_arguments_of_the_wrong_type_raise_type_error(example):
         serix.analyze(example, aggregation=None)
     with pytest.raises(TypeError, match="query takes a text, not int"):
         serix.analyze(example, query=1)
+    with pytest.raises(TypeError, match="band takes a whole number, not bool"):
+        serix.analyze(example, band=True)
+    # numpy's integers are whole numbers, as numbers.Integral has them.
+    assert serix.analyze(example, aggregation="annual", dimensions=np.int64(1), years=None).prn == \
+        serix.analyze(example, aggregation="annual").prn
 
 
 def test_an_error_survives_pickling_as_a_worker_sends_it():

@@ -6,6 +6,7 @@
 #include "api/analysis.h"
 #include "api/check_options.h"
 #include "estimate/band.h"
+#include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/number_text.h"
 #include "platform/failure.h"

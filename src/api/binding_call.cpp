@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/failure.h"
 

@@ -18,7 +18,7 @@ struct BindingArguments {
     std::optional<std::string> Path;    // a file to read, or
     std::optional<FrameColumns> Frame;  // a data frame's columns
     std::string Source = "data frame";  // the name the report gives a data frame
-    std::optional<std::string> Kind;    // a name of kFileKinds (option_names.h); default by the file name
+    std::optional<std::string> Kind;    // a kind name of input/file_kinds.h; default by the file name
 
     std::string Aggregation = "monthly";
     std::optional<std::string> Years;

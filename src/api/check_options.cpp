@@ -1,6 +1,7 @@
 #include "api/check_options.h"
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 
@@ -8,7 +9,7 @@ namespace serix {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& text) { RaiseCheck(kProgramName, text); }
+[[noreturn]] void Refuse(const std::string& text) { RaiseUsage(kProgramName, text); }
 
 void CheckDateFields(const std::vector<std::string>& fields, const char* which, Aggregation a) {
     const std::size_t shown = DateFieldsShown(a);
@@ -29,10 +30,11 @@ void CheckAnalysisOptions(const AnalysisOptions& o, int fileKind) {
                AggregationName(o.AggregationChoice) + " aggregation.");
     CheckDateFields(o.Begin, "beginning", o.AggregationChoice);
     CheckDateFields(o.End, "end", o.AggregationChoice);
-    if (o.Query && fileKind == kFileAscii)
+    const FileKindRow* row = KindRow(fileKind);
+    if (o.Query && row != nullptr && !row->namedColumns)
         Refuse("The case selection applies to files with named columns (every kind but ASCII) and records given "
                "in memory; " + o.InputPath + " is read as an ASCII file.");
-    if (o.Sheet && fileKind != kFileXlsx && fileKind != kFileOds)
+    if (o.Sheet && (row == nullptr || !row->sheets))
         Refuse("A sheet is chosen in an .xlsx or .ods workbook only; " + o.InputPath + " is read as another kind.");
     for (const auto& [field, answer] : o.Columns)
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")

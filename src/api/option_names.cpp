@@ -1,6 +1,5 @@
 #include "api/option_names.h"
 
-#include <iterator>
 #include <sstream>
 
 #include "platform/failure.h"
@@ -40,7 +39,7 @@ std::optional<Aggregation> AggregationNamed(const std::string& name) {
 
 Aggregation ParseAggregation(const std::string& name) {
     const std::optional<Aggregation> a = AggregationNamed(name);
-    if (!a) RaiseCheck(kProgramName, "Unknown aggregation \"" + name + "\": choose " + kAggregationNames + ".");
+    if (!a) RaiseUsage(kProgramName, "Unknown aggregation \"" + name + "\": choose " + kAggregationNames + ".");
     return *a;
 }
 
@@ -48,16 +47,6 @@ const char* AggregationName(Aggregation a) {
     for (const NamedAggregation& n : kNamed)
         if (a == n.aggregation) return n.name;
     return "unknown";
-}
-
-int ParseFileKind(const std::string& name) {
-    std::string choices;
-    const std::size_t count = std::size(kFileKinds);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (name == kFileKinds[i].name) return kFileKinds[i].kind;
-        choices += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + kFileKinds[i].name;
-    }
-    RaiseCheck(kProgramName, "Unknown file kind \"" + name + "\": choose " + choices + ".");
 }
 
 std::vector<std::string> SplitDateEntry(const std::string& text) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "batch/command_line_exit.h"
 
 #ifndef SERIX_VERSION
@@ -49,16 +50,11 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
                  "series file (.Prn) beside the input file, or where --root names.",
                  "serix-batch"};
     app.set_version_flag("--version", std::string("serix-batch ") + SERIX_VERSION);
-    app.add_option("INPUT", o.input,
-                   "input file: Stata .dta, worksheet .wk1, ASCII text, CSV with a header row, Excel .xlsx, "
-                   "OpenDocument .ods, SPSS .sav/.zsav/.por or SAS .sas7bdat")
-        ->required();
-    std::vector<std::string> kindNames;
-    for (const NamedFileKind& k : kFileKinds) kindNames.push_back(k.name);
+    app.add_option("INPUT", o.input, "input file: " + KindHelpList())->required();
     app.add_option("--kind", kind,
-                   "file type: stata|worksheet|ascii|csv|xlsx|ods|sav|zsav|por|sas7bdat (default: by the file "
-                   "name's ending; .csv and unknown endings ascii)")
-        ->check(CLI::IsMember(kindNames));
+                   "file type: " + KindNames("|", "|") +
+                       " (default: by the file name's ending; .csv and unknown endings ascii)")
+        ->check(CLI::IsMember(KindNameList()));
     app.add_option("--sheet", o.sheet, "the sheet of an .xlsx or .ods workbook, by name (default: the first)");
     app.add_option("--root", o.root, "output file name root (default: the file name before its first \".\")");
     app.add_option("--aggregation", aggregation, "daily|monthly|quarterly|annual|years (default annual)")
@@ -113,9 +109,10 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
         return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregation);
     }
-    if ((o.query || !o.columns.empty()) && o.fileKind == kFileAscii)
+    const FileKindRow& row = KindRowOf(o.fileKind);
+    if ((o.query || !o.columns.empty()) && !row.namedColumns)
         return usage("--query and --column apply to input with named columns (every kind but ascii)");
-    if (o.sheet && o.fileKind != kFileXlsx && o.fileKind != kFileOds)
+    if (o.sheet && !row.sheets)
         return usage("--sheet applies to .xlsx and .ods workbooks only");
     for (const std::string& c : o.columns) {
         const auto eq = c.find('=');

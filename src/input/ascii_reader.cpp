@@ -1,6 +1,7 @@
 #include "input/ascii_reader.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "input/ascii_fields.h"
 #include "input/column_recognition.h"
@@ -50,6 +51,20 @@ void CheckLineLength(const char* title, const TextLines& in, std::size_t bom, co
 
 std::string FileLineWhere(const std::string& path, int fileLine) {
     return path + ", line " + IntText(fileLine);
+}
+
+// "<path> is empty." for a file of no bytes, "<path> holds only blank lines." for one of blanks
+// and line ends; empty otherwise (or when it cannot be read).
+std::string EmptinessLine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    char c = 0;
+    bool any = false;
+    while (in.get(c)) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return std::string();
+        any = true;
+    }
+    return path + (any ? " holds only blank lines." : " is empty.");
 }
 
 // Failures within this many data lines are taken as the file being of another kind.
@@ -116,12 +131,16 @@ void PreRead(RunState& st) {
     CheckReadableTwice(st.Settings.InputPath, kFirstPassTitle);
     // A file of another kind fails in its first lines; say what to read it as instead.
     try {
-        CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle);
+        CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle, st.Settings.KindChoice);
         PreReadLines(st);
     } catch (const Failure& f) {
         const std::string hint = st.Ascii.DataLineCount < kHintedLines ? CsvKindHint(st.Settings.InputPath) : "";
-        if (hint.empty()) throw;
-        throw Failure(f.Title(), f.Text() + hint);
+        if (!hint.empty()) throw f.Extended(hint);
+        if (st.Ascii.DataLineCount == 0) {
+            const std::string emptiness = EmptinessLine(st.Settings.InputPath);
+            if (!emptiness.empty()) throw f.Extended("\n" + emptiness);
+        }
+        throw;
     }
     if (st.Ascii.HasHeaderLine) CheckHeaderOrder(st);
 }

@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 
+#include "input/file_kinds.h"
 #include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "platform/random.h"
@@ -25,19 +26,12 @@ namespace serix {
 
 namespace {
 
-// The file types of the file-open dialog; the chosen one's 1-based index is the FileKind.
-const std::vector<FileType> kInputFileTypes = {
-    {"Stata Dta File *.dta", "*.dta"},
-    {"Worksheet *.wk1", "*.WK1"},
-    {"Ascii File *.txt *.csv", "*.TXT *.CSV"},
-    {"CSV File with Column Names *.csv", "*.csv"},
-    {"Excel Workbook *.xlsx", "*.xlsx"},
-    {"OpenDocument Spreadsheet *.ods", "*.ods"},
-    {"SPSS Data File *.sav", "*.sav"},
-    {"SPSS Compressed Data File *.zsav", "*.zsav"},
-    {"SPSS Portable File *.por", "*.por"},
-    {"SAS Data Set *.sas7bdat", "*.sas7bdat"},
-};
+// The file types of the file-open dialog: the kind table's rows, in its order.
+std::vector<FileType> InputFileTypes() {
+    std::vector<FileType> types;
+    for (const FileKindRow& row : FileKindRows()) types.push_back({row.dialogLabel, row.dialogFilter, row.code});
+    return types;
+}
 
 const char* const kFirstStatus = "Select Aggregation";
 
@@ -113,17 +107,22 @@ bool Form1::Load() {
     cmdCancel->setEnabled(false);
     SetStatusText(kFirstStatus);
 
-    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, kInputFileTypes);
+    const std::vector<FileType> types = InputFileTypes();
+    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, types);
     // Without an input file there is nothing to do: the program ends quietly.
-    if (!file || file->path.empty()) {
+    if (!file || file->path.empty() || file->fileType < 1 || file->fileType > static_cast<int>(types.size())) {
         EndProgram(0);
         return false;
     }
-    if (!RunStep([&] { LoadInput(*st_, file->path, file->fileType); })) return false;
+    // Messages about a file of another kind name the dialog's file types, not serix-batch's flags.
+    st_->Settings.KindChoice = KindWording::FileType;
+    const int kind = types[static_cast<std::size_t>(file->fileType - 1)].kind;
+    if (!RunStep([&] { LoadInput(*st_, file->path, kind); })) return false;
 
-    const int kind = st_->Settings.FileKind;
-    cmdQuery->setVisible(kind != kFileAscii);
-    if (kind == kFileAscii) {
+    // The kinds read by position (ASCII) have no columns to select cases by.
+    const bool named = KindRowOf(kind).namedColumns;
+    cmdQuery->setVisible(named);
+    if (!named) {
         lblCount->setAutoFillBackground(true);
         QPalette p = lblCount->palette();
         p.setColor(QPalette::Window, p.color(QPalette::Button));

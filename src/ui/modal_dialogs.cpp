@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "input/input_path.h"
+#include "input/file_kinds.h"
 #include "ui/qt_text.h"
 
 namespace serix {
@@ -47,9 +47,10 @@ std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::v
     QString start;
     if (!startFile_.empty()) {
         start = QFileInfo(ToQt(startFile_)).absoluteFilePath();
-        // The file types are listed in the order of their codes; the name implies one as in serix-batch.
+        // The name implies a kind as in serix-batch; its file type is selected.
         const int kind = FileKindFromName(startFile_);
-        if (kind >= 1 && kind <= filters.size()) selected = filters.value(kind - 1);
+        for (std::size_t k = 0; k < types.size(); ++k)
+            if (types[k].kind == kind) selected = filters.value(static_cast<qsizetype>(k));
         startFile_.clear();
     }
     const QString path = QFileDialog::getOpenFileName(parent, QString(), start, filters.join(";;"), &selected);

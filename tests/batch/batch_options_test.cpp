@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "input/file_kinds.h"
 
 namespace serix {
 namespace {

@@ -350,7 +350,9 @@ TEST_F(AsciiReader, DelimiterErrors) {
         {Lines({"A,1/1/1990,1,1", "A;1/2/1990;1;1"}), "Delimiter error reading line: 2A;1/2/1990;1;1"},
         {Lines({"Item;Date;Value;N", "A;1/1/1990;1;1"}), "Delimiter error reading line: 0Item;Date;Value;N"},
         {Lines({"Item,Date Value,N"}), "Delimiter error reading line: 0Item,Date Value,N"},
-        {"", "Delimiter error reading line: 0"},
+        // An empty file, or one of blank lines only, is named so (PATH: the file read).
+        {"", "Delimiter error reading line: 0\nPATH is empty."},
+        {" \r\n\n\t\n", "Delimiter error reading line: 0 \nPATH holds only blank lines."},
         {"\nA,1/1/1990,1,1\n", "Delimiter error reading line: 0"},
         // The line's control bytes are shown escaped, and a long line is cut with its length.
         {Lines({"A,1/1/1990,1,1", "B\x1b[2J\a;x\x01y"}), "Delimiter error reading line: 2B\\x1b[2J\\x07;x\\x01y"},
@@ -359,8 +361,10 @@ TEST_F(AsciiReader, DelimiterErrors) {
     };
     for (const Case& c : cases) {
         const Failure f = FirstPassFailure(c.bytes);
+        std::string text = c.text;
+        if (const std::size_t at = text.find("PATH"); at != std::string::npos) text.replace(at, 4, st.Settings.InputPath);
         EXPECT_EQ(f.Title(), "Read error in Module PreRead");
-        EXPECT_EQ(f.Text(), c.text);
+        EXPECT_EQ(f.Text(), text);
     }
 }
 

@@ -166,8 +166,9 @@ Rcpp::List ResultList(const AnalysisResult& r) {
     return out;
 }
 
-Rcpp::List Failed(const std::string& title, const std::string& text) {
-    return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("title") = title, Rcpp::Named("text") = text);
+Rcpp::List Failed(const std::string& title, const std::string& text, serix::FailureKind kind) {
+    return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("title") = title, Rcpp::Named("text") = text,
+                              Rcpp::Named("kind") = serix::FailureKindName(kind));
 }
 
 void CheckInterrupt(void*) { R_CheckUserInterrupt(); }
@@ -184,7 +185,7 @@ extern "C" SEXP serix_analyze(SEXP options, SEXP frame) {
     const serix::BindingOutcome out = serix::RunForBinding(args, Interrupted);
     // R/error.R hands an interrupt on as R's own, once the C++ frames are gone.
     if (out.Cancelled) return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("interrupted") = true);
-    if (!out.Result) return Failed(out.ErrorTitle, out.ErrorText);
+    if (!out.Result) return Failed(out.ErrorTitle, out.ErrorText, out.ErrorKind);
     Rcpp::List ok = ResultList(*out.Result);
     ok.push_front(true, "ok");
     return ok;
@@ -203,7 +204,7 @@ extern "C" SEXP serix_choose_columns(SEXP columns, SEXP rows, SEXP given) {
         return Rcpp::List::create(Rcpp::Named("ok") = true,
                                   Rcpp::Named("fields") = Rcpp::IntegerVector::create(f.Name, f.Date, f.Value, f.Cases));
     } catch (const serix::Failure& e) {
-        return Failed(e.Title(), e.Text());
+        return Failed(e.Title(), e.Text(), e.Kind());
     }
     END_RCPP
 }

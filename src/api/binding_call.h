@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/analysis.h"
+#include "platform/failure.h"
 #include "api/frame_records.h"
 
 namespace serix {
@@ -41,6 +42,7 @@ struct BindingArguments {
 struct BindingOutcome {
     std::optional<AnalysisResult> Result;
     std::string ErrorTitle, ErrorText;  // when there is no result
+    FailureKind ErrorKind = FailureKind::Check;
     bool Cancelled = false;             // ended by the cancel check
 };
 

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "api/option_names.h"
-#include "input/file_kinds.h"
 #include "batch/command_line_exit.h"
 
 #ifndef SERIX_VERSION
@@ -40,7 +39,7 @@ constexpr std::uint64_t kLargestCount = static_cast<std::uint64_t>(std::numeric_
 
 }  // namespace
 
-ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
+ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const FileKindTable& kinds) {
     ParsedCommandLine result;
     BatchOptions o;
     std::string kind, aggregation = "annual", begin, end, years;
@@ -50,11 +49,11 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
                  "series file (.Prn) beside the input file, or where --root names.",
                  "serix-batch"};
     app.set_version_flag("--version", std::string("serix-batch ") + SERIX_VERSION);
-    app.add_option("INPUT", o.input, "input file: " + KindHelpList())->required();
+    app.add_option("INPUT", o.input, "input file: " + KindHelpList(kinds))->required();
     app.add_option("--kind", kind,
-                   "file type: " + KindNames("|", "|") +
+                   "file type: " + KindNames("|", "|", kinds) +
                        " (default: by the file name's ending; .csv and unknown endings ascii)")
-        ->check(CLI::IsMember(KindNameList()));
+        ->check(CLI::IsMember(KindNameList(kinds)));
     app.add_option("--sheet", o.sheet, "the sheet of an .xlsx or .ods workbook, by name (default: the first)");
     app.add_option("--root", o.root, "output file name root (default: the file name before its first \".\")");
     app.add_option("--aggregation", aggregation, "daily|monthly|quarterly|annual|years (default annual)")
@@ -94,7 +93,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
 
     o.aggregation = ParseAggregation(aggregation);  // CLI11 has checked the name
     o.smoothing = !noSmoothing;
-    o.fileKind = kind.empty() ? FileKindFromName(o.input) : ParseFileKind(kind);
+    o.fileKind = kind.empty() ? FileKindFromName(o.input, kinds) : ParseFileKind(kind, kinds);
 
     if (!years.empty()) {
         if (o.aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
@@ -109,7 +108,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
         return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregation);
     }
-    const FileKindRow& row = KindRowOf(o.fileKind);
+    const FileKindRow& row = KindRowOf(o.fileKind, kinds);
     if ((o.query || !o.columns.empty()) && !row.namedColumns)
         return usage("--query and --column apply to input with named columns (every kind but ascii)");
     if (o.sheet && !row.sheets)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/input_path.h"
+#include "input/file_kinds.h"
 #include "setup/options_panel.h"
 
 namespace serix {
@@ -40,6 +40,7 @@ struct ParsedCommandLine {
     std::string error;                    // usage error (standard error)
 };
 
-ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv);
+// The file kinds (--kind, its help, the kind by the file name) are the rows of `kinds`.
+ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const FileKindTable& kinds = FileKindRows());
 
 }  // namespace serix

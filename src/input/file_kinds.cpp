@@ -79,9 +79,6 @@ const FileKindTable& FileKindRows() {
              .signature = IsSas7bdatHead, .load = ReadTableFile, .readTable = StatFileTable,
              .readerTitle = kStatTitle},
         };
-        // Every row without a family is one of its own.
-        for (std::size_t k = 0; k < r.size(); ++k)
-            if (r[k].family == 0) r[k].family = 100 + static_cast<int>(k);
         return r;
     }();
     return rows;
@@ -98,6 +95,10 @@ const std::vector<ForeignSignature>& ForeignSignatures() {
         {"a gzip-compressed file; uncompress it first", IsGzipHead},
     };
     return foreign;
+}
+
+bool SameReader(const FileKindRow& a, const FileKindRow& b) {
+    return a.code == b.code || (a.family != 0 && a.family == b.family);
 }
 
 const FileKindRow* KindRow(int code, const FileKindTable& rows) {

@@ -31,7 +31,7 @@ struct FileKindRow {
     TableData (*readTable)(std::string_view bytes, const std::string& path, int kind, const std::string& sheet,
                            const std::string& title) = nullptr;
     std::string readerTitle{};  // the message box title of readTable's failures
-    int family = 0;           // rows of one family read each other's files (SPSS .sav and .zsav)
+    int family = 0;           // rows of one family (not 0) read each other's files (SPSS .sav and .zsav)
     bool namedColumns = true; // takes its columns by name and offers the case selection
     bool sheets = false;      // a workbook of sheets (--sheet)
 };
@@ -48,6 +48,9 @@ using FileKindTable = std::vector<FileKindRow>;
 // The kinds Serix reads, in the order of the file-open dialog.
 const FileKindTable& FileKindRows();
 const std::vector<ForeignSignature>& ForeignSignatures();
+
+// The rows read each other's files: one kind, or one family.
+bool SameReader(const FileKindRow& a, const FileKindRow& b);
 
 // The row of a kind code; nullptr for a code no row has (the records given in memory).
 const FileKindRow* KindRow(int code, const FileKindTable& rows = FileKindRows());

@@ -5,11 +5,12 @@
 
 namespace serix {
 
-std::string OtherKindLine(std::string_view head, const FileKindRow& row, KindWording wording) {
-    const SniffedKind sniffed = SniffKind(head);
+std::string OtherKindLine(std::string_view head, const FileKindRow& row, KindWording wording,
+                          const FileKindTable& rows) {
+    const SniffedKind sniffed = SniffKind(head, rows);
     if (sniffed.foreign != nullptr)
         return sniffed.foreign->tellsKind ? "It looks like " + sniffed.foreign->looksLike + "." : std::string();
-    if (sniffed.row == nullptr || sniffed.row->family == row.family || (sniffed.row->text && row.text))
+    if (sniffed.row == nullptr || SameReader(*sniffed.row, row) || (sniffed.row->text && row.text))
         return std::string();
     return "It looks like " + sniffed.row->looksLike + ": choose " + KindChoiceText(*sniffed.row, wording) + ".";
 }

@@ -17,6 +17,7 @@ void LoadInputFile(RunState& st);
 // "It looks like a text file: choose --kind ascii." for a file whose first bytes (head) show a
 // kind other than row's; empty when they show row's own, a kind of the same family, text read as
 // text, or nothing known.
-std::string OtherKindLine(std::string_view head, const FileKindRow& row, KindWording wording);
+std::string OtherKindLine(std::string_view head, const FileKindRow& row, KindWording wording,
+                          const FileKindTable& rows = FileKindRows());
 
 }  // namespace serix

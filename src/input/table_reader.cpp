@@ -26,7 +26,7 @@ void CheckKindOfBytes(std::string_view bytes, const FileKindRow& row, const std:
     }
     const SniffedKind sniffed = SniffKind(bytes);
     if (!sniffed.Known() || (sniffed.foreign != nullptr && !sniffed.foreign->tellsKind)) return;
-    if (sniffed.row != nullptr && (sniffed.row->text || sniffed.row->family == row.family)) return;
+    if (sniffed.row != nullptr && (sniffed.row->text || SameReader(*sniffed.row, row))) return;
     throw Failure(title, path + " cannot be read as " + row.readAs + ": it looks like " + LooksLikeText(sniffed, wording) + ".",
                   FailureKind::OtherKind);
 }

@@ -11,13 +11,13 @@
 #include <exception>
 #include <optional>
 
-#include "input/file_kinds.h"
 #include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "platform/random.h"
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 #include "ui/form1.h"
+#include "ui/input_file_types.h"
 #include "ui/modal_dialogs.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_text.h"
@@ -26,12 +26,6 @@ namespace serix {
 
 namespace {
 
-// The file types of the file-open dialog: the kind table's rows, in its order.
-std::vector<FileType> InputFileTypes() {
-    std::vector<FileType> types;
-    for (const FileKindRow& row : FileKindRows()) types.push_back({row.dialogLabel, row.dialogFilter, row.code});
-    return types;
-}
 
 const char* const kFirstStatus = "Select Aggregation";
 
@@ -110,13 +104,13 @@ bool Form1::Load() {
     const std::vector<FileType> types = InputFileTypes();
     const std::optional<FileChoice> file = modals_.OpenFile(nullptr, types);
     // Without an input file there is nothing to do: the program ends quietly.
-    if (!file || file->path.empty() || file->fileType < 1 || file->fileType > static_cast<int>(types.size())) {
+    const int kind = file ? ChosenKind(types, file->fileType) : 0;
+    if (!file || file->path.empty() || kind == 0) {
         EndProgram(0);
         return false;
     }
     // Messages about a file of another kind name the dialog's file types, not serix-batch's flags.
     st_->Settings.KindChoice = KindWording::FileType;
-    const int kind = types[static_cast<std::size_t>(file->fileType - 1)].kind;
     if (!RunStep([&] { LoadInput(*st_, file->path, kind); })) return false;
 
     // The kinds read by position (ASCII) have no columns to select cases by.

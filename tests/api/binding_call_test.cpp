@@ -65,18 +65,22 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         const char* name;
         void (*change)(BindingArguments&);
         const char* text;
+        FailureKind kind;  // what a caller can act on without reading the text
     };
     const Case cases[] = {
         {"unknown aggregation", [](BindingArguments& a) { a.Aggregation = "weekly"; },
-         "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years."},
+         "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years.", FailureKind::Usage},
         {"unknown kind", [](BindingArguments& a) { a.Kind = "spss"; },
-         "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat."},
+         "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat.",
+         FailureKind::Usage},
         {"years without their number", [](BindingArguments& a) { a.Aggregation = "years"; },
-         "the prompt \"Number of Years\" needs an answer: give years"},
+         "the prompt \"Number of Years\" needs an answer: give years", FailureKind::Usage},
         {"two dimensions too many", [](BindingArguments& a) { a.Dimensions = 3; },
-         "The number of dimensions to extract is 1 or 2, not 3."},
-        {"a missing file", [](BindingArguments& a) { a.Path = "/nonexistent/poll.txt"; }, nullptr},
-        {"a frame without rows", [](BindingArguments& a) { a.Frame = FrameColumns{}; }, "The data frame has no rows."},
+         "The number of dimensions to extract is 1 or 2, not 3.", FailureKind::Usage},
+        {"a missing file", [](BindingArguments& a) { a.Path = "/nonexistent/poll.txt"; }, nullptr, FailureKind::File},
+        {"a frame without rows", [](BindingArguments& a) { a.Frame = FrameColumns{}; }, "The data frame has no rows.",
+         FailureKind::Input},
+        {"a file of another kind", [](BindingArguments& a) { a.Kind = "stata"; }, nullptr, FailureKind::Input},
     };
     for (const Case& c : cases) {
         BindingArguments a;
@@ -86,10 +90,11 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         EXPECT_FALSE(out.Result) << c.name;
         EXPECT_FALSE(out.Cancelled) << c.name;
         EXPECT_FALSE(out.ErrorTitle.empty()) << c.name;
+        EXPECT_EQ(FailureKindName(out.ErrorKind), std::string(FailureKindName(c.kind))) << c.name << ": " << out.ErrorText;
         if (c.text) {
             EXPECT_EQ(out.ErrorText, c.text) << c.name;
         } else {
-            EXPECT_NE(out.ErrorText.find("/nonexistent/poll.txt"), std::string::npos) << c.name << ": " << out.ErrorText;
+            EXPECT_NE(out.ErrorText.find(a.Path ? *a.Path : ""), std::string::npos) << c.name << ": " << out.ErrorText;
         }
     }
 }
@@ -101,6 +106,7 @@ TEST(RunForBinding, ACancelRequestEndsTheRun) {
     EXPECT_TRUE(out.Cancelled);
     EXPECT_FALSE(out.Result);
     EXPECT_EQ(out.ErrorText, "the run was cancelled");
+    EXPECT_EQ(out.ErrorKind, FailureKind::Cancelled);
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["dimensions"] = dimensions;
     out["notes"] = notes;
     out["metric"] = py::make_tuple(r.MetricMean, r.MetricSD);
-    out["aggregation"] = r.Aggregation;
+    out["aggregation"] = r.Scheme.name;
+    out["period_code"] = r.Scheme.code;
     out["years_per_period"] = r.YearsPerPeriod;
     out["begin"] = r.BeginDate;
     out["end"] = r.EndDate;

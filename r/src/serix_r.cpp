@@ -155,7 +155,7 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         Rcpp::Named("iterations") = iterations, Rcpp::Named("dimensions") = dimensions, Rcpp::Named("notes") = notes,
         Rcpp::Named("metric") = Rcpp::NumericVector::create(Rcpp::Named("mean") = r.MetricMean,
                                                             Rcpp::Named("sd") = r.MetricSD),
-        Rcpp::Named("aggregation") = r.Aggregation, Rcpp::Named("years_per_period") = r.YearsPerPeriod,
+        Rcpp::Named("aggregation") = std::string(r.Scheme.name), Rcpp::Named("years_per_period") = r.YearsPerPeriod,
         Rcpp::Named("query") = r.Query, Rcpp::Named("records_in_range") = r.RecordsInRange,
         Rcpp::Named("log") = r.LogText, Rcpp::Named("prn") = r.PrnText, Rcpp::Named("log_path") = r.LogPath,
         Rcpp::Named("prn_path") = r.PrnPath);

@@ -8,17 +8,6 @@ namespace serix {
 
 namespace {
 
-struct NamedAggregation {
-    const char* name;
-    Aggregation aggregation;
-};
-
-constexpr NamedAggregation kNamed[] = {{"daily", Aggregation::Daily},
-                                       {"monthly", Aggregation::Monthly},
-                                       {"quarterly", Aggregation::Quarterly},
-                                       {"annual", Aggregation::Annual},
-                                       {"years", Aggregation::MultiYear}};
-
 const char* ArgumentFor(PromptKind kind) {
     switch (kind) {
         case PromptKind::OutputRoot: return "root";
@@ -31,22 +20,10 @@ const char* ArgumentFor(PromptKind kind) {
 
 }  // namespace
 
-std::optional<Aggregation> AggregationNamed(const std::string& name) {
-    for (const NamedAggregation& n : kNamed)
-        if (name == n.name) return n.aggregation;
-    return std::nullopt;
-}
-
 Aggregation ParseAggregation(const std::string& name) {
     const std::optional<Aggregation> a = AggregationNamed(name);
-    if (!a) RaiseUsage(kProgramName, "Unknown aggregation \"" + name + "\": choose " + kAggregationNames + ".");
+    if (!a) RaiseUsage(kProgramName, "Unknown aggregation \"" + name + "\": choose " + AggregationChoicesText() + ".");
     return *a;
-}
-
-const char* AggregationName(Aggregation a) {
-    for (const NamedAggregation& n : kNamed)
-        if (a == n.aggregation) return n.name;
-    return "unknown";
 }
 
 std::vector<std::string> SplitDateEntry(const std::string& text) {
@@ -58,14 +35,7 @@ std::vector<std::string> SplitDateEntry(const std::string& text) {
     return parts;
 }
 
-std::size_t DateFieldsShown(Aggregation a) {
-    switch (a) {
-        case Aggregation::Daily: return 3;
-        case Aggregation::Monthly:
-        case Aggregation::Quarterly: return 2;
-        default: return 1;
-    }
-}
+std::size_t DateFieldsShown(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsShown()); }
 
 std::string UnansweredMessage(const UnansweredPrompt& u) {
     const std::string& text = u.Asked.Text;

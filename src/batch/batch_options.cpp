@@ -56,8 +56,10 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const
         ->check(CLI::IsMember(KindNameList(kinds)));
     app.add_option("--sheet", o.sheet, "the sheet of an .xlsx or .ods workbook, by name (default: the first)");
     app.add_option("--root", o.root, "output file name root (default: the file name before its first \".\")");
-    app.add_option("--aggregation", aggregation, "daily|monthly|quarterly|annual|years (default annual)")
-        ->check(CLI::IsMember({"daily", "monthly", "quarterly", "annual", "years"}));
+    std::string aggregationHelp;
+    for (const std::string& name : AggregationNameList()) aggregationHelp += (aggregationHelp.empty() ? "" : "|") + name;
+    app.add_option("--aggregation", aggregation, aggregationHelp + " (default annual)")
+        ->check(CLI::IsMember(AggregationNameList()));
     app.add_option("--years", years, "years per period, with --aggregation years");
     app.add_option("--begin", begin, "the panel's beginning year, period (month or quarter), day: Y[-P[-D]]");
     app.add_option("--end", end, "the same for the end; fields not given keep the panel's defaults");

@@ -41,7 +41,7 @@ TEST(RunForBinding, AFrameGivesTheReportOfTheSameRecordsInTheFile) {
     const BindingOutcome fromFrame = RunForBinding(frame, {});
     ASSERT_TRUE(fromFile.Result) << fromFile.ErrorText;
     ASSERT_TRUE(fromFrame.Result) << fromFrame.ErrorText;
-    EXPECT_EQ(fromFile.Result->Aggregation, "M");  // the bindings' default aggregation
+    EXPECT_STREQ(fromFile.Result->Scheme.name, "monthly");  // the bindings' default aggregation
     EXPECT_EQ(fromFrame.Result->PrnText, fromFile.Result->PrnText);
     EXPECT_EQ(fromFrame.Result->LogText.substr(0, fromFrame.Result->LogText.find('\r')),
               "Estimation Report for File: data frame");

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "api/option_names.h"
-#include "batch/command_line_exit.h"
+#include "platform/command_line_exit.h"
 
 #ifndef SERIX_VERSION
 #define SERIX_VERSION "unknown"

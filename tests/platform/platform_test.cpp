@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,30 @@ TEST(NumberText, AtMostOneLeadingSign) {
     }
     EXPECT_EQ(ParseDouble("-1e-2"), -0.01);
     EXPECT_EQ(ParseDouble("+1e+2"), 100.0);
+}
+
+// One shortest-text rule at each width: a float's text is its own shortest, not its double's.
+TEST(NumberText, ShortestTextReadsBackAtItsOwnWidth) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double x;
+        const char* asDouble;
+        const char* asFloat;
+    } cases[] = {
+        {0.1, "0.1", "0.1"},          {static_cast<double>(0.1f), "0.10000000149011612", "0.1"},
+        {54.321, "54.321", "54.321"}, {1e-7, "1e-07", "1e-07"},
+        {1e30, "1e+30", "1e+30"},     {-0.0, "-0", "-0"},
+        {3.0, "3", "3"},              {inf, "inf", "inf"},
+        {-inf, "-inf", "-inf"},       {std::nan(""), "nan", "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortestText(c.x), c.asDouble);
+        EXPECT_EQ(ShortestFloatText(static_cast<float>(c.x)), c.asFloat);
+        if (std::isfinite(c.x)) {
+            EXPECT_EQ(ParseDouble(ShortestText(c.x)), c.x);
+            EXPECT_EQ(ParseFloat(ShortestFloatText(static_cast<float>(c.x))), static_cast<float>(c.x));
+        }
+    }
 }
 
 TEST(Random, UniformDrawsInUnitInterval) {

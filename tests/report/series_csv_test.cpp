@@ -7,7 +7,7 @@
 
 #include "platform/number_format.h"
 #include "report/series_csv.h"
-#include "report/shortest_float.h"
+#include "platform/number_text.h"
 #include "support/regular_survey.h"
 #include "support/run_command.h"
 #include "support/text_fields.h"

@@ -129,6 +129,8 @@ TEST(FileKinds, AFileOfAnotherKindGainsALineNamingWhatItLooksLike) {
         {"text as worksheet", "A,1/1/1990,50,100\n", kFileWorksheet,
          "It looks like a text file: choose --kind ascii.",
          "It looks like a text file: choose the file type \"Ascii File *.txt *.csv\"."},
+        {"text as xlsx", "A,1/1/1990,50,100\n", kFileXlsx, "It looks like a text file: choose --kind ascii.",
+         "It looks like a text file: choose the file type \"Ascii File *.txt *.csv\"."},
         {"Stata as worksheet", "<stata_dta><header><release>118</release>"s, kFileWorksheet,
          "It looks like a Stata data set (.dta): choose --kind stata.",
          "It looks like a Stata data set (.dta): choose the file type \"Stata Dta File *.dta\"."},

@@ -30,9 +30,8 @@ public:
     const std::string& Title() const { return title_; }
     const std::string& Text() const { return text_; }
     FailureKind Kind() const { return kind_; }
-    // The same failure with more text after its own, and (optionally) another kind.
+    // The same failure with more text after its own.
     Failure Extended(const std::string& more) const { return Failure(title_, text_ + more, kind_); }
-    Failure As(FailureKind kind) const { return Failure(title_, text_, kind); }
 
 private:
     std::string title_;

@@ -159,6 +159,40 @@ TEST(NumberText, ShortestTextReadsBackAtItsOwnWidth) {
     }
 }
 
+// Each raise names its kind, so that callers act on the kind and never on the words.
+TEST(FailureKinds, EachRaiseCarriesItsKind) {
+    const struct {
+        void (*raise)();
+        FailureKind kind;
+        const char* name;
+        const char* textStart;
+    } cases[] = {
+        {[] { RaiseOverflow("x"); }, FailureKind::Arithmetic, "arithmetic", "Overflow: "},
+        {[] { RaiseTypeMismatch("x"); }, FailureKind::Arithmetic, "arithmetic", "Type mismatch: "},
+        {[] { RaiseDivisionByZero("x"); }, FailureKind::Arithmetic, "arithmetic", "Division by zero: "},
+        {[] { RaiseFileError("x"); }, FailureKind::File, "file", "File error: "},
+        {[] { RaiseOutOfMemory("x"); }, FailureKind::Memory, "memory", "Out of memory: "},
+        {[] { RaiseCheck("T", "x"); }, FailureKind::Check, "check", "x"},
+        {[] { RaiseInput("T", "x"); }, FailureKind::Input, "input", "x"},
+        {[] { RaiseUsage("T", "x"); }, FailureKind::Usage, "usage", "x"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << c.name << ": nothing raised";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.Kind(), c.kind) << c.name;
+            EXPECT_STREQ(FailureKindName(f.Kind()), c.name);
+            EXPECT_EQ(f.Text().rfind(c.textStart, 0), 0u) << f.Text();
+            // More words keep the kind and the title.
+            const Failure more = f.Extended(" (record 3)");
+            EXPECT_EQ(more.Kind(), c.kind);
+            EXPECT_EQ(more.Title(), f.Title());
+            EXPECT_EQ(more.Text(), f.Text() + " (record 3)");
+        }
+    }
+}
+
 TEST(Random, UniformDrawsInUnitInterval) {
     for (int i = 0; i < 10000; ++i) {
         const float u = NextUniform();

@@ -12,7 +12,7 @@ as_numbers <- function(x, column, what) {
   if (length(unreadable) > 0) {
     row <- unreadable[1]
     serix_stop("Serix", sprintf('Row %d of the data frame: the %s "%s" in column "%s" is not a number.',
-                                row, what, text[row], column))
+                                row, what, text[row], column), kind = "input")
   }
   numbers
 }
@@ -30,7 +30,7 @@ as_dates <- function(x, column) {
   if (is.character(x)) return(list(date_texts = x))
   if (is.numeric(x) || (is.logical(x) && all(is.na(x)))) return(list(dates = as.numeric(x)))
   serix_stop("Serix", sprintf(paste0('The date column "%s" holds %s values: give Dates, date texts or day numbers ',
-                                     "(30 December 1899 is day 0)."), column, class(x)[1]))
+                                     "(30 December 1899 is day 0)."), column, class(x)[1]), kind = "input")
 }
 
 frame_columns <- function(data, name, date, value, cases) {
@@ -38,13 +38,15 @@ frame_columns <- function(data, name, date, value, cases) {
   given <- list(name, date, value, cases)
   fields <- checked(.Call(serix_choose_columns, labels, nrow(data), given))$fields + 1L
   label <- function(i) labels[fields[i]]
-  columns <- list(
-    names = as.character(data[[fields[1]]]),
-    name_column = label(1),
+  # Numeric item names are named by the library's one shortest-text rule, as a file's are.
+  item <- data[[fields[1]]]
+  columns <- c(
+    if (is.numeric(item)) list(name_numbers = as.numeric(item)) else list(names = as.character(item)),
+    list(name_column = label(1),
     date_column = label(2),
     values = as_numbers(data[[fields[3]]], label(3), "value"),
     cases = as_numbers(data[[fields[4]]], label(4), "number of cases")
-  )
+  ))
   columns <- c(columns, as_dates(data[[fields[2]]], label(2)))
   # A query may name any other numeric column of one value per row (not a matrix of several).
   query <- setdiff(which(vapply(data, function(x) (is.numeric(x) || is.logical(x)) && NCOL(x) == 1, logical(1))),

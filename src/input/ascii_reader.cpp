@@ -6,6 +6,7 @@
 #include "input/ascii_fields.h"
 #include "input/column_recognition.h"
 #include "input/csv_hint.h"
+#include "input/file_kinds.h"
 #include "input/file_signature.h"
 #include "input/record_columns.h"
 #include "input/text_lines.h"
@@ -120,8 +121,8 @@ void CheckHeaderOrder(const RunState& st) {
     if (wrong.empty()) return;
     RaiseCheck(kFirstPassTitle, path + ", line 1: its column names put " + wrong +
                                     ", but an ASCII file is read by position: item name, date, value, number of cases."
-                                    " Read it as CSV with named columns (--kind csv in serix-batch, the file type "
-                                    "\"CSV File with Column Names\" in the window).");
+                                    " Read it as CSV with named columns (" +
+                                    KindChoiceForEither(KindRowOf(kFileCsv), st.Settings.KindChoice) + ").");
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ void PreRead(RunState& st) {
         CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle, st.Settings.KindChoice);
         PreReadLines(st);
     } catch (const Failure& f) {
-        const std::string hint = st.Ascii.DataLineCount < kHintedLines ? CsvKindHint(st.Settings.InputPath) : "";
+        const std::string hint = st.Ascii.DataLineCount < kHintedLines ? CsvKindHint(st.Settings.InputPath, st.Settings.KindChoice) : "";
         if (!hint.empty()) throw f.Extended(hint);
         if (st.Ascii.DataLineCount == 0) {
             const std::string emptiness = EmptinessLine(st.Settings.InputPath);

@@ -170,6 +170,12 @@ std::string KindChoiceText(const FileKindRow& row, KindWording wording) {
     return "--kind " + row.name;
 }
 
+std::string KindChoiceForEither(const FileKindRow& row, KindWording wording) {
+    if (wording == KindWording::FileType) return KindChoiceText(row, wording);
+    const std::string dialogName = row.dialogLabel.substr(0, row.dialogLabel.find(" *"));
+    return "--kind " + row.name + " in serix-batch, the file type \"" + dialogName + "\" in the window";
+}
+
 std::string LooksLikeText(const SniffedKind& sniffed, KindWording wording) {
     if (sniffed.row != nullptr) return sniffed.row->looksLike + ", which " + KindChoiceText(*sniffed.row, wording) + " reads";
     return sniffed.LooksLike();

@@ -83,6 +83,9 @@ SniffedKind SniffKind(std::string_view head, const FileKindTable& rows = FileKin
 // How a message names the kind to choose: serix-batch and the bindings by its flag ("--kind
 // xlsx"), the window by its file type ("the file type \"Excel Workbook *.xlsx\"").
 std::string KindChoiceText(const FileKindRow& row, KindWording wording);
+// The same for a message both front ends have shown alike: serix-batch's names both ("--kind csv in
+// serix-batch, the file type \"CSV File with Column Names\" in the window"), the window's its type.
+std::string KindChoiceForEither(const FileKindRow& row, KindWording wording);
 // "a Stata data set (.dta), which --kind stata reads"; a foreign file's own words.
 std::string LooksLikeText(const SniffedKind& sniffed, KindWording wording);
 

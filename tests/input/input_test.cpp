@@ -47,6 +47,7 @@ TEST(InputPath, SplitsDirectoryAndDefaultRoot) {
 #include "platform/day_serial.h"
 #include "platform/failure.h"
 #include "platform/memory_limit.h"
+#include "support/failure_of.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -550,6 +551,16 @@ TEST_F(AsciiReader, ACsvFileWithNamedColumnsIsPointedToTheCsvKind) {
             EXPECT_EQ(f.Text().find(hint) != std::string::npos, hinted) << name << ": " << f.Text();
         }
     }
+    // serix-batch's words name both front ends' choices, as before; the window's only its file type.
+    st.Settings.InputPath = dir.Write("poll.csv", named);
+    const std::string both = " (--kind csv in serix-batch, the file type \"CSV File with Column Names\" in the window).";
+    const Failure batch = testing::FailureOf([&] { PreRead(st); });
+    EXPECT_EQ(batch.Text().substr(batch.Text().size() - both.size()), both) << batch.Text();
+    st.Settings.KindChoice = KindWording::FileType;
+    const Failure window = testing::FailureOf([&] { PreRead(st); });
+    const std::string type = " (the file type \"CSV File with Column Names *.csv\").";
+    EXPECT_EQ(window.Text().substr(window.Text().size() - type.size()), type) << window.Text();
+    EXPECT_EQ(window.Text().find("--kind"), std::string::npos) << window.Text();
 }
 
 // An ASCII file is read by position: a header naming the fields in another order is refused, so
@@ -571,6 +582,11 @@ TEST_F(AsciiReader, AHeaderThatNamesTheFieldsOutOfPlaceIsRefused) {
     EXPECT_NE(FirstPassFailure("variable,date,n,value\n" + rows).Text().find("\"n\" (the number of cases) third, "
                                                                            "\"value\" (the value) fourth,"),
               std::string::npos);
+    // The window names its file type only.
+    st.Settings.KindChoice = KindWording::FileType;
+    const std::string window = FirstPassFailure("variable,date,n,value\n" + rows).Text();
+    const std::string type = " Read it as CSV with named columns (the file type \"CSV File with Column Names *.csv\").";
+    EXPECT_EQ(window.substr(window.size() - type.size()), type) << window;
     for (const char* header : {"Item,Date,Value,N", "VARNAME,date,index,ncases", "name,when,n_resp,pct", "varname,date,value,cases"}) {
         SCOPED_TRACE(header);
         ReadBoth(std::string(header) + "\nApprove,1990-01-15,55.5,1200\n");

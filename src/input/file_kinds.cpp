@@ -101,6 +101,13 @@ bool SameReader(const FileKindRow& a, const FileKindRow& b) {
     return a.code == b.code || (a.family != 0 && a.family == b.family);
 }
 
+const FileKindRow& FamilyHead(const FileKindRow& row, const FileKindTable& rows) {
+    if (row.family == 0) return row;
+    for (const FileKindRow& r : rows)
+        if (r.family == row.family) return r;
+    return row;
+}
+
 const FileKindRow* KindRow(int code, const FileKindTable& rows) {
     for (const FileKindRow& row : rows)
         if (row.code == code) return &row;
@@ -176,9 +183,13 @@ std::string KindChoiceForEither(const FileKindRow& row, KindWording wording) {
     return "--kind " + row.name + " in serix-batch, the file type \"" + dialogName + "\" in the window";
 }
 
+std::string LooksLikeText(const SniffedKind& sniffed, const FileKindRow& choose, KindWording wording) {
+    if (sniffed.row == nullptr) return sniffed.LooksLike();
+    return sniffed.row->looksLike + ", which " + KindChoiceText(choose, wording) + " reads";
+}
+
 std::string LooksLikeText(const SniffedKind& sniffed, KindWording wording) {
-    if (sniffed.row != nullptr) return sniffed.row->looksLike + ", which " + KindChoiceText(*sniffed.row, wording) + " reads";
-    return sniffed.LooksLike();
+    return sniffed.row != nullptr ? LooksLikeText(sniffed, *sniffed.row, wording) : sniffed.LooksLike();
 }
 
 }  // namespace serix

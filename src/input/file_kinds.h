@@ -51,6 +51,9 @@ const std::vector<ForeignSignature>& ForeignSignatures();
 
 // The rows read each other's files: one kind, or one family.
 bool SameReader(const FileKindRow& a, const FileKindRow& b);
+// The first row of row's family (row itself without one): the kind a table reader's message
+// tells to choose for any file of the family (--kind sav for a .zsav file too).
+const FileKindRow& FamilyHead(const FileKindRow& row, const FileKindTable& rows = FileKindRows());
 
 // The row of a kind code; nullptr for a code no row has (the records given in memory).
 const FileKindRow* KindRow(int code, const FileKindTable& rows = FileKindRows());
@@ -88,5 +91,7 @@ std::string KindChoiceText(const FileKindRow& row, KindWording wording);
 std::string KindChoiceForEither(const FileKindRow& row, KindWording wording);
 // "a Stata data set (.dta), which --kind stata reads"; a foreign file's own words.
 std::string LooksLikeText(const SniffedKind& sniffed, KindWording wording);
+// The same, naming `choose` as the kind to choose.
+std::string LooksLikeText(const SniffedKind& sniffed, const FileKindRow& choose, KindWording wording);
 
 }  // namespace serix

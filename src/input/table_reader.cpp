@@ -27,7 +27,9 @@ void CheckKindOfBytes(std::string_view bytes, const FileKindRow& row, const std:
     const SniffedKind sniffed = SniffKind(bytes);
     if (!sniffed.Known() || (sniffed.foreign != nullptr && !sniffed.foreign->tellsKind)) return;
     if (sniffed.row != nullptr && (sniffed.row->text || SameReader(*sniffed.row, row))) return;
-    throw Failure(title, path + " cannot be read as " + row.readAs + ": it looks like " + LooksLikeText(sniffed, wording) + ".",
+    const std::string looksLike =
+        sniffed.row != nullptr ? LooksLikeText(sniffed, FamilyHead(*sniffed.row), wording) : sniffed.LooksLike();
+    throw Failure(title, path + " cannot be read as " + row.readAs + ": it looks like " + looksLike + ".",
                   FailureKind::OtherKind);
 }
 

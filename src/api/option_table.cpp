@@ -46,7 +46,8 @@ void ApplyOutput(AnalysisOptions& o, const OptionValue& v) {
 void ApplyColumns(AnalysisOptions& o, const OptionValue& v) {
     for (const std::string& answer : v.Parts) {
         const std::size_t eq = answer.find('=');
-        o.Columns.emplace_back(UpperCase(answer.substr(0, eq)), eq == std::string::npos ? std::string() : answer.substr(eq + 1));
+        o.Columns.emplace_back(UpperCase(answer.substr(0, eq)),
+                               eq == std::string::npos ? std::string() : answer.substr(eq + 1));
     }
 }
 
@@ -55,9 +56,9 @@ const std::vector<OptionRow>& Rows() {
     static const std::vector<OptionRow> rows = {
         {.Name = "kind", .Flag = "--kind", .Type = T::Choice, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr,
-         .Help = "file type: " + Joined(KindNameList(), false) +
+         .Help = "file type: " + Joined(KindChoices(), false) +
                  " (default: by the file name's ending; .csv and unknown endings ascii)",
-         .Doc = "how a file is read: " + Joined(KindNameList(), true) + "; by default by the file name's ending.",
+         .Doc = "how a file is read: " + Joined(KindChoices(), true) + "; by default by the file name's ending.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.FileKind = ParseFileKind(v.Text); },
          .Choices = KindChoices},
         {.Name = "sheet", .Flag = "--sheet", .Type = T::Text, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
@@ -102,6 +103,12 @@ const std::vector<OptionRow>& Rows() {
          .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\"",
          .Doc = "count October to December with the following year.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Eccentric = v.Flag; }},
+        {.Name = "keep_zeros", .Flag = "--keep-zeros", .Type = T::Flag, .FrontEnds = kEveryFrontEnd,
+         .Default = "false", .BatchDefault = nullptr,
+         .Help = "count readings of exactly 0 (ties of net scores and leads) as readings, not as no reading",
+         .Doc = "count readings of exactly 0, and periods whose case-weighted mean is exactly 0, as readings "
+                "(ties of net scores and leads) instead of as no reading.",
+         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.KeepZeros = v.Flag; }},
         {.Name = "query", .Flag = "--query", .Type = T::Text, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr, .Help = "case selection (every kind but ascii)",
          .Doc = "a case selection such as `\"topic=1 and subtopic<3\"` over the numeric columns (of a data frame: "
@@ -133,7 +140,7 @@ const std::vector<OptionRow>& Rows() {
          .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandReplicates = static_cast<int>(v.Whole); }},
         {.Name = "seed", .Flag = "--seed", .Type = T::Seed, .FrontEnds = kEveryFrontEnd, .Default = "1",
-         .BatchDefault = nullptr, .Help = "the band's random seed (default 1)",
+         .BatchDefault = nullptr, .What = "The band's seed", .Help = "the band's random seed (default 1)",
          .Doc = "the band's random seed, a whole number from 0 to 2^64 - 1 (in R, seeds above 2^53 as text).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandSeed = v.Seed; }},
         {.Name = "threads", .Flag = "--threads", .Type = T::Whole, .FrontEnds = kEveryFrontEnd, .Default = "0",
@@ -237,7 +244,7 @@ ReadOption ReadOptionText(const OptionRow& row, const std::vector<std::string>& 
         case OptionType::Seed: {
             const std::optional<std::uint64_t> seed = SeedOf(text);
             if (!seed) {
-                read.Problem = "The band's seed is a whole number from 0 to 2^64 - 1, not " + text + ".";
+                read.Problem = std::string(row.What) + " is a whole number from 0 to 2^64 - 1, not " + text + ".";
                 return read;
             }
             v.Seed = *seed;

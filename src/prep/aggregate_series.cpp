@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/finite_check.h"
+#include "prep/matrix_readings.h"
 #include "prep/obs_key.h"
 #include "prep/period_of.h"
 #include "prep/prep_notes.h"
@@ -23,6 +24,20 @@ int PeriodOfRecord(const RunState& st, int i) {
         throw f.Extended(" (" + SeriesText(st.Obs.ObsName(i)) + ", record " + std::to_string(i) +
                                      ")");
     }
+}
+
+// The population standard deviation of sum / cases over the periods with cases.
+double SpreadOfMeans(const std::vector<double>& sum, const std::vector<double>& cases) {
+    std::vector<double> means;
+    for (std::size_t t = 1; t < sum.size(); ++t)
+        if (cases[t] > 0.0) means.push_back(sum[t] / cases[t]);
+    if (means.size() < 2) return 0.0;
+    double mean = 0.0;
+    for (const double m : means) mean += m;
+    mean /= static_cast<double>(means.size());
+    double squares = 0.0;
+    for (const double m : means) squares += (m - mean) * (m - mean);
+    return std::sqrt(squares / static_cast<double>(means.size()));
 }
 
 }  // namespace
@@ -46,7 +61,12 @@ void AggregateSeries(RunState& st) {
     int runPeriod = 0;
     std::int64_t previous = 0;
     std::int32_t withoutPeriod = 0;
+    const bool keepZeros = st.Settings.KeepZeros;
     std::vector<int> zeroCells(static_cast<std::size_t>(series.NumSeries) + 1, 0);
+    std::vector<bool> negative(static_cast<std::size_t>(series.NumSeries) + 1, false);
+    // Every reading pooled by period, for the spread of the readings themselves.
+    std::vector<double> pooledSum(static_cast<std::size_t>(numPeriods) + 1, 0.0);
+    std::vector<double> pooledCases(pooledSum.size(), 0.0);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -59,8 +79,14 @@ void AggregateSeries(RunState& st) {
             RaiseNotFinite("the average of " + SeriesText(series.SeriesNames(runSeries)) + " in " +
                                PeriodText(st.Settings, runPeriod),
                            cell, "the aggregation of its readings (cases times values add up to " + FloatText(w) + ")");
-        series.SeriesMatrix(runSeries, runPeriod) = cell;
-        if (cell == 0.0f) ++zeroCells[static_cast<std::size_t>(runSeries)];
+        const std::size_t s = static_cast<std::size_t>(runSeries);
+        if (cell < 0.0f) negative[s] = true;
+        if (cell == 0.0f && keepZeros) {
+            series.SeriesMatrix(runSeries, runPeriod) = kKeptZeroCell;
+        } else {
+            series.SeriesMatrix(runSeries, runPeriod) = cell;
+            if (cell == 0.0f) ++zeroCells[s];
+        }
         runSeries = 0;
     };
 
@@ -74,6 +100,10 @@ void AggregateSeries(RunState& st) {
         }
         const float count = static_cast<float>(obs.ObsCases(i));
         const float weighted = count * obs.ObsValue(i);
+        if ((keepZeros || obs.ObsValue(i) != 0.0f) && std::isfinite(obs.ObsValue(i))) {
+            pooledSum[static_cast<std::size_t>(period)] += static_cast<double>(count) * obs.ObsValue(i);
+            pooledCases[static_cast<std::size_t>(period)] += count;
+        }
         if (runSeries == 0 || obs.ObsKey(i) != previous) {
             closeRun();
             w = weighted;
@@ -87,8 +117,9 @@ void AggregateSeries(RunState& st) {
         previous = obs.ObsKey(i);
     }
     closeRun();
+    series.PooledMeansSD = SpreadOfMeans(pooledSum, pooledCases);
     NoteRecordsWithoutPeriod(st, withoutPeriod);
-    NoteZeroReadings(st, zeroCells);
+    NoteZeroReadings(st, zeroCells, negative);
 
     // Taken from the list of names rather than moved within ObsName: a series without a record in
     // range would let that move overwrite names of records not yet read.

@@ -315,3 +315,22 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
         timer.cancel()
     # The module is usable again after the interrupt.
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
+
+
+def test_an_error_names_its_kind_for_callers_that_act_on_it(example, tmp_path):
+    text = tmp_path / "poll.txt"
+    text.write_text("A,1/1/1990,50,100\n")
+    cases = [
+        (lambda: serix.analyze(str(example), aggregation="fortnightly"), "usage", None),
+        (lambda: serix.analyze(pd.read_csv(example).iloc[0:0]), "input", None),
+        (lambda: serix.analyze(str(tmp_path / "missing.txt")), "file", None),
+        # A text file read as Stata: the reader's message, then what the file looks like.
+        (lambda: serix.analyze(str(text), kind="stata", output=tmp_path / "out"), "input",
+         "\nIt looks like a text file: choose --kind ascii."),
+    ]
+    for run, kind, ending in cases:
+        with pytest.raises(serix.Error) as raised:
+            run()
+        assert raised.value.kind == kind, raised.value
+        if ending is not None:
+            assert raised.value.text.endswith(ending), raised.value.text

@@ -55,7 +55,9 @@ paths written, or \code{NULL}).
 }
 \details{
 A run that Serix ends raises a condition of class \code{serix_error} whose message is Serix's
-title and text, also given as its fields \code{title} and \code{text}. An interrupt (Ctrl-C, Esc)
+title and text, also given as its fields \code{title} and \code{text}, with \code{kind}: what kind of
+fault it was (\code{"input"}, \code{"other-kind"}, \code{"usage"}, \code{"arithmetic"}, \code{"file"},
+\code{"memory"}, \code{"cancelled"} or \code{"check"}), for handlers that act on it. An interrupt (Ctrl-C, Esc)
 during a run stops it as R's own interrupt does: handlers of \code{interrupt} see it, \code{try}
 and handlers of errors do not.
 }

@@ -6,6 +6,7 @@
 #include "api/analysis.h"
 #include "api/check_options.h"
 #include "api/result_band.h"
+#include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/failure.h"
 #include "platform/random.h"
@@ -95,7 +96,7 @@ std::string DirectoryPrefix(const std::string& dir) {
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
     const int kind = o.Records ? kFileRecords : o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
-    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseCheck(kProgramName, *problem);
+    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseUsage(kProgramName, *problem);
 
     // One run of the program draws from a generator seeded as a fresh process's.
     std::mt19937 generator;

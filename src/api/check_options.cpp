@@ -2,6 +2,7 @@
 
 #include "api/option_names.h"
 #include "api/option_table.h"
+#include "input/file_kinds.h"
 #include "platform/number_text.h"
 
 namespace serix {
@@ -29,10 +30,11 @@ std::optional<std::string> CheckAnalysisOptions(const AnalysisOptions& o, int fi
                AggregationName(o.AggregationChoice) + " aggregation.";
     if (auto p = DateFieldsProblem(o.Begin, "beginning", o.AggregationChoice)) return p;
     if (auto p = DateFieldsProblem(o.End, "end", o.AggregationChoice)) return p;
-    if (o.Query && fileKind == kFileAscii)
+    const FileKindRow* row = KindRow(fileKind);
+    if (o.Query && row != nullptr && !row->namedColumns)
         return "The case selection applies to files with named columns (every kind but ASCII) and records given "
                "in memory; " + o.InputPath + " is read as an ASCII file.";
-    if (o.Sheet && fileKind != kFileXlsx && fileKind != kFileOds)
+    if (o.Sheet && (row == nullptr || !row->sheets))
         return "A sheet is chosen in an .xlsx or .ods workbook only; " + o.InputPath + " is read as another kind.";
     for (const auto& [field, answer] : o.Columns)
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")

@@ -14,19 +14,6 @@ namespace serix {
 // naming it and the choices.
 Aggregation ParseAggregation(const std::string& name);
 
-// The file kinds by the names serix-batch --kind and the bindings take.
-struct NamedFileKind {
-    const char* name;
-    int kind;
-};
-inline constexpr NamedFileKind kFileKinds[] = {
-    {"stata", kFileStata}, {"worksheet", kFileWorksheet}, {"ascii", kFileAscii}, {"csv", kFileCsv},
-    {"xlsx", kFileXlsx},   {"ods", kFileOds},             {"sav", kFileSav},     {"zsav", kFileZsav},
-    {"por", kFilePor},     {"sas7bdat", kFileSas7bdat}};
-
-// A name of kFileKinds as its FileKindCode; any other text raises Failure naming the choices.
-int ParseFileKind(const std::string& name);
-
 // "1990-3-15" as the fields year, period, day; "1990" as one field. A trailing "-" leaves an
 // empty last field, which keeps the panel's value.
 std::vector<std::string> SplitDateEntry(const std::string& text);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
@@ -26,11 +27,7 @@ std::string Joined(const std::vector<std::string>& names, bool words) {
     return text;
 }
 
-std::vector<std::string> KindChoices() {
-    std::vector<std::string> names;
-    for (const NamedFileKind& k : kFileKinds) names.push_back(k.name);
-    return names;
-}
+std::vector<std::string> KindChoices() { return KindNameList(); }
 
 // "dir/root" as the directory the files go to and their root; a path that ends in a separator
 // names no root.
@@ -39,7 +36,7 @@ void ApplyOutput(AnalysisOptions& o, const OptionValue& v) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::string root = slash == std::string::npos ? path : path.substr(slash + 1);
     if (root.empty())
-        RaiseCheck(kProgramName, "output \"" + path + "\" names a directory; give the directory and the file name "
+        RaiseUsage(kProgramName, "output \"" + path + "\" names a directory; give the directory and the file name "
                                  "root, as in \"out/poll\" for out/poll.log and out/poll.Prn.");
     o.WriteFiles = true;
     o.OutputDir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -162,7 +159,7 @@ const std::vector<OptionRow>& Rows() {
     return rows;
 }
 
-[[noreturn]] void Refuse(const std::string& text) { RaiseCheck(kProgramName, text); }
+[[noreturn]] void Refuse(const std::string& text) { RaiseUsage(kProgramName, text); }
 
 std::optional<std::uint64_t> SeedOf(const std::string& text) {
     if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "platform/failure.h"
 #include "support/failure_of.h"
 

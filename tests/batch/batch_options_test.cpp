@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "batch/batch_options.h"
-#include "input/input_path.h"
+#include "input/file_kinds.h"
+#include "support/demo_kind.h"
 
 namespace serix {
 namespace {
@@ -182,6 +183,31 @@ TEST(BatchOptions, HelpAndVersionExitWithZero) {
     const ParsedCommandLine version = Parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.output.find("serix-batch"), std::string::npos);
+}
+
+// A kind added as one row of the table: --kind takes its name, its ending implies it and the help
+// lists it, with no other change to serix-batch.
+TEST(BatchOptions, ANewKindRowIsAllTheCommandLineNeeds) {
+    const FileKindTable kinds = testing::TableWithDemoKind();
+    auto parse = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), "serix-batch");
+        return ParseBatchCommandLine(static_cast<int>(args.size()), args.data(), kinds);
+    };
+    const ParsedCommandLine named = parse({"--kind", "demo", "poll.txt"});
+    ASSERT_TRUE(named.options.has_value()) << named.error;
+    EXPECT_EQ(named.options->Analysis.FileKind, testing::kDemoKind);
+    const ParsedCommandLine ending = parse({"poll.demo"});
+    ASSERT_TRUE(ending.options.has_value()) << ending.error;
+    EXPECT_EQ(ending.options->Analysis.FileKind, testing::kDemoKind);
+    // It takes its columns by name, as every kind but ASCII.
+    EXPECT_TRUE(parse({"--query", "topic=1", "poll.demo"}).options.has_value());
+    EXPECT_EQ(parse({"--sheet", "Data", "poll.demo"}).exitCode, 2);
+    const ParsedCommandLine help = parse({"--help"});
+    EXPECT_NE(help.output.find("SAS .sas7bdat or Demo .demo"), std::string::npos) << help.output;
+    // --kind's help lists the table's names, as the option table takes them from it.
+    EXPECT_NE(Parse({"--help"}).output.find("file type: " + KindNames("|", "|")), std::string::npos);
+    // The table itself has no such kind.
+    EXPECT_EQ(Parse({"--kind", "demo", "poll.txt"}).exitCode, 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "input/file_kinds.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "ui/window_support.h"
@@ -23,14 +24,14 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     ASSERT_EQ(modals.fileDialogs.size(), 1u);
     std::vector<std::string> types;
     for (const FileType& t : modals.fileDialogs[0]) types.push_back(t.description);
-    // The first three keep their places (their positions are the FileKind numbers); the table
+    // The first three keep their places (the original dialog's positions); the table
     // kinds follow in the order of their numbers.
     EXPECT_EQ(types, std::vector<std::string>({"Stata Dta File *.dta", "Worksheet *.wk1", "Ascii File *.txt *.csv",
                                                "CSV File with Column Names *.csv", "Excel Workbook *.xlsx",
                                                "OpenDocument Spreadsheet *.ods", "SPSS Data File *.sav",
                                                "SPSS Compressed Data File *.zsav", "SPSS Portable File *.por",
                                                "SAS Data Set *.sas7bdat"}));
-    ASSERT_EQ(modals.fileDialogs[0].size(), static_cast<std::size_t>(kLastFileKind));
+    ASSERT_EQ(modals.fileDialogs[0].size(), FileKindRows().size());
     ASSERT_EQ(modals.asked.size(), 1u);
     EXPECT_EQ(modals.asked[0].prompt, "Enter Output File Name Root");
     EXPECT_EQ(modals.asked[0].title, "Serix");

@@ -233,3 +233,23 @@ test_that("a file's failure carries Serix's title and text", {
   expect_equal(e$text, paste0(bad, ', data line 2 (line 3 of the file): the date field "1990-13-01" is not a date ',
                               "(month/day/year or year-month-day)."))
 })
+
+test_that("a failure names its kind for handlers that act on it", {
+  text <- tempfile(fileext = ".txt")
+  writeLines("A,1/1/1990,50,100", text)
+  frame <- read.csv(example_path())
+  cases <- list(
+    list(list(frame, aggregation = "fortnightly"), "usage"),
+    list(list(frame[0, ]), "input"),
+    list(list(tempfile(fileext = ".txt")), "file"),
+    list(list(text, kind = "stata", output = tempfile()), "input")
+  )
+  for (case in cases) {
+    e <- tryCatch(do.call(analyze, case[[1]]), serix_error = function(e) e)
+    expect_s3_class(e, "serix_error")
+    expect_equal(e$kind, case[[2]], label = conditionMessage(e))
+  }
+  # A text file read as Stata: the reader's message, then what the file looks like.
+  e <- tryCatch(analyze(text, kind = "stata", output = tempfile()), serix_error = function(e) e)
+  expect_true(endsWith(e$text, "\nIt looks like a text file: choose --kind ascii."), label = e$text)
+})

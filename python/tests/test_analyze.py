@@ -153,8 +153,8 @@ def test_missing_values_and_counts_follow_the_file_rules(example):
 
 
 @pytest.mark.parametrize("change, arguments, message", [
-    (None, dict(aggregation="weekly"),
-     'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    (None, dict(aggregation="fortnightly"),
+     'Serix: Unknown aggregation "fortnightly": choose daily, weekly, monthly, quarterly, annual or years.'),
     (None, dict(date="Datum"),
      'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
     (lambda f: f[["Item", "Date", "Value"]], {},

@@ -5,6 +5,7 @@
 
 #include "api/analysis.h"
 #include "api/check_options.h"
+#include "api/week_entries.h"
 #include "estimate/band.h"
 #include "input/input_path.h"
 #include "platform/number_text.h"
@@ -137,8 +138,11 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Query.StrictQuery = o.StrictQuery;
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
-    ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
-    ApplyDateEntries(st, o.End, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
+    const PeriodScheme& scheme = st.Settings.Scheme;
+    ApplyDateEntries(st, PanelDateFields(scheme, o.Begin, true), PanelField::BeginYear, PanelField::BeginPeriod,
+                     PanelField::BeginDay);
+    ApplyDateEntries(st, PanelDateFields(scheme, o.End, false), PanelField::EndYear, PanelField::EndPeriod,
+                     PanelField::EndDay);
     st.Settings.NumDimensions = o.Dimensions;
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;

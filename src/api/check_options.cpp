@@ -11,9 +11,12 @@ namespace {
 [[noreturn]] void Refuse(const std::string& text) { RaiseCheck(kProgramName, text); }
 
 void CheckDateFields(const std::vector<std::string>& fields, const char* which, Aggregation a) {
-    const std::size_t shown = DateFieldsShown(a);
+    const std::size_t shown = DateFieldsTaken(a);
     if (fields.size() <= shown) return;
-    const char* form = shown == 3 ? "year, month and day" : shown == 2 ? "year and period" : "the year";
+    const char* form = SchemeOf(a).takesDates ? "year and week, or a date"
+                       : shown == 3           ? "year, month and day"
+                       : shown == 2           ? "year and period"
+                                              : "the year";
     Refuse(std::string("The ") + which + " of the range takes " + form + " with the " + AggregationName(a) +
            " aggregation, not " + IntText(static_cast<long long>(fields.size())) + " fields.");
 }
@@ -26,6 +29,9 @@ void CheckAnalysisOptions(const AnalysisOptions& o, int fileKind) {
         Refuse("The number of dimensions to extract is 1 or 2, not " + IntText(o.Dimensions) + ".");
     if (o.Years && o.AggregationChoice != Aggregation::MultiYear)
         Refuse(std::string("A number of years goes with the aggregation by years, not with the ") +
+               AggregationName(o.AggregationChoice) + " aggregation.");
+    if (o.Eccentric && !SchemeOf(o.AggregationChoice).eccentricApplies)
+        Refuse(std::string("The eccentric calendar moves dates of months and quarters; it does not apply to the ") +
                AggregationName(o.AggregationChoice) + " aggregation.");
     CheckDateFields(o.Begin, "beginning", o.AggregationChoice);
     CheckDateFields(o.End, "end", o.AggregationChoice);

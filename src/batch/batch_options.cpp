@@ -66,7 +66,8 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--aggregation", aggregation, aggregationHelp + " (default annual)")
         ->check(CLI::IsMember(AggregationNameList()));
     app.add_option("--years", years, "years per period, with --aggregation years");
-    app.add_option("--begin", begin, "the panel's beginning year, period (month or quarter), day: Y[-P[-D]]");
+    app.add_option("--begin", begin, "the panel's beginning year, period (month, quarter or week), day: Y[-P[-D]]; "
+                                     "weekly also 2016-W07 or a date (its week)");
     app.add_option("--end", end, "the same for the end; fields not given keep the panel's defaults");
     app.add_option("--dimensions", o.dimensions, "1|2 (default 1)")->check(CLI::IsMember({1, 2}));
     app.add_flag("--no-smoothing", noSmoothing, "untick \"Smoothing on Raw Data Series\"");
@@ -110,11 +111,16 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     }
     if (!begin.empty()) o.begin = SplitDateEntry(begin);
     if (!end.empty()) o.end = SplitDateEntry(end);
-    const std::size_t shown = DateFieldsShown(o.aggregation);
+    const std::size_t shown = DateFieldsTaken(o.aggregation);
     if (o.begin.size() > shown || o.end.size() > shown) {
-        const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
+        const char* form = SchemeOf(o.aggregation).takesDates ? "Y, Y-Www, Y-W or Y-M-D"
+                           : shown == 3                          ? "Y[-M[-D]]"
+                           : shown == 2                          ? "Y[-P]"
+                                                                 : "Y";
         return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregation);
     }
+    if (o.eccentric && !SchemeOf(o.aggregation).eccentricApplies)
+        return usage("--eccentric does not apply to --aggregation " + aggregation);
     if ((o.query || !o.columns.empty()) && o.fileKind == kFileAscii)
         return usage("--query and --column apply to input with named columns (every kind but ascii)");
     if (o.sheet && o.fileKind != kFileXlsx && o.fileKind != kFileOds)

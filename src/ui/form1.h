@@ -112,7 +112,7 @@ private:
               *txtBeginDay = nullptr, *txtEndDay = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
     QRadioButton *optDaily = nullptr, *optMonthly = nullptr, *optQuarterly = nullptr, *optAnnual = nullptr,
-                 *optMultiYear = nullptr;
+                 *optMultiYear = nullptr, *optWeekly = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *lblBeginPeriod = nullptr, *lblEndPeriod = nullptr,
            *lblBeginDay = nullptr, *lblEndDay = nullptr, *Label6 = nullptr, *lblCount = nullptr, *lblStatus = nullptr;
 };

@@ -150,7 +150,7 @@ void Form1::ShowPanelTexts() {
 
 void Form1::cmdAggOK_Click() {
     for (QWidget* w : std::initializer_list<QWidget*>{optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear,
-                                                      cmdAggOK})
+                                                      optWeekly, cmdAggOK})
         w->hide();
     cmdCancel->setEnabled(true);
 
@@ -159,9 +159,17 @@ void Form1::cmdAggOK_Click() {
     if (optMonthly->isChecked()) choice = Aggregation::Monthly;
     if (optQuarterly->isChecked()) choice = Aggregation::Quarterly;
     if (optMultiYear->isChecked()) choice = Aggregation::MultiYear;
-    if (choice == Aggregation::Quarterly) {
-        ShowLabelText(lblBeginPeriod, "Quarter");
-        ShowLabelText(lblEndPeriod, "Quarter");
+    if (optWeekly->isChecked()) choice = Aggregation::Weekly;
+    // The period boxes are captioned "Month" from the start; other parts of a year rename them.
+    const PeriodScheme& scheme = SchemeOf(choice);
+    if (scheme.partWord != nullptr && std::string(scheme.partWord) != "Month") {
+        ShowLabelText(lblBeginPeriod, QString::fromLatin1(scheme.partWord));
+        ShowLabelText(lblEndPeriod, QString::fromLatin1(scheme.partWord));
+    }
+    // Weeks cross month and year ends freely: the eccentric calendar has nothing to move.
+    if (!scheme.eccentricApplies) {
+        chkEccentric->setChecked(false);
+        chkEccentric->setEnabled(false);
     }
     if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;
 

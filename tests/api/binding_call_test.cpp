@@ -67,8 +67,8 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         const char* text;
     };
     const Case cases[] = {
-        {"unknown aggregation", [](BindingArguments& a) { a.Aggregation = "weekly"; },
-         "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years."},
+        {"unknown aggregation", [](BindingArguments& a) { a.Aggregation = "fortnightly"; },
+         "Unknown aggregation \"fortnightly\": choose daily, weekly, monthly, quarterly, annual or years."},
         {"unknown kind", [](BindingArguments& a) { a.Kind = "spss"; },
          "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat."},
         {"years without their number", [](BindingArguments& a) { a.Aggregation = "years"; },

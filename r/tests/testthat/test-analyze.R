@@ -148,8 +148,8 @@ test_that("bad arguments are serix errors with the message", {
   texts$Value <- as.character(texts$Value)
   texts$Value[3] <- "n/a"
   cases <- list(
-    list(list(frame, aggregation = "weekly"),
-         'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    list(list(frame, aggregation = "fortnightly"),
+         'Serix: Unknown aggregation "fortnightly": choose daily, weekly, monthly, quarterly, annual or years.'),
     list(list(frame, date = "Datum"),
          'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
     list(list(frame[c("Item", "Date", "Value")]),

@@ -24,6 +24,8 @@ def without_file_line(log):
     (["--aggregation", "years", "--years", "4", "--no-smoothing"], dict(aggregation="years", years=4, smoothing=False)),
     (["--aggregation", "quarterly", "--begin", "1980-2", "--end", "1999-3"],
      dict(aggregation="quarterly", begin=(1980, 2), end="1999-3")),
+    (["--aggregation", "weekly", "--begin", "1999-W50", "--end", "2001-01-03"],
+     dict(aggregation="weekly", begin="1999-W50", end=(2001, 1, 3))),
 ])
 def test_a_file_gives_the_bytes_and_numbers_of_serix_batch(example, tmp_path, flags, arguments):
     run_batch(*flags, example)

@@ -64,9 +64,11 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         Dates may be datetime64, date objects, texts (month/day/year or year-month-day) or day
         numbers (30 December 1899 is day 0). A missing value leaves its record out; a missing or
         zero number of cases counts as 1000; a missing date or item name is refused.
-    aggregation: "daily", "monthly", "quarterly", "annual" or "years" (with `years`).
+    aggregation: "daily", "weekly" (ISO 8601 weeks), "monthly", "quarterly", "annual" or "years"
+        (with `years`).
     dimensions: 1 or 2.
-    begin, end: the range, as 1990, "1990-3" or (1990, 3, 15) as the aggregation shows it; by
+    begin, end: the range, as 1990, "1990-3" or (1990, 3, 15) as the aggregation shows it; weekly
+        also "2016-W07", a date (its week) or a year alone (its first or last ISO week); by
         default the data's.
     query: a case selection such as "topic=1 and subtopic<3" over the numeric columns (of a data
         frame: any but the date column).

@@ -21,14 +21,15 @@ analyze(data, aggregation = "monthly", dimensions = 1, years = NULL, begin = NUL
   third and fourth column. Dates may be \code{Date}, \code{POSIXct}, texts (month/day/year or
   year-month-day) or day numbers (30 December 1899 is day 0). A missing value leaves its record
   out; a missing or zero number of cases counts as 1000; a missing date or item name is an error.}
-\item{aggregation}{\code{"daily"}, \code{"monthly"}, \code{"quarterly"}, \code{"annual"} or
-  \code{"years"} (with \code{years}).}
+\item{aggregation}{\code{"daily"}, \code{"weekly"} (ISO 8601 weeks), \code{"monthly"},
+  \code{"quarterly"}, \code{"annual"} or \code{"years"} (with \code{years}).}
 \item{dimensions}{1 or 2.}
 \item{years}{the years per period with \code{aggregation = "years"}.}
 \item{begin, end}{the range as 1990, \code{"1990-3"} or \code{c(1990, 3, 15)}, with as many fields
-  as the aggregation shows; by default the data's.}
+  as the aggregation shows; weekly also \code{"2016-W07"}, a date (its week) or a year alone (its
+  first or last ISO week); by default the data's.}
 \item{smoothing}{exponential smoothing of the estimated passes.}
-\item{eccentric}{count October to December with the following year.}
+\item{eccentric}{count October to December with the following year (not with weekly periods).}
 \item{query}{a case selection such as \code{"topic=1 and subtopic<3"} over the numeric columns
   (of a data frame: any but the date column).}
 \item{name, date, value, cases}{the data frame's columns of the four record fields.}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/run_command.h"
+#include "support/text_fields.h"
 #include "support/temp_dir.h"
 
 namespace serix::testing {
@@ -23,24 +24,9 @@ const char* const kAroundNewYear =
     "B,2016-01-04,45,100\n"
     "B,2016-01-13,50,100\n";
 
-std::vector<std::string> Split(const std::string& text, char by) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == by) {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
-}
-
 // The lines of a file with CR LF ends; a line without its CR fails the test.
 std::vector<std::string> CrLfLines(const std::string& text) {
-    std::vector<std::string> lines = Split(text, '\n');
+    std::vector<std::string> lines = Fields(text, '\n');
     EXPECT_TRUE(lines.back().empty()) << "the last line has no line end";
     lines.pop_back();
     for (std::string& l : lines) {
@@ -67,7 +53,7 @@ TEST(WeeklyEndToEnd, SeriesFileReportAndLabelsUseIsoWeeks) {
         {"2015", "52", "2"}, {"2015", "53", "2"}, {"2016", "1", "1"}, {"2016", "2", "2"}};
     ASSERT_EQ(prn.size(), expected.size());
     for (std::size_t i = 0; i < prn.size(); ++i) {
-        const std::vector<std::string> f = Split(prn[i], '\t');
+        const std::vector<std::string> f = Fields(prn[i], '\t');
         ASSERT_EQ(f.size(), 5u) << prn[i];
         EXPECT_EQ(f[0], expected[i][0]) << prn[i];
         EXPECT_EQ(f[1], expected[i][1]) << prn[i];

@@ -13,7 +13,7 @@ namespace {
 void CheckDateFields(const std::vector<std::string>& fields, const char* which, Aggregation a) {
     const std::size_t shown = DateFieldsTaken(a);
     if (fields.size() <= shown) return;
-    const char* form = SchemeOf(a).takesDates ? "year and week, or a date"
+    const char* form = SchemeOf(a).takesDates ? "a year and week or a date"
                        : shown == 3           ? "year, month and day"
                        : shown == 2           ? "year and period"
                                               : "the year";

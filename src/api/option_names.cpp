@@ -3,23 +3,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "api/option_table.h"
 #include "platform/failure.h"
 
 namespace serix {
-
-namespace {
-
-const char* ArgumentFor(PromptKind kind) {
-    switch (kind) {
-        case PromptKind::OutputRoot: return "root";
-        case PromptKind::NumberOfYears: return "years";
-        case PromptKind::MissingColumn: return "columns";
-        case PromptKind::QueryCondition: return "query";
-    }
-    return "an argument";
-}
-
-}  // namespace
 
 Aggregation ParseAggregation(const std::string& name) {
     const std::optional<Aggregation> a = AggregationNamed(name);
@@ -53,7 +40,7 @@ std::string UnansweredMessage(const UnansweredPrompt& u) {
     const std::string first = text.substr(0, text.find('\r'));
     const std::string what = u.Asked.Kind == PromptKind::MissingColumn
                                  ? "columns with " + u.Asked.Field + " = the column's number in the list"
-                                 : std::string(ArgumentFor(u.Asked.Kind));
+                                 : std::string(OptionAnswering(u.Asked.Kind, FrontEnd::Binding)->Name);
     return "the prompt \"" + first + "\" needs an answer: give " + what;
 }
 

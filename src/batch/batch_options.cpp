@@ -138,6 +138,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     const Aggregation aggregation = ParseAggregation(aggregationName);  // CLI11 has checked the name
     const int fileKind = Given(texts, "kind") ? ParseFileKind(TextOf(texts, "kind")) : FileKindFromName(input);
 
+    auto flag = [&](const char* name) { return Given(texts, name) && TextOf(texts, name) == "true"; };
     if (Given(texts, "years")) {
         if (aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
     } else if (aggregation == Aggregation::MultiYear) {
@@ -152,7 +153,7 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
                                                                : "Y";
         return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregationName);
     }
-    if (Given(texts, "eccentric") && TextOf(texts, "eccentric") == "true" && !SchemeOf(aggregation).eccentricApplies)
+    if (flag("eccentric") && !SchemeOf(aggregation).eccentricApplies)
         return usage("--eccentric does not apply to --aggregation " + aggregationName);
     if ((Given(texts, "query") || Given(texts, "columns")) && fileKind == kFileAscii)
         return usage("--query and --column apply to input with named columns (every kind but ascii)");
@@ -170,7 +171,6 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     if (Given(texts, "plot") && TextOf(texts, "plot").empty()) return usage("--plot needs a file name");
 
     BatchOptions o;
-    auto flag = [&](const char* name) { return Given(texts, name) && TextOf(texts, name) == "true"; };
     o.quiet = flag("quiet");
     o.csv = flag("csv");
     o.json = flag("json");

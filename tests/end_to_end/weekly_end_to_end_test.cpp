@@ -99,6 +99,27 @@ TEST(WeeklyEndToEnd, EveryFormOfTheRangeNamesItsWeeks) {
     }
 }
 
+// The band resamples items over the same weeks: the estimate lies inside it, week by week, and the
+// series file keeps its bytes.
+TEST(WeeklyEndToEnd, TheBandCoversTheWeeks) {
+    TempDir dir;
+    const std::string input = dir.Write("weeks.txt", kAroundNewYear);
+    ASSERT_EQ(RunBatchExe({"--aggregation", "weekly", "--quiet", input}).exitCode, 0);
+    const std::string prn = ReadFile(dir.File("weeks.Prn"));
+    const CommandResult r = RunBatchExe({"--aggregation", "weekly", "--band", "20", "--csv", "--quiet", input});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir.File("weeks.Prn")), prn);
+    const std::vector<std::string> rows = TextLines(ReadFile(dir.File("weeks.series.csv")));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "dimension,period,label,start,end,value,items,pairs,lower,upper");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string> f = Fields(rows[i], ',');
+        ASSERT_EQ(f.size(), 10u) << rows[i];
+        EXPECT_LE(std::stod(f[8]), std::stod(f[5])) << rows[i];
+        EXPECT_GE(std::stod(f[9]), std::stod(f[5])) << rows[i];
+    }
+}
+
 TEST(WeeklyEndToEnd, UsageErrorsExitWithTwo) {
     TempDir dir;
     const std::string input = dir.Write("weeks.txt", kAroundNewYear);

@@ -7,7 +7,8 @@ readings on random days. serix-batch runs it weekly and monthly; each series is 
 the truth's mean over the same weeks (ISO weeks by Python's date.isocalendar(), independent of
 the program's week arithmetic) or months. Not run by CI; prints one line per set and the mean.
 
-    python3 tools/weekly_study.py [path/to/serix-batch] [sets]   (defaults build/rel/serix-batch, 5)
+    python3 tools/weekly_study.py [path/to/serix-batch] [sets] [--no-smoothing]
+                                  (defaults build/rel/serix-batch, 5, smoothing on)
 """
 import datetime
 import os
@@ -40,15 +41,18 @@ def generate(seed):
     return latent, rows
 
 
-def truth_means(latent, key):
+def truth_means(latent, key, days_in):
+    """The truth's mean over each period that lies wholly inside the range (a month cut by the
+    range's ends would compare a few days' truth with a thinly read estimate)."""
     groups = {}
     for t in range(DAYS):
-        groups.setdefault(key(FIRST + datetime.timedelta(days=t)), []).append(latent[t])
-    return {k: statistics.fmean(v) for k, v in groups.items()}
+        day = FIRST + datetime.timedelta(days=t)
+        groups.setdefault(key(day), []).append((day, latent[t]))
+    return {k: statistics.fmean(x for _, x in v) for k, v in groups.items() if len(v) == days_in(v[0][0])}
 
 
-def run(batch, path, aggregation):
-    subprocess.run([batch, "--aggregation", aggregation, "--quiet", path], check=True,
+def run(batch, path, aggregation, flags):
+    subprocess.run([batch, "--aggregation", aggregation, "--quiet", *flags, path], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     series = {}
     with open(os.path.splitext(path)[0] + ".Prn", newline="") as f:
@@ -65,10 +69,14 @@ def correlation(series, truth):
 
 
 def main():
-    batch = sys.argv[1] if len(sys.argv) > 1 else "build/rel/serix-batch"
-    sets = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    flags = [a for a in sys.argv[1:] if a == "--no-smoothing"]
+    args = [a for a in sys.argv[1:] if a != "--no-smoothing"]
+    batch = args[0] if len(args) > 0 else "build/rel/serix-batch"
+    sets = int(args[1]) if len(args) > 1 else 5
     weekly_truth_key = lambda d: tuple(d.isocalendar()[:2])
     monthly_truth_key = lambda d: (d.year, d.month)
+    week_days = lambda d: 7
+    month_days = lambda d: ((d.replace(day=28) + datetime.timedelta(days=4)).replace(day=1) - datetime.timedelta(days=1)).day
     ratios = []
     print("set  readings  weeks  r(weekly)  months  r(monthly)  ratio")
     with tempfile.TemporaryDirectory() as dir:
@@ -79,8 +87,8 @@ def main():
                 f.write("Item,Date,Value,N\n")
                 for name, day, value, n in rows:
                     f.write(f"{name},{day.isoformat()},{value:.2f},{n}\n")
-            rw, weeks = correlation(run(batch, path, "weekly"), truth_means(latent, weekly_truth_key))
-            rm, months = correlation(run(batch, path, "monthly"), truth_means(latent, monthly_truth_key))
+            rw, weeks = correlation(run(batch, path, "weekly", flags), truth_means(latent, weekly_truth_key, week_days))
+            rm, months = correlation(run(batch, path, "monthly", flags), truth_means(latent, monthly_truth_key, month_days))
             # The series' sign follows the items' loadings: compare strengths.
             ratio = abs(rw) / abs(rm)
             ratios.append(ratio)

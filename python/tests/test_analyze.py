@@ -25,6 +25,8 @@ def without_file_line(log):
     (["--aggregation", "years", "--years", "4", "--no-smoothing"], dict(aggregation="years", years=4, smoothing=False)),
     (["--aggregation", "quarterly", "--begin", "1980-2", "--end", "1999-3"],
      dict(aggregation="quarterly", begin=(1980, 2), end="1999-3")),
+    (["--aggregation", "weekly", "--begin", "1999-W50", "--end", "2001-01-03"],
+     dict(aggregation="weekly", begin="1999-W50", end=(2001, 1, 3))),
 ])
 def test_a_file_gives_the_bytes_and_numbers_of_serix_batch(example, tmp_path, flags, arguments):
     run_batch(*flags, example)
@@ -220,8 +222,8 @@ def test_missing_values_and_counts_follow_the_file_rules(example):
 
 
 @pytest.mark.parametrize("change, arguments, message", [
-    (None, dict(aggregation="weekly"),
-     'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    (None, dict(aggregation="fortnightly"),
+     'Serix: Unknown aggregation "fortnightly": choose daily, weekly, monthly, quarterly, annual or years.'),
     (None, dict(date="Datum"),
      'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
     (lambda f: f[["Item", "Date", "Value"]], {},

@@ -6,6 +6,7 @@
 #include "api/analysis.h"
 #include "api/check_options.h"
 #include "api/result_band.h"
+#include "api/week_entries.h"
 #include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/failure.h"
@@ -124,8 +125,11 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Query.StrictQuery = o.StrictQuery;
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
-    ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
-    ApplyDateEntries(st, o.End, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
+    const PeriodScheme& scheme = st.Settings.Scheme;
+    ApplyDateEntries(st, PanelDateFields(scheme, o.Begin, true), PanelField::BeginYear, PanelField::BeginPeriod,
+                     PanelField::BeginDay);
+    ApplyDateEntries(st, PanelDateFields(scheme, o.End, false), PanelField::EndYear, PanelField::EndPeriod,
+                     PanelField::EndDay);
     st.Settings.NumDimensions = o.Dimensions;
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;

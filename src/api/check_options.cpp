@@ -11,9 +11,12 @@ namespace {
 
 std::optional<std::string> DateFieldsProblem(const std::vector<std::string>& fields, const char* which,
                                              Aggregation a) {
-    const std::size_t shown = DateFieldsShown(a);
+    const std::size_t shown = DateFieldsTaken(a);
     if (fields.size() <= shown) return std::nullopt;
-    const char* form = shown == 3 ? "year, month and day" : shown == 2 ? "year and period" : "the year";
+    const char* form = SchemeOf(a).takesDates ? "a year and week or a date"
+                       : shown == 3           ? "year, month and day"
+                       : shown == 2           ? "year and period"
+                                              : "the year";
     return std::string("The ") + which + " of the range takes " + form + " with the " + AggregationName(a) +
            " aggregation, not " + IntText(static_cast<long long>(fields.size())) + " fields.";
 }
@@ -27,6 +30,9 @@ std::optional<std::string> CheckAnalysisOptions(const AnalysisOptions& o, int fi
     if (auto p = OutOfRange("dimensions", o.Dimensions)) return p;
     if (o.Years && o.AggregationChoice != Aggregation::MultiYear)
         return std::string("A number of years goes with the aggregation by years, not with the ") +
+               AggregationName(o.AggregationChoice) + " aggregation.";
+    if (o.Eccentric && !SchemeOf(o.AggregationChoice).eccentricApplies)
+        return std::string("The eccentric calendar moves dates of months and quarters; it does not apply to the ") +
                AggregationName(o.AggregationChoice) + " aggregation.";
     if (auto p = DateFieldsProblem(o.Begin, "beginning", o.AggregationChoice)) return p;
     if (auto p = DateFieldsProblem(o.End, "end", o.AggregationChoice)) return p;

@@ -22,7 +22,7 @@ std::vector<std::string> SplitDateEntry(const std::string& text) {
     return parts;
 }
 
-std::size_t DateFieldsShown(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsShown()); }
+std::size_t DateFieldsTaken(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsTaken()); }
 
 std::string UnansweredMessage(const UnansweredPrompt& u) {
     const std::string& text = u.Asked.Text;

@@ -17,8 +17,9 @@ Aggregation ParseAggregation(const std::string& name);
 // "1990-3-15" as the fields year, period, day; "1990" as one field. A trailing "-" leaves an
 // empty last field, which keeps the panel's value.
 std::vector<std::string> SplitDateEntry(const std::string& text);
-// How many of year, period, day the options panel shows for the aggregation.
-std::size_t DateFieldsShown(Aggregation a);
+// How many fields an end of the range takes under the aggregation: the year, period and day that
+// the options panel shows, or a date for the weeks that take one.
+std::size_t DateFieldsTaken(Aggregation a);
 
 // The message for a prompt that the bindings' arguments did not answer, naming the argument
 // (root, years, columns, query) that answers it.

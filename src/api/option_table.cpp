@@ -82,10 +82,12 @@ const std::vector<OptionRow>& Rows() {
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Years = v.Text; }},
         {.Name = "begin", .Flag = "--begin", .Type = T::DateEntry, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr,
-         .Help = "the panel's beginning year, period (month or quarter), day: Y[-P[-D]]",
-         .Doc = "the beginning of the range: a year (1990), `\"1990-3\"` or the fields year, period (month or "
-                "quarter) and day as a sequence, with as many fields as the aggregation shows; by default the "
-                "data's.",
+         .Help = "the panel's beginning year, period (month, quarter or week), day: Y[-P[-D]]; weekly also "
+                 "2016-W07, a date (its week) or a year alone (its first week; at the end its last)",
+         .Doc = "the beginning of the range: a year (1990), `\"1990-3\"` or the fields year, period (month, "
+                "quarter or ISO week) and day as a sequence, with as many fields as the aggregation shows; weekly "
+                "also `\"2016-W07\"`, a date (its week) or a year alone (its first ISO week; at the end its last); "
+                "by default the data's.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Begin = v.Parts; }},
         {.Name = "end", .Flag = "--end", .Type = T::DateEntry, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr, .Help = "the same for the end; fields not given keep the panel's defaults",
@@ -100,8 +102,8 @@ const std::vector<OptionRow>& Rows() {
          .Doc = "exponential smoothing of the estimated passes.", .FlagSaysOff = true,
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Smoothing = v.Flag; }},
         {.Name = "eccentric", .Flag = "--eccentric", .Type = T::Flag, .FrontEnds = kEveryFrontEnd, .Default = "false",
-         .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\"",
-         .Doc = "count October to December with the following year.",
+         .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\" (not with weekly periods)",
+         .Doc = "count October to December with the following year (not with weekly periods).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Eccentric = v.Flag; }},
         {.Name = "keep_zeros", .Flag = "--keep-zeros", .Type = T::Flag, .FrontEnds = kEveryFrontEnd,
          .Default = "false", .BatchDefault = nullptr,

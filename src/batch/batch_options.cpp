@@ -141,17 +141,23 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const
         Given(texts, "kind") ? ParseFileKind(TextOf(texts, "kind"), kinds) : FileKindFromName(input, kinds);
     const FileKindRow& kindRow = KindRowOf(fileKind, kinds);
 
+    auto flag = [&](const char* name) { return Given(texts, name) && TextOf(texts, name) == "true"; };
     if (Given(texts, "years")) {
         if (aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
     } else if (aggregation == Aggregation::MultiYear) {
         return usage("--aggregation years needs --years N");
     }
-    const std::size_t shown = DateFieldsShown(aggregation);
+    const std::size_t shown = DateFieldsTaken(aggregation);
     for (const char* which : {"begin", "end"}) {
         if (!Given(texts, which) || SplitDateEntry(TextOf(texts, which)).size() <= shown) continue;
-        const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
+        const char* form = SchemeOf(aggregation).takesDates ? "Y, Y-Www, Y-W or Y-M-D"
+                           : shown == 3                        ? "Y[-M[-D]]"
+                           : shown == 2                        ? "Y[-P]"
+                                                               : "Y";
         return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregationName);
     }
+    if (flag("eccentric") && !SchemeOf(aggregation).eccentricApplies)
+        return usage("--eccentric does not apply to --aggregation " + aggregationName);
     if ((Given(texts, "query") || Given(texts, "columns")) && !kindRow.namedColumns)
         return usage("--query and --column apply to input with named columns (every kind but ascii)");
     if (Given(texts, "sheet") && !kindRow.sheets)
@@ -168,7 +174,6 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const
     if (Given(texts, "plot") && TextOf(texts, "plot").empty()) return usage("--plot needs a file name");
 
     BatchOptions o;
-    auto flag = [&](const char* name) { return Given(texts, name) && TextOf(texts, name) == "true"; };
     o.quiet = flag("quiet");
     o.csv = flag("csv");
     o.json = flag("json");

@@ -31,8 +31,14 @@ namespace {
 
 
 const char* const kFirstStatus = "Select Aggregation";
-const char* const kBeginQuarter = "&Quarter";
-const char* const kEndQuarter = "Quar&ter";
+// The period boxes' captions, with their mnemonics, for the schemes whose periods are not months
+// (the boxes are created captioned for months).
+struct PeriodCaptions {
+    const char* word;  // the scheme's word for its periods
+    const char* begin;
+    const char* end;
+};
+const PeriodCaptions kPeriodCaptions[] = {{"Quarter", "&Quarter", "Quar&ter"}, {"Week", "&Week", "Wee&k"}};
 
 // A button's caption as shown, without its mnemonic marker.
 QString Shown(const QString& caption) {
@@ -43,7 +49,7 @@ QString Shown(const QString& caption) {
 const std::pair<Aggregation, const char*> kAggregationButtons[] = {
     {Aggregation::Daily, "optDaily"},         {Aggregation::Monthly, "optMonthly"},
     {Aggregation::Quarterly, "optQuarterly"}, {Aggregation::Annual, "optAnnual"},
-    {Aggregation::MultiYear, "optMultiYear"},
+    {Aggregation::MultiYear, "optMultiYear"}, {Aggregation::Weekly, "optWeekly"},
 };
 
 }  // namespace
@@ -205,7 +211,7 @@ void Form1::ShowPanelTexts() {
 
 void Form1::cmdAggOK_Click() {
     for (QWidget* w : std::initializer_list<QWidget*>{optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear,
-                                                      cmdAggOK})
+                                                      optWeekly, cmdAggOK})
         w->hide();
     cmdCancel->setEnabled(true);
 
@@ -214,9 +220,17 @@ void Form1::cmdAggOK_Click() {
     if (optMonthly->isChecked()) choice = Aggregation::Monthly;
     if (optQuarterly->isChecked()) choice = Aggregation::Quarterly;
     if (optMultiYear->isChecked()) choice = Aggregation::MultiYear;
-    if (choice == Aggregation::Quarterly) {
-        ShowLabelText(lblBeginPeriod, kBeginQuarter);
-        ShowLabelText(lblEndPeriod, kEndQuarter);
+    if (optWeekly->isChecked()) choice = Aggregation::Weekly;
+    const PeriodScheme& scheme = SchemeOf(choice);
+    for (const PeriodCaptions& c : kPeriodCaptions) {
+        if (scheme.partWord == nullptr || std::string(scheme.partWord) != c.word) continue;
+        ShowLabelText(lblBeginPeriod, c.begin);
+        ShowLabelText(lblEndPeriod, c.end);
+    }
+    // Weeks cross month and year ends freely: the eccentric calendar has nothing to move.
+    if (!scheme.eccentricApplies) {
+        chkEccentric->setChecked(false);
+        chkEccentric->setEnabled(false);
     }
     choices_.aggregation = choice;
     if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;

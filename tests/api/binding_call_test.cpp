@@ -67,8 +67,9 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         FailureKind kind;  // what a caller can act on without reading the text
     };
     const Case cases[] = {
-        {"unknown aggregation", [](BindingArguments& a) { a.Options["aggregation"] = {"weekly"}; },
-         "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years.", FailureKind::Usage},
+        {"unknown aggregation", [](BindingArguments& a) { a.Options["aggregation"] = {"fortnightly"}; },
+         "Unknown aggregation \"fortnightly\": choose daily, weekly, monthly, quarterly, annual or years.",
+         FailureKind::Usage},
         {"unknown kind", [](BindingArguments& a) { a.Options["kind"] = {"spss"}; },
          "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat.",
          FailureKind::Usage},

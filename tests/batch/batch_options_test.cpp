@@ -150,7 +150,9 @@ TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
 TEST(BatchOptions, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<const char*>> bad = {
         {},                                                  // no input
-        {"--aggregation", "weekly", "x.txt"},                // unknown aggregation
+        {"--aggregation", "fortnightly", "x.txt"},           // unknown aggregation
+        {"--aggregation", "weekly", "--eccentric", "x.txt"},  // weeks have no fourth quarter to move
+        {"--aggregation", "weekly", "--begin", "2016-2-17-1", "x.txt"},
         {"--aggregation", "years", "x.txt"},                 // years without --years
         {"--years", "4", "x.txt"},                           // --years without years
         {"--begin", "1990-3", "x.txt"},                      // annual shows the year only
@@ -172,6 +174,18 @@ TEST(BatchOptions, UsageErrorsExitWithTwo) {
         EXPECT_FALSE(cl.options.has_value()) << "case " << i;
         EXPECT_EQ(cl.exitCode, 2) << "case " << i;
         EXPECT_FALSE(cl.error.empty()) << "case " << i;
+    }
+}
+
+TEST(BatchOptions, WeeklyRangesTakeWeeksDatesAndYears) {
+    const std::vector<std::vector<const char*>> good = {
+        {"--aggregation", "weekly", "--begin", "2016-W07", "--end", "2016-26", "x.txt"},
+        {"--aggregation", "weekly", "--begin", "2016-02-17", "--end", "2016", "x.txt"},
+    };
+    for (const auto& args : good) {
+        const ParsedCommandLine cl = Parse(args);
+        ASSERT_TRUE(cl.options.has_value()) << args[3] << ": " << cl.error;
+        EXPECT_EQ(cl.options->Analysis.AggregationChoice, Aggregation::Weekly);
     }
 }
 

@@ -57,6 +57,24 @@ test_that("a data.frame gives the numbers of the file", {
   expect_true(is.list(result) && all(vapply(result[c("series", "items", "iterations", "notes")], is.data.frame, TRUE)))
 })
 
+test_that("weekly periods are ISO weeks from Monday to Sunday", {
+  frame <- data.frame(Item = rep(c("A", "B"), each = 4),
+                      Date = as.Date(c("2015-12-24", "2015-12-31", "2016-01-13", "2016-01-20",
+                                       "2015-12-24", "2016-01-03", "2016-01-04", "2016-01-13")),
+                      Value = c(40, 50, 60, 55, 30, 35, 45, 50), N = 100)
+  result <- analyze(frame, aggregation = "weekly", begin = "2015-W52", end = c(2016, 1, 20))
+  s <- result$series
+  expect_equal(result$aggregation, "weekly")
+  expect_equal(s$label, c("2015-W52", "2015-W53", "2016-W01", "2016-W02", "2016-W03"))
+  # R's own week arithmetic: each label is the ISO week of its Monday and its Sunday.
+  expect_equal(format(s$start, "%G-W%V"), s$label)
+  expect_equal(format(s$end, "%G-W%V"), s$label)
+  expect_equal(format(s$start, "%u"), rep("1", 5))
+  expect_equal(as.numeric(s$end - s$start), rep(6, 5))
+  expect_equal(s$items, c(2L, 2L, 1L, 2L, 1L))
+  expect_prn_numbers(result$prn, result)
+})
+
 test_that("periods without a day in the range have no dates", {
   s <- analyze(example_path(), aggregation = "quarterly", eccentric = TRUE)$series
   undated <- is.na(s$start)
@@ -193,8 +211,8 @@ test_that("bad arguments are serix errors with the message", {
   texts$Value <- as.character(texts$Value)
   texts$Value[3] <- "n/a"
   cases <- list(
-    list(list(frame, aggregation = "weekly"),
-         'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    list(list(frame, aggregation = "fortnightly"),
+         'Serix: Unknown aggregation "fortnightly": choose daily, weekly, monthly, quarterly, annual or years.'),
     list(list(frame, date = "Datum"),
          'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
     list(list(frame[c("Item", "Date", "Value")]),

@@ -6,7 +6,7 @@ import pandas as pd
 
 from . import _core
 from ._error import Error
-from ._frame import frame_columns
+from ._frame import frame_columns, unicode_text
 from ._result import Result
 
 
@@ -14,12 +14,14 @@ def _text(value, what):
     if value is None:
         return None
     if isinstance(value, (str, numbers.Integral)) and not isinstance(value, bool):
-        return str(value)
+        return unicode_text(str(value), what)
     raise TypeError(f"{what} takes a text or a whole number, not {type(value).__name__}")
 
 
 def _name(value, what, required=False):
-    if isinstance(value, str) or (value is None and not required):
+    if isinstance(value, str):
+        return unicode_text(value, what)
+    if value is None and not required:
         return value
     raise TypeError(f"{what} takes a text, not {type(value).__name__}")
 
@@ -45,6 +47,8 @@ def _output(output):
     if output is None:
         return None, None
     path = os.fspath(output)
+    if isinstance(path, str):
+        unicode_text(path, "output")
     directory, root = os.path.split(path)
     if not root:
         raise Error("Serix", f'output "{path}" names a directory; give the directory and the file name root, '
@@ -86,7 +90,7 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         "eccentric": bool(eccentric),
         "query": _name(query, "query"),
         "kind": _name(kind, "kind"),
-        "columns": [(str(k).upper(), _text(v, "columns")) for k, v in (columns or {}).items()],
+        "columns": [(unicode_text(str(k), "columns").upper(), _text(v, "columns")) for k, v in (columns or {}).items()],
         "sheet": _name(sheet, "sheet"),
         "band": _whole(band, "band"),
         "seed": _whole(seed, "seed", bits=64),
@@ -104,6 +108,8 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
             raise Error("Serix", "name, date, value and cases choose the columns of a data frame; a file's columns "
                                  "are found by their names, and its prompts answered by columns.")
         options["path"] = os.fspath(data)
+        if isinstance(options["path"], str):
+            unicode_text(options["path"], "data")
     else:
         raise TypeError(f"data is a file path or a pandas DataFrame, not {type(data).__name__}")
     status, *rest = _core.analyze(options, frame)

@@ -242,3 +242,62 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
         timer.cancel()
     # The module is usable again after the interrupt.
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
+
+
+@pytest.mark.parametrize("years, dtype", [
+    ((1971, 1980), "datetime64[ns]"),
+    ((1500, 1509), "object"),
+    ((2290, 2299), "object"),
+    ((1670, 1679), "object"),  # one period before 1677-09-22 turns the whole run to date objects
+])
+def test_dates_outside_pandas_range_come_as_date_objects(example, tmp_path, years, dtype):
+    frame = pd.read_csv(example)
+    shift = years[0] - 1971
+    dates = pd.to_datetime(frame["Date"])
+    frame["Date"] = [datetime.date(d.year + shift, d.month, d.day) for d in dates]
+    frame = frame[[years[0] <= d.year <= years[1] for d in frame["Date"]]]
+    result = serix.analyze(frame, aggregation="annual", output=tmp_path / "far")
+    series = result.series
+    assert series["start"].dtype == dtype and series["end"].dtype == dtype
+    assert (tmp_path / "far.log").exists()
+    first = series["start"].iloc[0]
+    first = first.date() if isinstance(first, pd.Timestamp) else first
+    assert isinstance(first, datetime.date) and first == datetime.date(years[0], 1, 1)
+    assert series["end"].iloc[-1] == (pd.Timestamp(years[1], 12, 31) if dtype != "object"
+                                      else datetime.date(years[1], 12, 31))
+
+
+def test_a_condition_that_cannot_be_read_raises_serix_error(example):
+    frame = with_topics(pd.read_csv(example))
+    with pytest.raises(serix.Error, match=r"^Serix: .*\(TOPIC=1"):
+        serix.analyze(frame, query="(topic=1")
+
+
+@pytest.mark.parametrize("change, arguments, message", [
+    (lambda f: f.assign(Item=f["Item"].where(f.index != 3, "item\udc80")), {},
+     r"^Serix: Row 4 of the item name column \"Item\" holds '\\udc80', which is no Unicode character"),
+    (lambda f: f.rename(columns={"Value": "Value\ud800"}), {},
+     r"^Serix: The name of a column of the data frame holds '\\ud800'"),
+    (None, dict(query="topic\udcff=1"), r"^Serix: query holds '\\udcff'"),
+    (lambda f: f.assign(Value=f["Value"] + 1j), {},
+     r'^Serix: The value column "Value" holds complex numbers; it takes real ones\.$'),
+    (lambda f: f.assign(N=f["N"].astype(object).where(f.index != 5, 3 + 2j)), {},
+     r'^Serix: The number of cases column "N" holds complex numbers'),
+    (lambda f: f.assign(Date=(pd.to_datetime(f["Date"]) - pd.Timestamp("1899-12-30")).dt.days.astype(float)
+                        .where(f.index != 2, -1e9)), {},
+     r'^Serix: Row 3 of the data frame: the day number -1000000000 in column "Date" is outside the calendar'),
+    (None, dict(kind="csv"), r"^Serix: kind is for a file"),
+    (None, dict(columns={"N": 4}), r"^Serix: columns answers a file's column prompts"),
+])
+def test_arguments_a_run_cannot_take_raise_serix_error_naming_them(example, change, arguments, message):
+    frame = pd.read_csv(example)
+    if change is not None:
+        frame = change(frame)
+    with pytest.raises(serix.Error, match=message):
+        serix.analyze(frame, **arguments)
+
+
+def test_a_complex_column_that_feeds_nothing_is_no_query_column(example):
+    frame = pd.read_csv(example)
+    plain = serix.analyze(frame)
+    assert serix.analyze(frame.assign(phase=1 + 2j)).prn == plain.prn

@@ -7,6 +7,7 @@
 // names the output files the run leaves incomplete.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "estimate/band.h"
 #include "platform/note.h"
+#include "platform/root_lock.h"
 #include "setup/options_panel.h"
 #include "state/memory_records.h"
 #include "state/run_state.h"
@@ -119,6 +121,9 @@ struct AnalysisResult {
     std::string LogText;           // the report as written (CR LF line ends)
     std::string PrnText;           // the series file as written
     bool Finished = false;         // the run wrote its whole report
+    // The run's lock on its output root, held while the result is kept: the caller's further files
+    // are written under it.
+    std::shared_ptr<RootLock> Lock;
 };
 
 // Raised when a prompt comes that the options do not answer (the number of years, a column).

@@ -10,6 +10,7 @@
 #include "platform/number_text.h"
 #include "platform/failure.h"
 #include "platform/random.h"
+#include "report/output_guard.h"
 #include "setup/startup.h"
 
 namespace serix {
@@ -146,10 +147,17 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     try {
         StartAnalysis(st);
     } catch (Cancelled& c) {
-        const ReportState& r = st.Report;
-        if (r.WriteFiles && r.Log.IsOpen()) c.IncompleteFiles.push_back(r.LogPath);
-        if (r.WriteFiles && r.Prn.IsOpen()) c.IncompleteFiles.push_back(r.PrnPath);
+        for (std::string& file : OpenOutputFiles(st.Report)) c.IncompleteFiles.push_back(std::move(file));
         throw;
+    } catch (const Failure& f) {
+        // A full disk, a series file that cannot be made: the message says what it leaves cut short.
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        throw Failure(f.Title(), TextNamingIncompleteFiles(f, st.Report));
+    } catch (const std::bad_alloc&) {
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        const Failure f(kProgramName, "Out of memory: the analysis of " + o.InputPath +
+                                          " needs more memory than this machine can give");
+        throw Failure(f.Title(), TextNamingIncompleteFiles(f, st.Report));
     }
 
     std::optional<BandResult> band;
@@ -166,6 +174,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     AnalysisResult result = CollectResult(st);
     if (band) AttachBand(result, *band);
     result.Finished = ui.Finished();
+    result.Lock = std::move(st.Report.Lock);
     return result;
 }
 

@@ -15,6 +15,13 @@ namespace {
 AnalysisOptions OptionsOf(const BindingArguments& a) {
     AnalysisOptions o;
     if (a.Frame) {
+        // A data frame has no file kind and asks no column prompt: these would be dropped unread.
+        if (a.Kind)
+            RaiseCheck(kProgramName, "kind is for a file; a data frame is read as the records it holds, whatever "
+                                     "kind is given.");
+        if (!a.Columns.empty())
+            RaiseCheck(kProgramName, "columns answers a file's column prompts; a data frame's columns are chosen by "
+                                     "name, date, value and cases.");
         o.InputPath = a.Source;
         o.Records = FrameRecords(*a.Frame);
         o.QueryColumnNames = a.Frame->QueryNames;
@@ -30,6 +37,9 @@ AnalysisOptions OptionsOf(const BindingArguments& a) {
     o.Smoothing = a.Smoothing;
     o.Eccentric = a.Eccentric;
     o.Query = a.Query;
+    // A script's condition that cannot be applied must end the call, as serix-batch ends, not
+    // become a result over every record.
+    o.StrictQuery = true;
     o.Columns = a.Columns;
     o.Sheet = a.Sheet;
     o.WriteFiles = a.OutputDir.has_value();

@@ -2,6 +2,10 @@
 // The output files must never take the place of the input, and the two report files of a root
 // must come from the same run.
 #include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "state/run_state.h"
 
 namespace serix {
 
@@ -21,6 +25,13 @@ inline std::string TemporaryPath(const std::string& path) { return path + ".part
 // replace the input file, the .log or the .Prn ("will not write PATH: it is the input file ...").
 void CheckFurtherOutput(const std::string& path, const std::string& input, const std::string& log,
                         const std::string& prn);
+
+// The run's output files that are open, and so incomplete when the run ends now.
+std::vector<std::string> OpenOutputFiles(const ReportState& r);
+
+// The failure's text, with the files that the run leaves incomplete named after it (unchanged when
+// it leaves none).
+std::string TextNamingIncompleteFiles(const Failure& f, const ReportState& r);
 
 // Removes the file at path, if there is one, so that no file of an earlier run stays beside a
 // new one; a directory there is left alone. Raises the file failure when it cannot be removed.

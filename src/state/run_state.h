@@ -11,6 +11,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/note.h"
+#include "platform/root_lock.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
 #include "state/table.h"
@@ -282,6 +283,8 @@ struct ReportState {
     LineFile Log;
     LineFile Prn;
     bool PrnOpen = false;
+    // Held from before the .log is opened while the files are written; empty without files.
+    std::shared_ptr<RootLock> Lock;
     // False for an analysis that writes no files (the library call without output, a band
     // replicate): the report is formed in memory only.
     bool WriteFiles = true;

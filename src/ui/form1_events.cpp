@@ -14,6 +14,7 @@
 #include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "platform/random.h"
+#include "report/output_guard.h"
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 #include "ui/form1.h"
@@ -77,12 +78,14 @@ bool Form1::RunStep(const std::function<void()>& step) {
     try {
         step();
     } catch (const Failure& f) {
-        dialogs_->ShowMessage(f.Title(), f.Text(), MessageIcon::Critical);
+        dialogs_->ShowMessage(f.Title(), TextNamingIncompleteFiles(f, st_->Report), MessageIcon::Critical);
         endedWith = 1;
     } catch (const Cancelled&) {
         endedWith = 0;
     } catch (const std::bad_alloc&) {
-        dialogs_->ShowMessage(kProgramName, kOutOfMemoryText, MessageIcon::Critical);
+        dialogs_->ShowMessage(kProgramName, TextNamingIncompleteFiles(Failure(kProgramName, kOutOfMemoryText),
+                                                                      st_->Report),
+                              MessageIcon::Critical);
         endedWith = 1;
     } catch (const std::exception& e) {
         // Not one of the program's own checks: still say what happened before ending.
@@ -185,6 +188,9 @@ void Form1::cmdOptionsOK_Click() {
     HidePanel();
     cmdQuery->hide();
     if (!RunStep([&] { StartAnalysis(*st_); })) return;
+    // The files are closed: the results window writes only files the user names, so the root is
+    // free for the next run.
+    st_->Report.Lock.reset();
     // Cancel pressed as the run finished: still a cancel.
     if (cancelRequested_) {
         EndProgram(0);

@@ -244,27 +244,29 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
 
 
-@pytest.mark.parametrize("years, dtype", [
-    ((1971, 1980), "datetime64[ns]"),
-    ((1500, 1509), "object"),
-    ((2290, 2299), "object"),
-    ((1670, 1679), "object"),  # one period before 1677-09-22 turns the whole run to date objects
-])
-def test_dates_outside_pandas_range_come_as_date_objects(example, tmp_path, years, dtype):
-    frame = pd.read_csv(example)
-    shift = years[0] - 1971
+def shifted(frame, years):
+    """The frame's records moved by whole years (days past the 28th kept to the 28th)."""
     dates = pd.to_datetime(frame["Date"])
-    frame["Date"] = [datetime.date(d.year + shift, d.month, d.day) for d in dates]
-    frame = frame[[years[0] <= d.year <= years[1] for d in frame["Date"]]]
-    result = serix.analyze(frame, aggregation="annual", output=tmp_path / "far")
+    return frame.assign(Date=[datetime.date(d.year + years, d.month, min(d.day, 28)) for d in dates])
+
+
+@pytest.mark.parametrize("shift, dtype", [
+    (0, "datetime64[ns]"),
+    (-480, "object"),  # 1491 to 1522
+    (300, "object"),   # 2271 to 2302
+    (-300, "object"),  # 1671 to 1702: one period before 1677-09-22 turns the whole run to date objects
+])
+def test_dates_outside_pandas_range_come_as_date_objects(example, tmp_path, shift, dtype):
+    frame = pd.read_csv(example)
+    reference = serix.analyze(shifted(frame, 0), aggregation="annual").series
+    result = serix.analyze(shifted(frame, shift), aggregation="annual", output=tmp_path / "far")
     series = result.series
     assert series["start"].dtype == dtype and series["end"].dtype == dtype
     assert (tmp_path / "far.log").exists()
-    first = series["start"].iloc[0]
-    first = first.date() if isinstance(first, pd.Timestamp) else first
-    assert isinstance(first, datetime.date) and first == datetime.date(years[0], 1, 1)
-    assert series["end"].iloc[-1] == (pd.Timestamp(years[1], 12, 31) if dtype != "object"
-                                      else datetime.date(years[1], 12, 31))
+    for column in ("start", "end"):
+        expected = [d.replace(year=d.year + shift) for d in reference[column].dt.date]
+        given = list(series[column]) if dtype == "object" else list(series[column].dt.date)
+        assert given == expected
 
 
 def test_a_condition_that_cannot_be_read_raises_serix_error(example):
@@ -285,7 +287,7 @@ def test_a_condition_that_cannot_be_read_raises_serix_error(example):
      r'^Serix: The number of cases column "N" holds complex numbers'),
     (lambda f: f.assign(Date=(pd.to_datetime(f["Date"]) - pd.Timestamp("1899-12-30")).dt.days.astype(float)
                         .where(f.index != 2, -1e9)), {},
-     r'^Serix: Row 3 of the data frame: the day number -1000000000 in column "Date" is outside the calendar'),
+     r'^Serix: Row 3 of the data frame: the day number -1e\+09 in column "Date" is outside the calendar'),
     (None, dict(kind="csv"), r"^Serix: kind is for a file"),
     (None, dict(columns={"N": 4}), r"^Serix: columns answers a file's column prompts"),
 ])

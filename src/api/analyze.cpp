@@ -149,15 +149,6 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     } catch (Cancelled& c) {
         for (std::string& file : OpenOutputFiles(st.Report)) c.IncompleteFiles.push_back(std::move(file));
         throw;
-    } catch (const Failure& f) {
-        // A full disk, a series file that cannot be made: the message says what it leaves cut short.
-        if (OpenOutputFiles(st.Report).empty()) throw;
-        throw Failure(f.Title(), TextNamingIncompleteFiles(f, st.Report));
-    } catch (const std::bad_alloc&) {
-        if (OpenOutputFiles(st.Report).empty()) throw;
-        const Failure f(kProgramName, "Out of memory: the analysis of " + o.InputPath +
-                                          " needs more memory than this machine can give");
-        throw Failure(f.Title(), TextNamingIncompleteFiles(f, st.Report));
     }
 
     std::optional<BandResult> band;

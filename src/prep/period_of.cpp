@@ -10,14 +10,6 @@
 
 namespace serix {
 
-namespace {
-
-// The platform calendar covers 1 January 100 to 31 December 9999.
-constexpr float kFirstCalendarSerial = -657434.0f;
-constexpr float kLastCalendarSerial = 2958465.0f;
-
-}  // namespace
-
 void EccentricShift(int& year, int& month, int& quarter) {
     if (month >= 10) {
         month = 1;
@@ -27,7 +19,7 @@ void EccentricShift(int& year, int& month, int& quarter) {
 }
 
 int PeriodOf(const RunSettings& settings, float date) {
-    if (!(date >= kFirstCalendarSerial && date < kLastCalendarSerial + 1.0f))
+    if (!(date >= static_cast<float>(kFirstCalendarSerial) && date < static_cast<float>(kLastCalendarSerial) + 1.0f))
         RaiseOverflow("the date " + DateText(date) + " is outside the calendar (years 100 to 9999)");
 
     // The calendar date of the day the serial falls on (a fraction is a time of day).

@@ -10,14 +10,6 @@
 
 namespace serix {
 
-namespace {
-
-// Day serials of 1 January 100 and 31 December 9999: the platform calendar's range.
-constexpr double kFirstCalendarSerial = -657434.0;
-constexpr double kLastCalendarSerial = 2958465.0;
-
-}  // namespace
-
 std::string DateText(float date) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(date));

@@ -1,5 +1,7 @@
 #include "setup/startup.h"
 
+#include <new>
+
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
 #include "input/memory_reader.h"
@@ -7,9 +9,11 @@
 #include "input/table_reader.h"
 #include "input/worksheet_reader.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "prep/prepare_series.h"
 #include "prep/series_list.h"
 #include "query/query_subtopics.h"
+#include "report/output_guard.h"
 #include "setup/options_panel.h"
 #include "setup/run_setup.h"
 
@@ -54,13 +58,22 @@ void RunCaseSelection(RunState& st) {
 }
 
 void StartAnalysis(RunState& st) {
-    SetupRun(st);
-    // Every kind but ASCII has filled the observation table at Load.
-    if (st.Settings.FileKind == kFileAscii) {
-        ReadAsciiFile(st);
-    } else {
-        BuildSeriesList(st, st.Obs.NumRecords);
-        PrepareSeries(st, st.Obs.NumRecords);
+    try {
+        SetupRun(st);
+        // Every kind but ASCII has filled the observation table at Load.
+        if (st.Settings.FileKind == kFileAscii) {
+            ReadAsciiFile(st);
+        } else {
+            BuildSeriesList(st, st.Obs.NumRecords);
+            PrepareSeries(st, st.Obs.NumRecords);
+        }
+    } catch (const Failure& f) {
+        // A full disk, a series file that cannot be made: the message says what it leaves cut short.
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        throw Failure(f.Title(), TextNamingIncompleteFiles(f, st.Report));
+    } catch (const std::bad_alloc&) {
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        throw Failure(kProgramName, TextNamingIncompleteFiles(Failure(kProgramName, kOutOfMemoryText), st.Report));
     }
 }
 

@@ -14,7 +14,6 @@
 #include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "platform/random.h"
-#include "report/output_guard.h"
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 #include "ui/form1.h"
@@ -78,14 +77,12 @@ bool Form1::RunStep(const std::function<void()>& step) {
     try {
         step();
     } catch (const Failure& f) {
-        dialogs_->ShowMessage(f.Title(), TextNamingIncompleteFiles(f, st_->Report), MessageIcon::Critical);
+        dialogs_->ShowMessage(f.Title(), f.Text(), MessageIcon::Critical);
         endedWith = 1;
     } catch (const Cancelled&) {
         endedWith = 0;
     } catch (const std::bad_alloc&) {
-        dialogs_->ShowMessage(kProgramName, TextNamingIncompleteFiles(Failure(kProgramName, kOutOfMemoryText),
-                                                                      st_->Report),
-                              MessageIcon::Critical);
+        dialogs_->ShowMessage(kProgramName, kOutOfMemoryText, MessageIcon::Critical);
         endedWith = 1;
     } catch (const std::exception& e) {
         // Not one of the program's own checks: still say what happened before ending.
@@ -107,6 +104,7 @@ void Form1::EndProgram(int exitCode) {
     // A finished run has closed (and checked) both files; this is for a run that ended early.
     st_->Report.Log.Release();
     st_->Report.Prn.Release();
+    st_->Report.Lock.reset();
     hide();
     quit_(exitCode);
 }

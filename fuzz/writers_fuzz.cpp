@@ -48,6 +48,9 @@ serix::AnalysisResult SmallRun(const char* aggregation, double dayStep, int dime
     a.Threads = 1;
     serix::BindingOutcome out = serix::RunForBinding(a, {});
     if (!out.Result) Wrong("the base run failed");
+    // The report's texts are no writer's input: not copied for every input.
+    out.Result->LogText.clear();
+    out.Result->PrnText.clear();
     return std::move(*out.Result);
 }
 
@@ -131,7 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
     if (lines != 1 + r.Series.size() * r.Periods.size()) Wrong("the series CSV has not one line per period");
 
-    if (!nlohmann::json::accept(serix::ResultsJsonText(r))) Wrong("the JSON does not parse");
+    // The JSON document (the costliest writer, for figures the series change little) every other
+    // input.
+    if ((choice & 0x20) && !nlohmann::json::accept(serix::ResultsJsonText(r))) Wrong("the JSON does not parse");
 
     const std::string svg = serix::ResultsChartSvg(r, width, height);
     // Generous: every period's point and bar, a tick per few pixels, a fixed frame.

@@ -72,14 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.Byte();
     serix::BindingArguments a;
     const char* const aggregations[] = {"daily", "monthly", "quarterly", "annual", "years"};
-    a.Aggregation = aggregations[(flags & 7) % 5];
-    if (a.Aggregation == "years") a.Years = std::to_string(1 + in.Byte() % 12);
-    a.Dimensions = (flags & 8) ? 2 : 1;
-    a.Smoothing = (flags & 16) == 0;
-    a.Eccentric = (flags & 32) != 0;
+    const char* const aggregation = aggregations[(flags & 7) % 5];
+    a.Options["aggregation"] = {aggregation};
+    if (aggregation == std::string("years")) a.Options["years"] = {std::to_string(1 + in.Byte() % 12)};
+    a.Options["dimensions"] = {(flags & 8) ? "2" : "1"};
+    a.Options["smoothing"] = {(flags & 16) == 0 ? "true" : "false"};
+    a.Options["eccentric"] = {(flags & 32) != 0 ? "true" : "false"};
     // A band only now and then: each replicate is a run of its own.
-    a.Band = (flags & 64) && (flags & 16) ? 2 + in.Byte() % 2 : 0;
-    a.Threads = 1;
+    if ((flags & 64) && (flags & 16)) a.Options["band"] = {std::to_string(2 + in.Byte() % 2)};
+    a.Options["threads"] = {"1"};
 
     // Days between readings as the aggregation's periods go, so that a run has tens of periods,
     // not tens of thousands.

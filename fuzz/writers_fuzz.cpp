@@ -42,10 +42,9 @@ serix::AnalysisResult SmallRun(const char* aggregation, double dayStep, int dime
         }
     serix::BindingArguments a;
     a.Frame = std::move(f);
-    a.Aggregation = aggregation;
-    if (a.Aggregation == "years") a.Years = "2";
-    a.Dimensions = dimensions;
-    a.Threads = 1;
+    a.Options["aggregation"] = {aggregation};
+    if (aggregation == std::string("years")) a.Options["years"] = {"2"};
+    a.Options["dimensions"] = {std::to_string(dimensions)};
     serix::BindingOutcome out = serix::RunForBinding(a, {});
     if (!out.Result) Wrong("the base run failed");
     // The report's texts are no writer's input: not copied for every input.

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "api/option_names.h"
-#include "input/input_path.h"
 #include "platform/failure.h"
 
 namespace serix {
@@ -13,13 +12,21 @@ namespace serix {
 namespace {
 
 AnalysisOptions OptionsOf(const BindingArguments& a) {
-    AnalysisOptions o;
+    AnalysisOptions o = OptionsFromTexts(a.Options, FrontEnd::Binding);
+    o.WriteFiles = a.Options.contains("output");  // the bindings write files only where asked to
+    // A script's condition that cannot be applied must end the call, as serix-batch ends, not
+    // become a result over every record.
+    o.StrictQuery = true;
     if (a.Frame) {
         // A data frame has no file kind and asks no column prompt: these would be dropped unread.
-        if (a.Kind)
+        auto given = [&a](const char* name) {
+            const auto at = a.Options.find(name);
+            return at != a.Options.end() && !at->second.empty();
+        };
+        if (given("kind"))
             RaiseCheck(kProgramName, "kind is for a file; a data frame is read as the records it holds, whatever "
                                      "kind is given.");
-        if (!a.Columns.empty())
+        if (given("columns"))
             RaiseCheck(kProgramName, "columns answers a file's column prompts; a data frame's columns are chosen by "
                                      "name, date, value and cases.");
         o.InputPath = a.Source;
@@ -27,27 +34,7 @@ AnalysisOptions OptionsOf(const BindingArguments& a) {
         o.QueryColumnNames = a.Frame->QueryNames;
     } else {
         o.InputPath = a.Path.value_or("");
-        if (a.Kind) o.FileKind = ParseFileKind(*a.Kind);
     }
-    o.AggregationChoice = ParseAggregation(a.Aggregation);
-    o.Years = a.Years;
-    if (a.Begin) o.Begin = SplitDateEntry(*a.Begin);
-    if (a.End) o.End = SplitDateEntry(*a.End);
-    o.Dimensions = a.Dimensions;
-    o.Smoothing = a.Smoothing;
-    o.Eccentric = a.Eccentric;
-    o.Query = a.Query;
-    // A script's condition that cannot be applied must end the call, as serix-batch ends, not
-    // become a result over every record.
-    o.StrictQuery = true;
-    o.Columns = a.Columns;
-    o.Sheet = a.Sheet;
-    o.WriteFiles = a.OutputDir.has_value();
-    o.OutputDir = a.OutputDir;
-    o.Root = a.Root;
-    o.BandReplicates = a.Band;
-    o.BandSeed = a.Seed;
-    o.Threads = a.Threads;
     return o;
 }
 

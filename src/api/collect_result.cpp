@@ -9,13 +9,14 @@ AnalysisResult CollectResult(const RunState& st) {
     const EstimationState& e = st.Est;
     AnalysisResult r;
     r.InputPath = s.InputPath;
-    r.Aggregation = s.PeriodCode;
+    r.Scheme = s.Scheme;
     r.YearsPerPeriod = s.NumYears;
     r.BeginDate = s.BeginDate;
     r.EndDate = s.EndDate;
     r.NumDimensions = s.NumDimensions;
     r.Smoothing = s.SmoothingFlag == "Y";
     r.Eccentric = s.EccentricCalendar;
+    r.KeepZeros = s.KeepZeros;
     if (st.Query.QueryDone) r.Query = st.Query.QueryReport;
     r.RecordsInRange = st.Series.RecordsInRange;
 

@@ -29,16 +29,19 @@ struct ReplicateOutcomes {
     }
 };
 
-void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, std::uint64_t seed, int k,
+void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options, int k,
             ReplicateOutcomes& out) {
+    const std::uint64_t seed = options.Seed;
     std::mt19937 gen = ReplicateGenerator(seed, k);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
     Mat1<float> series;
     try {
-        series = RunReplicate(prepared, drawn, gen);
+        series = RunReplicate(prepared, drawn, gen, options.Cancel);
     } catch (const Failure& f) {
         out.failure[static_cast<std::size_t>(k)] = f.Text();
         return;
+    } catch (const Cancelled&) {
+        return;  // the band is cancelled as a whole
     }
     std::vector<double> y(static_cast<std::size_t>(out.periods));
     for (int d = 1; d <= out.dims; ++d) {
@@ -53,6 +56,8 @@ void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, std::uint64
     }
     out.ok[static_cast<std::size_t>(k)] = 1;
 }
+
+bool CancelAsked(const BandOptions& o) { return o.Cancel != nullptr && o.Cancel->load(std::memory_order_relaxed); }
 
 Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
     std::string first;
@@ -108,9 +113,9 @@ BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
     const int threads = options.Threads > 0 ? options.Threads : AllCores();
     ThreadPool pool(std::min(threads, replicates));
     const bool completed = pool.ForEach(
-        replicates, [&](int k) { RunOne(prepared, full, options.Seed, k, out); },
-        [&](int done) { return !options.Progress || options.Progress(done, replicates); });
-    if (!completed) {
+        replicates, [&](int k) { RunOne(prepared, full, options, k, out); },
+        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, replicates)); });
+    if (!completed || CancelAsked(options)) {
         result.Cancelled = true;
         return result;
     }

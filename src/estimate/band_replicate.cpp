@@ -40,9 +40,11 @@ std::vector<int> DrawSeries(std::mt19937& gen, int numSeries) {
     return drawn;
 }
 
-Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen) {
+Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen,
+                         const std::atomic<bool>* stop) {
     const int ns = static_cast<int>(drawn.size());
     RunState st;
+    st.Stop = stop;
     st.Settings = p.Settings;
     st.Est = p.Start;
     SeriesData& series = st.Series;

@@ -19,7 +19,8 @@ std::vector<int> DrawSeries(std::mt19937& gen, int numSeries);
 
 // The whole estimation on the prepared series numbered in `drawn` (repeats allowed), writing no
 // file and showing nothing; smoothing's random trials come from gen. Returns each dimension's final
-// series, (dimension, period). Raises Failure where a run would.
-Mat1<float> RunReplicate(const PreparedSeries& prepared, const std::vector<int>& drawn, std::mt19937& gen);
+// series, (dimension, period). Raises Failure where a run would, and Cancelled once `stop` is set.
+Mat1<float> RunReplicate(const PreparedSeries& prepared, const std::vector<int>& drawn, std::mt19937& gen,
+                         const std::atomic<bool>* stop = nullptr);
 
 }  // namespace serix

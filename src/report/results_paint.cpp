@@ -63,12 +63,13 @@ void PaintBand(const AnalysisResult& r, const ChartPanel& p, const DimensionSeri
 }
 
 // The series as one line per run of periods whose value is a number.
-void PaintSeries(const AnalysisResult& r, const ChartPanel& p, const DimensionSeriesResult& s, ResultsCanvas& canvas) {
+void PaintSeries(const AnalysisResult& r, const ChartPanel& p, const DimensionSeriesResult& s, ResultsCanvas& canvas,
+                 SeriesDetail detail) {
     const int np = NumPeriods(r);
     std::vector<ChartPoint> run;
     auto flush = [&] {
         if (run.size() == 1) canvas.Line(run[0], run[0], kSeries, 2);  // a lone period still shows
-        if (run.size() >= 2) canvas.Polyline(run, kSeries, 1.5);
+        if (run.size() >= 2) canvas.Polyline(detail == SeriesDetail::PerPixel ? ThinToPixels(run) : run, kSeries, 1.5);
         run.clear();
     };
     for (int t = 1; t <= np; ++t) {
@@ -141,7 +142,28 @@ void PaintTitle(const ChartPanel& p, bool band, ResultsCanvas& canvas) {
 
 }  // namespace
 
-void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout, ResultsCanvas& canvas) {
+std::vector<ChartPoint> ThinToPixels(const std::vector<ChartPoint>& run) {
+    std::vector<ChartPoint> thin;
+    std::size_t i = 0;
+    while (i < run.size()) {
+        const double column = std::floor(run[i].x);
+        std::size_t low = i, high = i, last = i;
+        for (std::size_t j = i; j < run.size() && std::floor(run[j].x) == column; ++j) {
+            if (run[j].y < run[low].y) low = j;
+            if (run[j].y > run[high].y) high = j;
+            last = j;
+        }
+        // In the periods' order, each point once.
+        std::size_t picked[] = {i, std::min(low, high), std::max(low, high), last};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (k == 0 || picked[k] != picked[k - 1]) thin.push_back(run[picked[k]]);
+        i = last + 1;
+    }
+    return thin;
+}
+
+void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout, ResultsCanvas& canvas,
+                       SeriesDetail detail) {
     canvas.FillRect({0, 0, layout.width, layout.height}, kBackground);
     if (layout.panels.empty()) {
         canvas.Text({layout.width / 2, layout.height / 2}, "No series to show", kChartTitleSize, kText,
@@ -153,7 +175,7 @@ void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout
         const DimensionSeriesResult& s = r.Series[i];
         PaintValueAxis(p, canvas);
         if (HasBand(s)) PaintBand(r, p, s, canvas);
-        PaintSeries(r, p, s, canvas);
+        PaintSeries(r, p, s, canvas, detail);
         canvas.Line({p.plot.x, p.plot.y}, {p.plot.x, p.plot.y + p.plot.h}, kAxis, 1);
         canvas.Line({p.plot.x, p.plot.y + p.plot.h}, {p.plot.x + p.plot.w, p.plot.y + p.plot.h}, kAxis, 1);
         PaintBars(r, p, s, canvas);
@@ -183,7 +205,9 @@ std::string HoverText(const AnalysisResult& r, const ChartHit& hit) {
     for (const DimensionSeriesResult& d : r.Series)
         if (d.Dimension == hit.dimension) s = &d;
     std::string text = period.LabelText;
-    if (period.Start <= period.End) {
+    // A day's label is its date already: it is not repeated.
+    const bool labelIsTheDay = period.Start == period.End && IsoDateText(period.Start) == period.LabelText;
+    if (period.Start <= period.End && !labelIsTheDay) {
         text += " (" + IsoDateText(period.Start);
         if (period.End != period.Start) text += " to " + IsoDateText(period.End);
         text += ")";
@@ -194,6 +218,29 @@ std::string HoverText(const AnalysisResult& r, const ChartHit& hit) {
     if (HasBand(*s))
         text += " (band " + ValueText(s->Lower[i]) + " to " + ValueText(s->Upper[i]) + ")";
     text += "\nItems: " + IntText(s->Items[i]) + ", pairs: " + IntText(s->Pairs[i]);
+    return text;
+}
+
+std::string ChartDescription(const AnalysisResult& r) {
+    if (r.Periods.empty()) return "No periods";
+    const std::string periods = IntText(static_cast<std::int64_t>(r.Periods.size())) + " " +
+                                (r.Scheme.asksYears ? "periods of " + IntText(r.YearsPerPeriod) + " years"
+                                                    : std::string(r.Scheme.name) + " periods");
+    const std::string span = r.Periods.front().LabelText + " to " + r.Periods.back().LabelText;
+    std::string text;
+    for (const DimensionSeriesResult& d : r.Series) {
+        float low = 0, high = 0;
+        bool any = false;
+        for (const float v : d.Value) {
+            if (!std::isfinite(v)) continue;
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
+            any = true;
+        }
+        if (!text.empty()) text += "; ";
+        text += "Dimension " + IntText(d.Dimension) + ": " + periods + ", " + span;
+        if (any) text += ", from " + FormatNumber(low, "0.0") + " to " + FormatNumber(high, "0.0");
+    }
     return text;
 }
 

@@ -3,6 +3,7 @@
 // names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of
 // records, series and periods are 32-bit (at most kMaxCount); sizes and keys that are products
 // of them are 64-bit.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/note.h"
+#include "platform/period_scheme.h"
 #include "platform/root_lock.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
@@ -47,7 +49,7 @@ struct RunSettings {
     std::string OutputRoot;
     std::string SheetName;  // the sheet of a workbook to read; empty: the first
 
-    std::string PeriodCode = "A";  // "D", "M", "Q", "A", "O"
+    PeriodScheme Scheme;  // the aggregation chosen (annual until Select)
     int MonthsPerPeriod = 12;
     int NumYears = 0;
     float YearsPerPeriod = 1.0f;
@@ -70,6 +72,9 @@ struct RunSettings {
     int CurrentDimension = 1;
     std::string SmoothingFlag = "Y";
     bool EccentricCalendar = false;
+    // A reading of exactly 0, and a period whose case-weighted mean is exactly 0, count as
+    // readings (ties of net scores and leads) instead of as no reading.
+    bool KeepZeros = false;
 };
 
 // The options panel's text boxes as the user left them. Run setup re-reads the period and day
@@ -318,6 +323,9 @@ struct RunState {
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;
+    // Set from another thread to stop the estimation (a band replicate that the window cancels);
+    // seen once per iteration and per pass over the periods. Null: nothing stops it but the UI.
+    const std::atomic<bool>* Stop = nullptr;
 
     // Records a note and lets the front end show it.
     void AddNote(Note note) {

@@ -1,8 +1,12 @@
 #include "ui/results_chart_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/qt_results_canvas.h"
@@ -10,27 +14,77 @@
 
 namespace serix {
 
-ResultsChartView::ResultsChartView(const AnalysisResult& result, QWidget* parent)
-    : QWidget(parent), result_(result) {
-    setMouseTracking(true);
-    setMinimumSize(320, 240);
-    layout_ = LayoutResultsChart(result_, width(), height());
+namespace {
+
+// The chart as a screen reader sees it: a chart whose value is the read-out shown.
+class ChartAccessible : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(ResultsChartView* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<const ResultsChartView*>(widget())->ReadOutText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* ChartAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(ResultsChartView::staticMetaObject.className()))
+        return new ChartAccessible(static_cast<ResultsChartView*>(object));
+    return nullptr;
 }
 
-void ResultsChartView::resizeEvent(QResizeEvent*) { ResultChanged(); }
+}  // namespace
+
+ResultsChartView::ResultsChartView(const AnalysisResult& result, QWidget* parent)
+    : QWidget(parent), result_(result) {
+    static const bool factoryInstalled = (QAccessible::installFactory(ChartAccessibleFactory), true);
+    (void)factoryInstalled;
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);  // the arrow keys move the read-out
+    setMinimumSize(320, 240);
+    setAccessibleName(QStringLiteral("Chart"));
+    layout_ = LayoutResultsChart(result_, width(), height());
+    setAccessibleDescription(ToQt(ChartDescription(result_)));
+    fullDetail_.setSingleShot(true);
+    fullDetail_.setInterval(150);  // after a resize has come to rest
+    connect(&fullDetail_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void ResultsChartView::resizeEvent(QResizeEvent*) {
+    quickFrame_ = true;
+    ResultChanged();
+}
 
 void ResultsChartView::ResultChanged() {
     layout_ = LayoutResultsChart(result_, width(), height());
-    hover_.reset();
+    drawn_ = QImage();  // drawn afresh
+    // The read-out belongs to the old layout: it would stay where the chart no longer is.
+    HideReadOut();
+    setAccessibleDescription(ToQt(ChartDescription(result_)));
     update();
 }
 
 void ResultsChartView::paintEvent(QPaintEvent*) {
-    // Logical pixels: the painter scales to the screen's device pixels itself.
+    // More periods than pixels: the first frame draws each pixel column's extremes only.
+    const bool quick = quickFrame_ && static_cast<double>(result_.Periods.size()) > 2.0 * width();
+    const SeriesDetail detail = quick ? SeriesDetail::PerPixel : SeriesDetail::Full;
+    const qreal ratio = devicePixelRatioF();
+    if (drawn_.isNull() || drawn_.size() != size() * ratio || drawnDetail_ != detail) {
+        // Logical pixels: the painter scales to the screen's device pixels itself.
+        drawn_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn_.setDevicePixelRatio(ratio);
+        QPainter chart(&drawn_);
+        chart.setRenderHint(QPainter::Antialiasing, true);
+        QtResultsCanvas canvas(chart);
+        PaintResultsChart(result_, layout_, canvas, detail);
+        drawnDetail_ = detail;
+    }
+    lastDetail_ = detail;
+    if (!firstDetail_) firstDetail_ = detail;
+    if (quick) fullDetail_.start();
+    quickFrame_ = false;
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), drawn_);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QtResultsCanvas canvas(painter);
-    PaintResultsChart(result_, layout_, canvas);
     if (!hover_) return;
     // The period under the mouse: a cursor line across its panel and a mark on the curve.
     for (std::size_t i = 0; i < layout_.panels.size(); ++i) {
@@ -53,24 +107,70 @@ QString ResultsChartView::HoverTextAt(QPointF at) const {
     return hit ? ToQt(HoverText(result_, *hit)) : QString();
 }
 
-void ResultsChartView::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
-    const std::optional<ChartHit> hit = HitTest(result_, layout_, {at.x(), at.y()});
+QString ResultsChartView::ReadOutText() const { return hover_ ? ToQt(HoverText(result_, *hover_)) : QString(); }
+
+void ResultsChartView::ShowReadOut(const std::optional<ChartHit>& hit, QPoint globalAt) {
     const bool moved = hit.has_value() != hover_.has_value() ||
                        (hit && (hit->dimension != hover_->dimension || hit->period != hover_->period));
     hover_ = hit;
     if (!moved) return;
     update();
-    if (hit)
-        QToolTip::showText(event->globalPosition().toPoint(), ToQt(HoverText(result_, *hit)), this);
-    else
+    if (!hit) {
         QToolTip::hideText();
+        return;
+    }
+    const QString text = ReadOutText();
+    // One tool tip at a time: the old one goes before the new one shows, so that no stale copy
+    // stays behind it while it fades.
+    QToolTip::hideText();
+    QToolTip::showText(globalAt, text, this);
+    QAccessibleValueChangeEvent announce(this, text);
+    QAccessible::updateAccessibility(&announce);
 }
 
-void ResultsChartView::leaveEvent(QEvent*) {
+void ResultsChartView::HideReadOut() {
     hover_.reset();
     QToolTip::hideText();
     update();
+}
+
+void ResultsChartView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    ShowReadOut(HitTest(result_, layout_, {at.x(), at.y()}), event->globalPosition().toPoint());
+}
+
+void ResultsChartView::leaveEvent(QEvent*) { HideReadOut(); }
+
+void ResultsChartView::hideEvent(QHideEvent*) { HideReadOut(); }
+
+void ResultsChartView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) HideReadOut();
+}
+
+void ResultsChartView::keyPressEvent(QKeyEvent* event) {
+    const int periods = static_cast<int>(result_.Periods.size());
+    if (periods < 1 || layout_.panels.empty()) return QWidget::keyPressEvent(event);
+    ChartHit hit = hover_.value_or(ChartHit{layout_.panels.front().dimension, 0});
+    int panel = 0;
+    for (std::size_t i = 0; i < layout_.panels.size(); ++i)
+        if (layout_.panels[i].dimension == hit.dimension) panel = static_cast<int>(i);
+    const int lastPanel = static_cast<int>(layout_.panels.size()) - 1;
+    switch (event->key()) {
+        case Qt::Key_Left: hit.period = hover_ ? std::max(1, hit.period - 1) : periods; break;
+        case Qt::Key_Right: hit.period = hover_ ? std::min(periods, hit.period + 1) : 1; break;
+        case Qt::Key_Home: hit.period = 1; break;
+        case Qt::Key_End: hit.period = periods; break;
+        // Up and Down move between the dimensions' panels, at the same period.
+        case Qt::Key_Up: panel = std::max(0, panel - 1); break;
+        case Qt::Key_Down: panel = std::min(lastPanel, panel + 1); break;
+        default: return QWidget::keyPressEvent(event);
+    }
+    hit.period = std::clamp(hit.period, 1, periods);
+    const ChartPanel& p = layout_.panels[static_cast<std::size_t>(panel)];
+    hit.dimension = p.dimension;
+    const QPointF at(PeriodX(p, hit.period, periods), p.plot.y + p.plot.h / 2);
+    ShowReadOut(hit, mapToGlobal(at.toPoint()));
 }
 
 }  // namespace serix

@@ -17,9 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include "api/binding_call.h"
-#include "report/results_json.h"
-#include "report/series_csv.h"
-#include "report/svg_canvas.h"
+#include "results/results_json.h"
+#include "results/series_csv.h"
+#include "results/svg_canvas.h"
 
 namespace {
 

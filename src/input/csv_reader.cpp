@@ -174,7 +174,7 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
         if (shortRows > 1)
             text += "; " + CountText(shortRows - 1, "other line") + " of the file " + (shortRows == 2 ? "has" : "have") +
                     " fewer fields than the row of column names too";
-        table.notes.push_back({"csv-cut-short", text + ".", {}});
+        table.notes.push_back({NoteKind::CsvCutShort, text + ".", {}});
     }
     return table;
 }

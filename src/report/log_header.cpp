@@ -1,8 +1,8 @@
 #include "report/log_header.h"
 
 #include "platform/number_format.h"
+#include "platform/output_guard.h"
 #include "platform/root_lock.h"
-#include "report/output_guard.h"
 
 namespace serix {
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "estimate/prepared_series.h"
+#include "estimate/run_estimation.h"
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
 #include "input/memory_reader.h"
@@ -13,7 +15,7 @@
 #include "prep/prepare_series.h"
 #include "prep/series_list.h"
 #include "query/query_subtopics.h"
-#include "report/output_guard.h"
+#include "report/incomplete_files.h"
 #include "setup/options_panel.h"
 #include "setup/run_setup.h"
 
@@ -57,16 +59,27 @@ void RunCaseSelection(RunState& st) {
     BeginEnd(st);
 }
 
-void StartAnalysis(RunState& st) {
+namespace {
+
+// The records the series are built from: an ASCII file is read at this point (its second pass);
+// every other kind has filled the observation table at Load.
+std::int32_t ReadRecords(RunState& st) {
+    if (st.Settings.FileKind != kFileAscii) return st.Obs.NumRecords;
+    LoadAsciiRecords(st);
+    return st.Ascii.AsciiRecordCount;
+}
+
+}  // namespace
+
+std::shared_ptr<const PreparedSeries> StartAnalysis(RunState& st, KeepForBand keep) {
     try {
         SetupRun(st);
-        // Every kind but ASCII has filled the observation table at Load.
-        if (st.Settings.FileKind == kFileAscii) {
-            ReadAsciiFile(st);
-        } else {
-            BuildSeriesList(st, st.Obs.NumRecords);
-            PrepareSeries(st, st.Obs.NumRecords);
-        }
+        const std::int32_t n = ReadRecords(st);
+        BuildSeriesList(st, n);
+        PrepareSeries(st, n);
+        std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
+        RunEstimation(st);
+        return prepared;
     } catch (const Failure& f) {
         // A full disk, a series file that cannot be made: the message says what it leaves cut short.
         if (OpenOutputFiles(st.Report).empty()) throw;

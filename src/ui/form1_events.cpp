@@ -280,7 +280,9 @@ void Form1::cmdOptionsOK_Click() {
     choices_.keepZeros = chkKeepZeros->isChecked();
     HidePanel();
     cmdQuery->hide();
-    if (!RunStep([&] { StartAnalysis(*st_); })) return;
+    // The run keeps its prepared series: the results window computes the band on request.
+    std::shared_ptr<const PreparedSeries> prepared;
+    if (!RunStep([&] { prepared = StartAnalysis(*st_, KeepForBand::Yes); })) return;
     // The files are closed: the results window writes only files the user names, so the root is
     // free for the next run.
     st_->Report.Lock.reset();
@@ -289,7 +291,7 @@ void Form1::cmdOptionsOK_Click() {
         EndProgram(0);
         return;
     }
-    if (finished_ && runFinished_) runFinished_(*st_);
+    if (finished_ && runFinished_) runFinished_(*st_, std::move(prepared));
 }
 
 void Form1::cmdQuery_Click() {

@@ -11,6 +11,7 @@
 #include "input/input_path.h"
 #include "platform/failure.h"
 #include "platform/random.h"
+#include "report/incomplete_files.h"
 #include "setup/startup.h"
 
 namespace serix {
@@ -138,9 +139,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     try {
         prepared = StartAnalysis(st, o.BandReplicates > 0 ? KeepForBand::Yes : KeepForBand::No);
     } catch (Cancelled& c) {
-        const ReportState& r = st.Report;
-        if (r.WriteFiles && r.Log.IsOpen()) c.IncompleteFiles.push_back(r.LogPath);
-        if (r.WriteFiles && r.Prn.IsOpen()) c.IncompleteFiles.push_back(r.PrnPath);
+        for (std::string& file : OpenOutputFiles(st.Report)) c.IncompleteFiles.push_back(std::move(file));
         throw;
     }
 
@@ -165,6 +164,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
             for (const Note& note : *notes) o.OnNote(note);
     }
     result.Finished = ui.Finished();
+    result.Lock = std::move(st.Report.Lock);
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "input/file_kinds.h"
 #include "input/stat_file_reader.h"
+#include "platform/echo_text.h"
 #include "input/table_reader.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -190,7 +191,8 @@ TableData ReadStatFileBytes(std::string_view bytes, const std::string& path, int
         const std::string& kindName = KindRowOf(kind).readAs;
         std::string why = r.problem.empty() ? std::string(readstat_error_message(error)) : r.problem;
         if (!why.empty() && why.back() != '.') why += '.';
-        RaiseCheck(title, path + " cannot be read as " + kindName + ": " + why);
+        // The library's words may quote the file's own bytes.
+        RaiseCheck(title, path + " cannot be read as " + kindName + ": " + EchoText(why));
     }
     for (std::size_t c = 0; c < r.table.columns.size(); ++c) {
         const auto set = r.labels.find(r.labelSets[c]);

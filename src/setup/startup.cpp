@@ -1,5 +1,7 @@
 #include "setup/startup.h"
 
+#include <new>
+
 #include "estimate/prepared_series.h"
 #include "estimate/run_estimation.h"
 #include "input/ascii_reader.h"
@@ -7,9 +9,11 @@
 #include "input/load_input_file.h"
 #include "input/memory_reader.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "prep/prepare_series.h"
 #include "prep/series_list.h"
 #include "query/query_subtopics.h"
+#include "report/incomplete_files.h"
 #include "setup/options_panel.h"
 #include "setup/run_setup.h"
 
@@ -53,13 +57,22 @@ std::int32_t ReadRecords(RunState& st) {
 }  // namespace
 
 std::shared_ptr<const PreparedSeries> StartAnalysis(RunState& st, KeepForBand keep) {
-    SetupRun(st);
-    const std::int32_t n = ReadRecords(st);
-    BuildSeriesList(st, n);
-    PrepareSeries(st, n);
-    std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
-    RunEstimation(st);
-    return prepared;
+    try {
+        SetupRun(st);
+        const std::int32_t n = ReadRecords(st);
+        BuildSeriesList(st, n);
+        PrepareSeries(st, n);
+        std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
+        RunEstimation(st);
+        return prepared;
+    } catch (const Failure& f) {
+        // A full disk, a series file that cannot be made: the message says what it leaves cut short.
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        throw Failure(f.Title(), TextNamingIncompleteFiles(f, st.Report));
+    } catch (const std::bad_alloc&) {
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        throw Failure(kProgramName, TextNamingIncompleteFiles(Failure(kProgramName, kOutOfMemoryText), st.Report));
+    }
 }
 
 }  // namespace serix

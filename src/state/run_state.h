@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/note.h"
 #include "platform/period_scheme.h"
+#include "platform/root_lock.h"
 #include "results/run_records.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
@@ -272,6 +273,8 @@ struct ReportState {
     LineFile Log;
     LineFile Prn;
     bool PrnOpen = false;
+    // Held from before the .log is opened while the files are written; empty without files.
+    std::shared_ptr<RootLock> Lock;
     // False for an analysis that writes no files (the library call without output, a band
     // replicate): the report is formed in memory only.
     bool WriteFiles = true;

@@ -154,6 +154,7 @@ void Form1::EndProgram(int exitCode) {
     // A finished run has closed (and checked) both files; this is for a run that ended early.
     st_->Report.Log.Release();
     st_->Report.Prn.Release();
+    st_->Report.Lock.reset();
     hide();
     quit_(exitCode);
 }
@@ -289,6 +290,9 @@ void Form1::cmdOptionsOK_Click() {
     // The run keeps its prepared series: the results window computes the band on request.
     std::shared_ptr<const PreparedSeries> prepared;
     if (!RunStep([&] { prepared = StartAnalysis(*st_, KeepForBand::Yes); })) return;
+    // The files are closed: the results window writes only files the user names, so the root is
+    // free for the next run.
+    st_->Report.Lock.reset();
     // Cancel pressed as the run finished: still a cancel.
     if (cancelRequested_) {
         EndProgram(0);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "api/binding_call.h"
+#include "platform/failure.h"
 #include "support/example_rows.h"
 #include "support/temp_dir.h"
 
@@ -109,6 +110,39 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
             EXPECT_EQ(out.ErrorText, c.text) << c.name;
         } else {
             EXPECT_NE(out.ErrorText.find(a.Path ? *a.Path : ""), std::string::npos) << c.name << ": " << out.ErrorText;
+        }
+    }
+}
+
+// What a data frame's run cannot take is refused, never passed over: a condition that cannot be
+// read (serix-batch refuses it too; the window shows it and runs over everything), a file kind and
+// column answers, which only a file uses.
+TEST(RunForBinding, AFrameRefusesWhatItWouldPassOver) {
+    struct Case {
+        const char* name;
+        void (*change)(BindingArguments&);
+        const char* text;  // the start of the message
+    };
+    const Case cases[] = {
+        {"an unclosed parenthesis", [](BindingArguments& a) { a.Options["query"] = {"(topic=1"}; }, nullptr},
+        {"a file kind", [](BindingArguments& a) { a.Options["kind"] = {"csv"}; }, "kind is for a file"},
+        {"column answers", [](BindingArguments& a) { a.Options["columns"] = {"N=4"}; }, "columns answers a file's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BindingArguments a;
+        a.Frame = ExampleFrame();
+        a.Frame->QueryNames = {"topic"};
+        a.Frame->QueryColumns = {std::vector<double>(a.Frame->Values.size())};
+        for (std::size_t i = 0; i < a.Frame->Values.size(); ++i) a.Frame->QueryColumns[0][i] = double(i % 3 == 0);
+        c.change(a);
+        const BindingOutcome out = RunForBinding(a, {});
+        EXPECT_FALSE(out.Result);
+        EXPECT_EQ(out.ErrorTitle, kProgramName);
+        if (c.text) {
+            EXPECT_EQ(out.ErrorText.rfind(c.text, 0), 0u) << out.ErrorText;
+        } else {
+            EXPECT_NE(out.ErrorText.find("(TOPIC=1"), std::string::npos) << out.ErrorText;
         }
     }
 }

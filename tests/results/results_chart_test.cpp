@@ -6,9 +6,14 @@
 #include <cmath>
 #include <map>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "api/analysis.h"
 #include "platform/number_format.h"
 #include "results/results_chart.h"
+#include "results/svg_canvas.h"
 #include "support/regular_survey.h"
 #include "support/temp_dir.h"
 
@@ -233,6 +238,52 @@ TEST(ResultsChart, HoverNamesThePeriodValueAndItems) {
                                       "\nItems: " + std::to_string(r.Series[1].Items[13]) +
                                       ", pairs: " + std::to_string(r.Series[1].Pairs[13]));
     EXPECT_FALSE(HitTest(r, layout, {2, 2}));  // the margin
+}
+
+// A series with one value in every period, at any size: an axis of a few round ticks around it,
+// bounded by the plot's pixels (1 added to 5e16 leaves it unchanged, and a step of 0 once drew
+// labels until the memory ran out).
+TEST(ResultsChart, AFlatSeriesGetsAFewTicksAroundItsValue) {
+    const AnalysisResult& base = Analysed(Aggregation::Annual, {}, {}, 2);
+    for (const float value : {5e16f, -5e16f, 0.0f, 1e-30f, 3.4e38f, 100.0f}) {
+        SCOPED_TRACE(value);
+        AnalysisResult r = base;
+        std::fill(r.Series[1].Value.begin(), r.Series[1].Value.end(), value);
+        const ResultsChartLayout layout = LayoutResultsChart(r, 960, 600);
+        const ChartPanel& p = layout.panels[1];
+        EXPECT_LT(p.valueMin, value);
+        EXPECT_GT(p.valueMax, value);
+        EXPECT_GE(p.valueTicks.size(), 2u);
+        EXPECT_LE(p.valueTicks.size(), static_cast<std::size_t>(p.plot.h / 16) + 4);
+        const double y = ValueY(p, value);
+        EXPECT_TRUE(y > p.plot.y && y < p.plot.y + p.plot.h) << y;
+    }
+}
+
+// The same under a limit on memory, in a child process: the chart of a flat series of 5e16 is
+// drawn within 256 MiB of address space.
+TEST(ResultsChart, AFlatSeriesIsDrawnWithinALimitOnMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    AnalysisResult r = Analysed(Aggregation::Annual, {}, {}, 2);
+    std::fill(r.Series[1].Value.begin(), r.Series[1].Value.end(), 5e16f);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{rlim_t{256} << 20, rlim_t{256} << 20};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            const std::string svg = ResultsChartSvg(r, 960, 600);
+            _exit(svg.size() < (std::size_t{1} << 20) ? 0 : 2);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Thinned to pixel columns, a run keeps each column's first, lowest, highest and last point in

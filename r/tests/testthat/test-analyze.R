@@ -138,6 +138,10 @@ test_that("a query selects over the numeric columns", {
   expect_equal(selected$query, sprintf("Query Specification: TOPIC=2\r\n%d records after query", sum(frame$topic == 2)))
   expect_identical(selected$prn, alone$prn)
   expect_identical(selected$items, alone$items)
+  # A condition that cannot be read is refused, as serix-batch refuses it, not run over every record.
+  e <- tryCatch(analyze(frame, query = "(topic=1"), serix_error = function(e) e)
+  expect_s3_class(e, "serix_error")
+  expect_match(conditionMessage(e), "(TOPIC=1", fixed = TRUE)
   # A matrix column of several values per row is no query column, and stands in no one's way.
   frame$coordinates <- matrix(c(1, 2), nrow(frame), 2, byrow = TRUE)
   expect_identical(analyze(frame, query = "topic=2")$prn, alone$prn)
@@ -233,7 +237,9 @@ test_that("bad arguments are serix errors with the message", {
     list(list(frame, output = "out/"), 'Serix: output "out/" names a directory'),
     list(list(frame, aggregation = "years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     list(list(example_path(), name = "Item"), "Serix: name, date, value and cases choose the columns of a data frame"),
-    list(list(list(1, 2)), "Serix: data is a file path or a data.frame, not list")
+    list(list(list(1, 2)), "Serix: data is a file path or a data.frame, not list"),
+    list(list(frame, kind = "csv"), "Serix: kind is for a file"),
+    list(list(frame, columns = c(N = 4)), "Serix: columns answers a file's column prompts")
   )
   for (case in cases) {
     e <- tryCatch(do.call(analyze, case[[1]]), serix_error = function(e) e)

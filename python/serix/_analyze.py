@@ -53,7 +53,7 @@ def _output(output):
 
 
 def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None, end=None, smoothing=True,
-            eccentric=False, query=None, name=None, date=None, value=None, cases=None, kind=None, columns=None,
+            smoother=None, eccentric=False, query=None, name=None, date=None, value=None, cases=None, kind=None, columns=None,
             sheet=None, output=None, band=0, seed=1, threads=0):
     """Estimates the latent series of the records in `data`; returns a Result.
 
@@ -72,6 +72,9 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         frame: any but the date column).
     columns: for a file, the answers to its column prompts, as {"N": 4}.
     output: "dir/root" writes dir/root.log and dir/root.Prn; by default nothing is written.
+    smoother: "exponential" (the default: the exponential smoothing of each pass), "state-space" (a
+        Kalman smoother fitted to each pass) or "none"; smoothing=False is the same as "none", and
+        smoothing=False with another smoother is refused.
     band, seed, threads: replicates of the band (0: none), their seed, and the threads (0: all).
 
     Raises serix.Error with Serix's message when the run ends in a failure.
@@ -83,6 +86,7 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         "begin": _date_entry(begin, "begin"),
         "end": _date_entry(end, "end"),
         "smoothing": bool(smoothing),
+        "smoother": _name(smoother, "smoother"),
         "eccentric": bool(eccentric),
         "query": _name(query, "query"),
         "kind": _name(kind, "kind"),

@@ -85,7 +85,7 @@ class Result:
     range; NaT when it has none), value, items and pairs (the series read and the pairs compared in the period), and
     lower and upper when a band was computed. items: item, periods, loading_1 (loading_2), mean,
     sd. iterations: the iteration history. dimensions: each dimension's closing figures. notes:
-    findings that did not stop the run. log and prn: the report and the series file as written.
+    findings that did not stop the run. smoother: "exponential", "state-space" or "none". log and prn: the report and the series file as written.
     """
 
     series: pd.DataFrame
@@ -103,6 +103,7 @@ class Result:
     prn: str = field(repr=False)
     files: Optional[Tuple[str, str]] = None
     band: Optional[dict] = None
+    smoother: str = "exponential"
 
     @classmethod
     def from_native(cls, native):
@@ -127,6 +128,7 @@ class Result:
             prn=native["prn"],
             files=(native["log_path"], native["prn_path"]) if native["log_path"] else None,
             band=band,
+            smoother=native["smoother"],
         )
 
     def __repr__(self):

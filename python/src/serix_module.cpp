@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include "api/binding_call.h"
+#include "api/option_names.h"
 #include "platform/failure.h"
 
 namespace py = pybind11;
@@ -58,6 +59,7 @@ BindingArguments ArgumentsOf(const py::dict& o, const py::object& frame) {
     a.End = Optional<std::string>(o, "end");
     a.Dimensions = o["dimensions"].cast<int>();
     a.Smoothing = o["smoothing"].cast<bool>();
+    a.Smoother = Optional<std::string>(o, "smoother");
     a.Eccentric = o["eccentric"].cast<bool>();
     a.Query = Optional<std::string>(o, "query");
     a.Columns = o["columns"].cast<std::vector<std::pair<std::string, std::string>>>();
@@ -127,6 +129,7 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["notes"] = notes;
     out["metric"] = py::make_tuple(r.MetricMean, r.MetricSD);
     out["aggregation"] = r.Aggregation;
+    out["smoother"] = serix::SmootherName(r.Smoother);
     out["years_per_period"] = r.YearsPerPeriod;
     out["begin"] = r.BeginDate;
     out["end"] = r.EndDate;

@@ -242,3 +242,27 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
         timer.cancel()
     # The module is usable again after the interrupt.
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
+
+
+def test_the_smoother_choices(example, tmp_path):
+    run_batch("--aggregation", "quarterly", "--smoother", "state-space", example)
+    result = serix.analyze(str(example), aggregation="quarterly", smoother="state-space", output=tmp_path / "py")
+    assert (tmp_path / "py.log").read_bytes() == (tmp_path / "approval.log").read_bytes()
+    assert (tmp_path / "py.Prn").read_bytes() == (tmp_path / "approval.Prn").read_bytes()
+    assert result.smoother == "state-space"
+    assert "\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n" in result.log
+    assert any(n.kind == "state-space-fit" for n in result.notes)
+
+    # smoothing=False is the smoother "none"; the default is the exponential smoothing.
+    off = serix.analyze(example, aggregation="quarterly", smoothing=False)
+    none = serix.analyze(example, aggregation="quarterly", smoother="none")
+    assert off.smoother == none.smoother == "none" and off.log == none.log and off.prn == none.prn
+    default = serix.analyze(example, aggregation="quarterly")
+    exponential = serix.analyze(example, aggregation="quarterly", smoother="exponential")
+    assert default.smoother == "exponential" and default.log == exponential.log
+    assert "State-Space" not in default.log
+
+    with pytest.raises(serix.Error, match="contradicts smoother state-space"):
+        serix.analyze(example, smoothing=False, smoother="state-space")
+    with pytest.raises(serix.Error, match='Unknown smoother "kalman"'):
+        serix.analyze(example, smoother="kalman")

@@ -34,7 +34,7 @@ output_parts <- function(output) {
 }
 
 analyze <- function(data, aggregation = "monthly", dimensions = 1, years = NULL, begin = NULL, end = NULL,
-                    smoothing = TRUE, eccentric = FALSE, query = NULL, name = NULL, date = NULL, value = NULL,
+                    smoothing = TRUE, smoother = NULL, eccentric = FALSE, query = NULL, name = NULL, date = NULL, value = NULL,
                     cases = NULL, kind = NULL, columns = NULL, sheet = NULL, output = NULL, band = 0, seed = 1,
                     threads = 0) {
   out <- output_parts(output)
@@ -47,6 +47,7 @@ analyze <- function(data, aggregation = "monthly", dimensions = 1, years = NULL,
     begin = date_entry(begin, "begin"),
     end = date_entry(end, "end"),
     smoothing = isTRUE(smoothing),
+    smoother = text_argument(smoother, "smoother"),
     eccentric = isTRUE(eccentric),
     query = text_argument(query, "query"),
     kind = text_argument(kind, "kind"),

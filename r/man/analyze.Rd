@@ -9,7 +9,7 @@ share, as the Serix window and \code{serix-batch} do, and returns the numbers of
 }
 \usage{
 analyze(data, aggregation = "monthly", dimensions = 1, years = NULL, begin = NULL,
-        end = NULL, smoothing = TRUE, eccentric = FALSE, query = NULL, name = NULL,
+        end = NULL, smoothing = TRUE, smoother = NULL, eccentric = FALSE, query = NULL, name = NULL,
         date = NULL, value = NULL, cases = NULL, kind = NULL, columns = NULL,
         sheet = NULL, output = NULL, band = 0, seed = 1, threads = 0)
 }
@@ -27,7 +27,10 @@ analyze(data, aggregation = "monthly", dimensions = 1, years = NULL, begin = NUL
 \item{years}{the years per period with \code{aggregation = "years"}.}
 \item{begin, end}{the range as 1990, \code{"1990-3"} or \code{c(1990, 3, 15)}, with as many fields
   as the aggregation shows; by default the data's.}
-\item{smoothing}{exponential smoothing of the estimated passes.}
+\item{smoothing}{exponential smoothing of the estimated passes; \code{FALSE} is the same as
+  \code{smoother = "none"}.}
+\item{smoother}{\code{"exponential"} (the default), \code{"state-space"} (a Kalman smoother fitted
+  to each pass) or \code{"none"}; with \code{smoothing = FALSE} only \code{"none"} is accepted.}
 \item{eccentric}{count October to December with the following year.}
 \item{query}{a case selection such as \code{"topic=1 and subtopic<3"} over the numeric columns
   (of a data frame: any but the date column).}
@@ -46,7 +49,8 @@ A list of class \code{serix_result}: \code{series} (dimension, period, label, st
 upper when a band was computed), \code{items} (item, periods, loading_1 and loading_2, mean, sd),
 \code{iterations} (the iteration history), \code{dimensions} (each dimension's closing figures),
 \code{notes} (findings that did not stop the run), \code{metric} (the weighted average metric),
-\code{log} and \code{prn} (the report and the series file as written), and \code{files} (the
+\code{log} and \code{prn} (the report and the series file as written), \code{smoother} (the
+smoother that ran), and \code{files} (the
 paths written, or \code{NULL}).
 }
 \details{

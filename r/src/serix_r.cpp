@@ -4,6 +4,7 @@
 #include <R_ext/Rdynload.h>
 
 #include "api/binding_call.h"
+#include "api/option_names.h"
 #include "platform/failure.h"
 
 namespace {
@@ -64,6 +65,7 @@ BindingArguments ArgumentsOf(const Rcpp::List& o, SEXP frame) {
     a.End = OptionalText(o, "end");
     a.Dimensions = Rcpp::as<int>(o["dimensions"]);
     a.Smoothing = Rcpp::as<bool>(o["smoothing"]);
+    a.Smoother = OptionalText(o, "smoother");
     a.Eccentric = Rcpp::as<bool>(o["eccentric"]);
     a.Query = OptionalText(o, "query");
     if (Given(o, "columns")) {
@@ -159,6 +161,7 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         Rcpp::Named("query") = r.Query, Rcpp::Named("records_in_range") = r.RecordsInRange,
         Rcpp::Named("log") = r.LogText, Rcpp::Named("prn") = r.PrnText, Rcpp::Named("log_path") = r.LogPath,
         Rcpp::Named("prn_path") = r.PrnPath);
+    out["smoother"] = std::string(serix::SmootherName(r.Smoother));
     if (r.Band)
         out["band"] = Rcpp::NumericVector::create(Rcpp::Named("replicates") = r.Band->Replicates,
                                                   Rcpp::Named("failed") = r.Band->Failed,

@@ -20,6 +20,10 @@
 
 namespace serix {
 
+// What replaces the recursion's column after each pass: the exponential smoothing (the check box
+// "Smoothing on Raw Data Series"), the state-space smoother, or nothing.
+enum class SmootherChoice { Exponential, StateSpace, None };
+
 struct AnalysisOptions {
     std::string InputPath;  // the file to read; with Records, the name the report gives the data
     int FileKind = 0;       // FileKindCode; 0 takes it from the file name
@@ -36,6 +40,9 @@ struct AnalysisOptions {
     std::vector<std::string> End;
     int Dimensions = 1;
     bool Smoothing = true;
+    // Unset: exponential when Smoothing, else none. Set, it must agree with a Smoothing of false
+    // (only None does), or the options are refused.
+    std::optional<SmootherChoice> Smoother;
     bool Eccentric = false;
     std::optional<std::string> Query;  // the case selection condition
     // A comparison of Query that cannot be read ends the run with its message (raised as Failure)
@@ -102,6 +109,7 @@ struct AnalysisResult {
     std::int32_t BeginDate = 0, EndDate = 0;
     int NumDimensions = 1;
     bool Smoothing = true;
+    SmootherChoice Smoother = SmootherChoice::Exponential;
     bool Eccentric = false;
     std::string Query;        // the log's query line, empty without a selection
     std::int32_t RecordsInRange = 0;

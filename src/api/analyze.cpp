@@ -5,6 +5,7 @@
 
 #include "api/analysis.h"
 #include "api/check_options.h"
+#include "api/option_names.h"
 #include "estimate/band.h"
 #include "input/input_path.h"
 #include "platform/number_text.h"
@@ -140,7 +141,9 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
     ApplyDateEntries(st, o.End, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
     st.Settings.NumDimensions = o.Dimensions;
-    st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
+    const SmootherChoice smoother = ChosenSmoother(o.Smoother, o.Smoothing);
+    st.Settings.SmoothingFlag = smoother == SmootherChoice::Exponential ? "Y" : "N";
+    st.Settings.StateSpaceSmoothing = smoother == SmootherChoice::StateSpace;
     st.Settings.EccentricCalendar = o.Eccentric;
     st.KeepPrepared = o.BandReplicates > 0;
     try {

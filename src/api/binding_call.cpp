@@ -28,6 +28,7 @@ AnalysisOptions OptionsOf(const BindingArguments& a) {
     if (a.End) o.End = SplitDateEntry(*a.End);
     o.Dimensions = a.Dimensions;
     o.Smoothing = a.Smoothing;
+    if (a.Smoother) o.Smoother = ParseSmoother(*a.Smoother);
     o.Eccentric = a.Eccentric;
     o.Query = a.Query;
     o.Columns = a.Columns;

@@ -25,6 +25,7 @@ struct BindingArguments {
     std::optional<std::string> Begin, End;  // "Y", "Y-P" or "Y-M-D"
     int Dimensions = 1;
     bool Smoothing = true;
+    std::optional<std::string> Smoother;  // a name of option_names.h's smoothers
     bool Eccentric = false;
     std::optional<std::string> Query;
     std::vector<std::pair<std::string, std::string>> Columns;  // FIELD -> number, for a file's prompts

@@ -1,5 +1,7 @@
 #include "api/check_options.h"
 
+#include <cctype>
+
 #include "api/option_names.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -37,6 +39,8 @@ void CheckAnalysisOptions(const AnalysisOptions& o, int fileKind) {
     for (const auto& [field, answer] : o.Columns)
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
             Refuse("A column answer is for the field VARIABLE, DATE, VALUE or N, not \"" + field + "\".");
+    if (const std::optional<std::string> conflict = SmootherConflict(o.Smoother, o.Smoothing, "smoothing off", "smoother"))
+        Refuse(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>((*conflict)[0])))) + conflict->substr(1) + ".");
     if (o.BandReplicates < 0)
         Refuse("The number of band replicates is 0 (no band) or more, not " + IntText(o.BandReplicates) + ".");
     if (o.Threads < 0) Refuse("The number of threads is 0 (all cores) or more, not " + IntText(o.Threads) + ".");

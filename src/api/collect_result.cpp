@@ -14,7 +14,10 @@ AnalysisResult CollectResult(const RunState& st) {
     r.BeginDate = s.BeginDate;
     r.EndDate = s.EndDate;
     r.NumDimensions = s.NumDimensions;
-    r.Smoothing = s.SmoothingFlag == "Y";
+    r.Smoother = s.StateSpaceSmoothing ? SmootherChoice::StateSpace
+                 : s.SmoothingFlag == "Y"  ? SmootherChoice::Exponential
+                                           : SmootherChoice::None;
+    r.Smoothing = r.Smoother == SmootherChoice::Exponential;
     r.Eccentric = s.EccentricCalendar;
     if (st.Query.QueryDone) r.Query = st.Query.QueryReport;
     r.RecordsInRange = st.Series.RecordsInRange;

@@ -50,6 +50,48 @@ const char* AggregationName(Aggregation a) {
     return "unknown";
 }
 
+namespace {
+
+struct NamedSmoother {
+    const char* name;
+    SmootherChoice smoother;
+};
+
+constexpr NamedSmoother kSmoothers[] = {
+    {"exponential", SmootherChoice::Exponential}, {"state-space", SmootherChoice::StateSpace}, {"none", SmootherChoice::None}};
+
+}  // namespace
+
+std::optional<SmootherChoice> SmootherNamed(const std::string& name) {
+    for (const NamedSmoother& n : kSmoothers)
+        if (name == n.name) return n.smoother;
+    return std::nullopt;
+}
+
+SmootherChoice ParseSmoother(const std::string& name) {
+    const std::optional<SmootherChoice> s = SmootherNamed(name);
+    if (!s) RaiseCheck(kProgramName, "Unknown smoother \"" + name + "\": choose " + kSmootherNames + ".");
+    return *s;
+}
+
+const char* SmootherName(SmootherChoice s) {
+    for (const NamedSmoother& n : kSmoothers)
+        if (s == n.smoother) return n.name;
+    return "unknown";
+}
+
+SmootherChoice ChosenSmoother(const std::optional<SmootherChoice>& smoother, bool smoothing) {
+    if (smoother) return *smoother;
+    return smoothing ? SmootherChoice::Exponential : SmootherChoice::None;
+}
+
+std::optional<std::string> SmootherConflict(const std::optional<SmootherChoice>& smoother, bool smoothing,
+                                            const std::string& smoothingName, const std::string& smootherName) {
+    if (smoothing || !smoother || *smoother == SmootherChoice::None) return std::nullopt;
+    return smoothingName + " means " + smootherName + " none, which contradicts " + smootherName + " " +
+           SmootherName(*smoother);
+}
+
 int ParseFileKind(const std::string& name) {
     std::string choices;
     const std::size_t count = std::size(kFileKinds);

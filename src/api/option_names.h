@@ -17,6 +17,19 @@ inline const char* const kAggregationNames = "daily, monthly, quarterly, annual 
 Aggregation ParseAggregation(const std::string& name);
 const char* AggregationName(Aggregation a);
 
+// "exponential", "state-space", "none"; nullopt for any other text.
+std::optional<SmootherChoice> SmootherNamed(const std::string& name);
+inline const char* const kSmootherNames = "exponential, state-space or none";
+// The smoother of that name; any other text raises Failure naming it and the choices.
+SmootherChoice ParseSmoother(const std::string& name);
+const char* SmootherName(SmootherChoice s);
+// The smoother a run uses: the one given, else exponential or none by the smoothing switch.
+SmootherChoice ChosenSmoother(const std::optional<SmootherChoice>& smoother, bool smoothing);
+// When smoothing is switched off and a smoother other than none is given: the message that refuses
+// the contradiction ("smoothing" and "smoother" are the names of the two options in `names`).
+std::optional<std::string> SmootherConflict(const std::optional<SmootherChoice>& smoother, bool smoothing,
+                                            const std::string& smoothingName, const std::string& smootherName);
+
 // The file kinds by the names serix-batch --kind and the bindings take.
 struct NamedFileKind {
     const char* name;

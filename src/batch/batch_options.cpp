@@ -42,7 +42,7 @@ constexpr std::uint64_t kLargestCount = static_cast<std::uint64_t>(std::numeric_
 ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
     BatchOptions o;
-    std::string kind, aggregation = "annual", begin, end, years;
+    std::string kind, aggregation = "annual", begin, end, years, smoother;
     bool noSmoothing = false;
 
     CLI::App app{"Estimates the latent series shared by survey items and writes the report (.log) and the "
@@ -68,6 +68,10 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     app.add_option("--end", end, "the same for the end; fields not given keep the panel's defaults");
     app.add_option("--dimensions", o.dimensions, "1|2 (default 1)")->check(CLI::IsMember({1, 2}));
     app.add_flag("--no-smoothing", noSmoothing, "untick \"Smoothing on Raw Data Series\"");
+    app.add_option("--smoother", smoother,
+                   "exponential|state-space|none: what smooths each pass (default exponential, the check box "
+                   "\"Smoothing on Raw Data Series\"; --no-smoothing means none)")
+        ->check(CLI::IsMember({"exponential", "state-space", "none"}));
     app.add_flag("--eccentric", o.eccentric, "tick \"Eccentric Calendar\"");
     app.add_option("--query", o.query, "case selection (every kind but ascii)");
     app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
@@ -98,6 +102,9 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
 
     o.aggregation = ParseAggregation(aggregation);  // CLI11 has checked the name
     o.smoothing = !noSmoothing;
+    if (!smoother.empty()) o.smoother = ParseSmoother(smoother);  // CLI11 has checked the name
+    if (const std::optional<std::string> conflict = SmootherConflict(o.smoother, o.smoothing, "--no-smoothing", "--smoother"))
+        return usage(*conflict);
     o.fileKind = kind.empty() ? FileKindFromName(o.input) : ParseFileKind(kind);
 
     if (!years.empty()) {

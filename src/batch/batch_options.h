@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/analysis.h"
 #include "input/input_path.h"
 #include "setup/options_panel.h"
 
@@ -20,6 +21,7 @@ struct BatchOptions {
     std::vector<std::string> end;
     int dimensions = 1;
     bool smoothing = true;
+    std::optional<SmootherChoice> smoother;  // --smoother; unset: by --no-smoothing
     bool eccentric = false;
     std::optional<std::string> query;
     std::optional<std::string> sheet;

@@ -82,6 +82,7 @@ AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
     o.End = b.end;
     o.Dimensions = b.dimensions;
     o.Smoothing = b.smoothing;
+    o.Smoother = b.smoother;
     o.Eccentric = b.eccentric;
     o.Query = b.query;
     o.Sheet = b.sheet;

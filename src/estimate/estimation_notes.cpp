@@ -7,6 +7,7 @@
 
 #include "platform/count_text.h"
 #include "platform/number_text.h"
+#include "report/report_lines.h"
 
 namespace serix {
 
@@ -63,6 +64,11 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
                         " iterations: the largest change of a loading was " + Fixed(e.Convergence, 4) +
                         " against a criterion of " + Fixed(e.Criterion, 4) +
                         " at the last; its series is that iteration's estimate.",
+                    {}});
+    if (st.Settings.StateSpaceSmoothing)
+        st.AddNote({"state-space-fit",
+                    "State-space smoothing of dimension " + IntText(d) + " at the last iteration: forward pass " +
+                        PassSmoothingText(e.SmoothingF) + ", backward pass " + PassSmoothingText(e.SmoothingB) + ".",
                     {}});
     if (d == 1) NoteTwoPeriodItems(st);
     // The closing pass at the second iteration follows the one estimate made on the starting metric.

@@ -1,5 +1,6 @@
 #include "report/results_json.h"
 
+#include "api/option_names.h"
 #include "platform/day_serial.h"
 #include "report/item_notes.h"
 #include "report/json_document.h"
@@ -18,6 +19,7 @@ JsonDocument Settings(const AnalysisResult& r) {
     s["periods"] = r.Periods.size();
     s["dimensions"] = r.NumDimensions;
     s["smoothing"] = r.Smoothing;
+    s["smoother"] = SmootherName(r.Smoother);
     s["eccentric_calendar"] = r.Eccentric;
     s["query"] = r.Query.empty() ? JsonDocument() : JsonDocument(r.Query);
     s["records_in_range"] = r.RecordsInRange;
@@ -55,6 +57,10 @@ JsonDocument Items(const AnalysisResult& r) {
     return list;
 }
 
+JsonDocument PassFit(const PassSmoothing& p) {
+    return {{"model", p.Model}, {"phi", p.Phi}, {"ratio", p.Ratio}};
+}
+
 JsonDocument Dimensions(const AnalysisResult& r) {
     JsonDocument list = JsonDocument::array();
     for (const DimensionRecord& d : r.DimensionInfo) {
@@ -65,6 +71,8 @@ JsonDocument Dimensions(const AnalysisResult& r) {
             entry["eigen_possible"] = d.EigenPossible;
             entry["pct_variance_explained"] = 100.0f * d.PctVariance;  // as the log computes it
         }
+        if (!d.Forward.Model.empty())
+            entry["smoother_fit"] = {{"forward", PassFit(d.Forward)}, {"backward", PassFit(d.Backward)}};
         list.push_back(entry);
     }
     return list;

@@ -68,6 +68,9 @@ struct RunSettings {
     int NumDimensions = 1;
     int CurrentDimension = 1;
     std::string SmoothingFlag = "Y";
+    // The state-space smoother in place of the exponential smoothing of each pass (which the
+    // report then shows as off, whatever SmoothingFlag holds).
+    bool StateSpaceSmoothing = false;
     bool EccentricCalendar = false;
 };
 
@@ -176,6 +179,8 @@ struct ReadingIndex {
     Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
+    std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
+    std::vector<int> StateSpaceCounts;   // series read per period, for the state-space smoother
     bool Built = false;
 };
 
@@ -190,6 +195,15 @@ struct IterationRecord {
     float AlphaF = 0.0f, AlphaB = 0.0f;
 };
 
+// What the state-space smoother did to one pass's column: the model fitted ("local level" or
+// "AR(1)"), or "exponential" when the column could not be fitted and kept the exponential
+// smoothing, or "none" when it was left as it is (fewer than 3 periods read, or no spread).
+struct PassSmoothing {
+    std::string Model;
+    float Phi = 1.0f;    // the AR(1) coefficient; 1 for the local level
+    double Ratio = 0.0;  // signal-to-noise ratio
+};
+
 // The closing figures of one dimension (the dimension information lines of the log).
 struct DimensionRecord {
     int Dimension = 0;
@@ -197,6 +211,9 @@ struct DimensionRecord {
     bool HasFigures = false;     // the information lines were written
     float EigenEstimate = 0.0f, EigenPossible = 0.0f, PctVariance = 0.0f;
     int Iterations = 0;
+    // The last iteration's state-space smoothing of the forward and backward pass (empty models
+    // without the state-space smoother).
+    PassSmoothing Forward, Backward;
 };
 
 // Estimation state (extraction, smoothing, second dimension, driver).
@@ -205,6 +222,7 @@ struct EstimationState {
     int LatentColumn = 0;
     Vec1<int> DyadsPerPeriod;
     float AlphaF = 1.0f, AlphaB = 1.0f;
+    PassSmoothing SmoothingF, SmoothingB;  // the state-space smoother's latest passes
     Vec1<int> PeriodSeriesCount;
     Vec1<std::int64_t> PeriodDyadCount;  // a sum over series of periods: may pass 2^31
     bool PeriodCountsDone = false;

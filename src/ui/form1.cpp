@@ -79,6 +79,7 @@ void Form1::CreateControls() {
     defaultButton_ = cmdOptionsOK;
     chkSmoothing = Place<QCheckBox>(this, "chkSmoothing", "Smoothing on Raw Data Series", 3480, 2520, 2535, 400);
     chkSmoothing->setChecked(true);
+    chkStateSpace = Place<QCheckBox>(this, "chkStateSpace", "State-space smoothing", 3480, 2900, 2535, 340);
     txtBeginYear = PlaceText(this, "txtBeginYear", "Text1", 120, 1080, 800, 375);
     txtBeginPeriod = PlaceText(this, "txtBeginPeriod", "Text2", 1200, 1080, 400, 405);
     txtEndYear = PlaceText(this, "txtEndYear", "Text3", 120, 2160, 800, 375);
@@ -121,7 +122,7 @@ void Form1::HidePanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, lblBeginDay, lblBeginPeriod, Label3, lblEndPeriod,
                                                       lblEndDay, txtBeginYear, txtEndYear, txtBeginPeriod,
                                                       txtEndPeriod, txtBeginDay, txtEndDay, Label6, Option1, Option2,
-                                                      chkEccentric, chkSmoothing, cmdOptionsOK})
+                                                      chkEccentric, chkSmoothing, chkStateSpace, cmdOptionsOK})
         w->hide();
 }
 

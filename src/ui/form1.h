@@ -108,6 +108,8 @@ private:
     ChartWidget* chart_ = nullptr;
     QPushButton *cmdQuery = nullptr, *cmdOptionsOK = nullptr, *cmdAggOK = nullptr, *cmdCancel = nullptr;
     QCheckBox *chkSmoothing = nullptr, *chkEccentric = nullptr;
+    // Below chkSmoothing, an addition: the state-space smoother in place of the exponential one.
+    QCheckBox* chkStateSpace = nullptr;
     QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
               *txtBeginDay = nullptr, *txtEndDay = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;

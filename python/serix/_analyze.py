@@ -54,7 +54,7 @@ def _output(output):
 
 def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None, end=None, smoothing=True,
             smoother=None, eccentric=False, query=None, name=None, date=None, value=None, cases=None, kind=None, columns=None,
-            sheet=None, output=None, band=0, seed=1, threads=0):
+            sheet=None, output=None, band=0, seed=1, threads=0, band_construction=None):
     """Estimates the latent series of the records in `data`; returns a Result.
 
     data: a file (Stata .dta, worksheet .wk1, ASCII text; by its name or `kind`) or a pandas
@@ -76,6 +76,9 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         Kalman smoother fitted to each pass) or "none"; smoothing=False is the same as "none", and
         smoothing=False with another smoother is refused.
     band, seed, threads: replicates of the band (0: none), their seed, and the threads (0: all).
+    band_construction: "centred" (the default: items resampled, each reading moved by its poll's
+        sampling error, smoothing resampled, and the band centred on the estimate) or "resampled"
+        (the earlier band: items resampled alone, percentiles as they fall), for comparisons.
 
     Raises serix.Error with Serix's message when the run ends in a failure.
     """
@@ -95,6 +98,7 @@ def analyze(data, aggregation="monthly", dimensions=1, *, years=None, begin=None
         "band": _whole(band, "band"),
         "seed": _whole(seed, "seed", bits=64),
         "threads": _whole(threads, "threads"),
+        "band_construction": _name(band_construction, "band_construction"),
     }
     if options["seed"] < 0 or options["seed"] >= 2 ** 64:
         raise Error("Serix", f"The band's seed is a whole number from 0 to 2^64 - 1, not {seed}.")

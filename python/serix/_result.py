@@ -110,8 +110,8 @@ class Result:
         dimensions = len(native["series"])
         band = None
         if "band" in native:
-            replicates, failed, seed = native["band"]
-            band = {"replicates": replicates, "failed": failed, "seed": seed}
+            replicates, failed, seed, construction = native["band"]
+            band = {"replicates": replicates, "failed": failed, "seed": seed, "construction": construction}
         return cls(
             series=_series(native),
             items=_items(native, dimensions),

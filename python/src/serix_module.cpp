@@ -69,6 +69,7 @@ BindingArguments ArgumentsOf(const py::dict& o, const py::object& frame) {
     a.Band = o["band"].cast<int>();
     a.Seed = o["seed"].cast<std::uint64_t>();
     a.Threads = o["threads"].cast<int>();
+    a.BandConstruction = Optional<std::string>(o, "band_construction");
     return a;
 }
 
@@ -139,7 +140,7 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["prn"] = r.PrnText;
     out["log_path"] = r.LogPath;
     out["prn_path"] = r.PrnPath;
-    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed);
+    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed, r.Band->Construction);
     return out;
 }
 

@@ -132,7 +132,7 @@ def test_a_band_adds_lower_and_upper_the_same_for_any_number_of_threads(example)
     two = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=2)
     other = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=6, threads=2)
     assert "lower" not in plain.series and plain.band is None
-    assert one.band == {"replicates": 12, "failed": 0, "seed": 5}
+    assert one.band == {"replicates": 12, "failed": 0, "seed": 5, "construction": "centred"}
     assert (one.series["lower"] <= one.series["upper"]).all()
     assert (one.series["upper"] > one.series["lower"]).any()
     pd.testing.assert_frame_equal(one.series, two.series)

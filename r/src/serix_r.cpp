@@ -166,6 +166,7 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         out["band"] = Rcpp::NumericVector::create(Rcpp::Named("replicates") = r.Band->Replicates,
                                                   Rcpp::Named("failed") = r.Band->Failed,
                                                   Rcpp::Named("seed") = static_cast<double>(r.Band->Seed));
+    if (r.Band) out["band_construction"] = r.Band->Construction;
     return out;
 }
 

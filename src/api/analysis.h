@@ -61,6 +61,7 @@ struct AnalysisOptions {
 
     int BandReplicates = 0;  // 0: no band
     std::uint64_t BandSeed = 1;
+    BandConstruction BandKind = BandConstruction::Centred;
     int Threads = 0;         // 0: all cores
 
     // Progress, message boxes and findings as they happen; each may be empty.
@@ -100,6 +101,7 @@ struct BandSummary {
     int Replicates = 0;  // asked for
     int Failed = 0;      // left out
     std::uint64_t Seed = 0;
+    std::string Construction;  // BandConstructionName
 };
 
 struct AnalysisResult {

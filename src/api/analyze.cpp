@@ -98,6 +98,7 @@ BandResult RunBand(const RunState& st, const AnalysisOptions& o) {
     BandOptions b;
     b.Replicates = o.BandReplicates;
     b.Seed = o.BandSeed;
+    b.Construction = o.BandKind;
     b.Threads = o.Threads;
     b.Progress = [&o](int done, int total) {
         if (o.OnStatus) o.OnStatus("Band: " + IntText(done) + " of " + IntText(total) + " replicates");

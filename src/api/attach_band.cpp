@@ -3,7 +3,7 @@
 namespace serix {
 
 void AttachBand(AnalysisResult& result, const BandResult& band) {
-    result.Band = BandSummary{band.Replicates, band.Failed, band.Seed};
+    result.Band = BandSummary{band.Replicates, band.Failed, band.Seed, BandConstructionName(band.Construction)};
     for (DimensionSeriesResult& ds : result.Series) {
         ds.Lower.clear();
         ds.Upper.clear();

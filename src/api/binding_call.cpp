@@ -38,6 +38,7 @@ AnalysisOptions OptionsOf(const BindingArguments& a) {
     o.Root = a.Root;
     o.BandReplicates = a.Band;
     o.BandSeed = a.Seed;
+    if (a.BandConstruction) o.BandKind = ParseBandConstruction(*a.BandConstruction);
     o.Threads = a.Threads;
     return o;
 }

@@ -37,6 +37,7 @@ struct BindingArguments {
     int Band = 0;
     std::uint64_t Seed = 1;
     int Threads = 0;
+    std::optional<std::string> BandConstruction;  // a name of kBandConstructionNames
 };
 
 struct BindingOutcome {

@@ -92,6 +92,12 @@ std::optional<std::string> SmootherConflict(const std::optional<SmootherChoice>&
            SmootherName(*smoother);
 }
 
+BandConstruction ParseBandConstruction(const std::string& name) {
+    for (const BandConstruction c : {BandConstruction::Centred, BandConstruction::Resampled})
+        if (name == BandConstructionName(c)) return c;
+    RaiseCheck(kProgramName, "Unknown band construction \"" + name + "\": choose centred or resampled.");
+}
+
 int ParseFileKind(const std::string& name) {
     std::string choices;
     const std::size_t count = std::size(kFileKinds);

@@ -30,6 +30,9 @@ SmootherChoice ChosenSmoother(const std::optional<SmootherChoice>& smoother, boo
 std::optional<std::string> SmootherConflict(const std::optional<SmootherChoice>& smoother, bool smoothing,
                                             const std::string& smoothingName, const std::string& smootherName);
 
+// "centred" or "resampled" as the band's construction; any other text raises Failure.
+BandConstruction ParseBandConstruction(const std::string& name);
+
 // The file kinds by the names serix-batch --kind and the bindings take.
 struct NamedFileKind {
     const char* name;

@@ -28,13 +28,16 @@ struct ReplicateOutcomes {
     }
 };
 
-void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, std::uint64_t seed, int k,
+void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options, int k,
             ReplicateOutcomes& out) {
-    std::mt19937 gen = ReplicateGenerator(seed, k);
+    std::mt19937 gen = ReplicateGenerator(options.Seed, k);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
+    const ReplicateVariation variation = options.Construction == BandConstruction::Centred
+                                             ? DrawVariation(gen, prepared.Settings)
+                                             : ReplicateVariation{};
     Mat1<float> series;
     try {
-        series = RunReplicate(prepared, drawn, gen);
+        series = RunReplicate(prepared, drawn, gen, variation);
     } catch (const Failure& f) {
         out.failure[static_cast<std::size_t>(k)] = f.Text();
         return;
@@ -80,6 +83,7 @@ BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
     BandResult result;
     result.Replicates = std::max(0, options.Replicates);
     result.Seed = options.Seed;
+    result.Construction = options.Construction;
     const int replicates = result.Replicates;
     if (replicates == 0 || full.Rows() < 1) return result;
 
@@ -94,7 +98,7 @@ BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
     const int threads = options.Threads > 0 ? options.Threads : AllCores();
     ThreadPool pool(std::min(threads, replicates));
     const bool completed = pool.ForEach(
-        replicates, [&](int k) { RunOne(prepared, full, options.Seed, k, out); },
+        replicates, [&](int k) { RunOne(prepared, full, options, k, out); },
         [&](int done) { return !options.Progress || options.Progress(done, replicates); });
     if (!completed) {
         result.Cancelled = true;
@@ -116,8 +120,12 @@ BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
         for (int t = 1; t <= out.periods; ++t) {
             for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
             std::sort(at.begin(), at.end());
-            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile));
-            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile));
+            // Centred: the replicates' median is moved onto the estimate, and the percentiles with it.
+            const double shift = options.Construction == BandConstruction::Centred
+                                     ? static_cast<double>(full(d, t)) - SortedQuantile(at, 0.5)
+                                     : 0.0;
+            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile) + shift);
+            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile) + shift);
         }
     }
     if (options.KeepReplicates) {

@@ -1,5 +1,6 @@
 #include "estimate/state_space_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,11 +34,12 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
     PassSmoothing& outcome = col == 1 ? est.SmoothingF : est.SmoothingB;
     ReadingIndex& ix = est.Index;
     // The column, the counts and the filter's moments, kept between iterations.
-    if (ix.StateSpaceWork.size() < StateSpaceWorkSize(np) + static_cast<std::size_t>(np))
-        ix.StateSpaceWork.resize(StateSpaceWorkSize(np) + static_cast<std::size_t>(np));
+    if (ix.StateSpaceWork.size() < StateSpaceWorkSize(np) + 2u * static_cast<std::size_t>(np))
+        ix.StateSpaceWork.resize(StateSpaceWorkSize(np) + 2u * static_cast<std::size_t>(np));
     if (ix.StateSpaceCounts.size() < static_cast<std::size_t>(np)) ix.StateSpaceCounts.resize(static_cast<std::size_t>(np));
     double* y = ix.StateSpaceWork.data();
-    double* work = y + np;
+    double* forward = y + np;  // the forward pass as the recursion left it
+    double* work = forward + np;
     int* n = ix.StateSpaceCounts.data();
     float* latent = est.Latent.Row(col);
     for (int t = 1; t <= np; ++t) {
@@ -61,7 +63,16 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
         return;
     }
 
-    const StateSpaceFit fit = FitStateSpace(y, n, np, work);
+    // The noise scale: where the two passes of the same iteration, unsmoothed, differ, n[t] times
+    // their squared difference over 2 (the forward pass uses the previous iteration's). The first
+    // forward pass of a dimension has none and concentrates it out of the likelihood.
+    if (col == 1) {
+        std::copy(y, y + np, forward);
+        if (est.Iteration <= 1) est.SmoothingScale = 0.0;
+    } else {
+        est.SmoothingScale = NoiseScaleOfPair(forward, y, n, np);
+    }
+    const StateSpaceFit fit = FitStateSpace(y, n, np, work, est.SmoothingScale);
     if (fit.Fitted) {
         // The filter has read the column when the smoother writes it: the levels replace it.
         SmoothStateSpace(y, n, np, fit, work, y);

@@ -92,10 +92,12 @@ int RunFilter(const double* y, const int* n, int np, StateSpaceModel model, doub
     return 0;
 }
 
-double ProfileLogLik(const Innovations& in) {
+// With a known noise scale h the log-likelihood -(m ln h + D + S / h) / 2, else h concentrated out.
+double ProfileLogLik(const Innovations& in, double scale) {
     if (in.count < 1 || !(in.squares > 0.0) || !std::isfinite(in.squares) || !std::isfinite(in.logVar))
         return kNotFinite;
     const double m = in.count;
+    if (scale > 0.0) return -(m * std::log(scale) + in.logVar + in.squares / scale) / 2.0;
     return -(m * std::log(in.squares / m) + in.logVar) / 2.0;
 }
 
@@ -140,6 +142,17 @@ double GoldenMax(F f, double lo, double hi, double& best) {
 
 }  // namespace
 
+double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np) {
+    double sum = 0.0;
+    int m = 0;
+    for (int t = 0; t < np; ++t)
+        if (n[t] > 0) {
+            sum += n[t] * (a[t] - b[t]) * (a[t] - b[t]) / 2.0;
+            ++m;
+        }
+    return m > 0 ? sum / m : 0.0;
+}
+
 int ReadPeriods(const int* n, int np) {
     int m = 0;
     for (int t = 0; t < np; ++t)
@@ -148,12 +161,12 @@ int ReadPeriods(const int* n, int np) {
 }
 
 double StateSpaceLogLik(const double* y, const int* n, int np, StateSpaceModel model, double phi, double ratio,
-                        double* work) {
+                        double* work, double scale) {
     const Moments mo(work, np);
     Innovations in;
     double centre = 0.0;
     RunFilter(y, n, np, model, phi, ratio, mo, in, centre);
-    return ProfileLogLik(in);
+    return ProfileLogLik(in, scale);
 }
 
 namespace {
@@ -170,20 +183,20 @@ bool Fittable(const double* y, const int* n, int np) {
 
 }  // namespace
 
-StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work) {
+StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work, double scale) {
     StateSpaceFit fit;
     if (!Fittable(y, n, np)) return fit;
     double lik = kNotFinite;
     const double lr = GoldenMax(
-        [&](double x) { return StateSpaceLogLik(y, n, np, StateSpaceModel::LocalLevel, 1.0, std::exp(x), work); },
+        [&](double x) { return StateSpaceLogLik(y, n, np, StateSpaceModel::LocalLevel, 1.0, std::exp(x), work, scale); },
         std::log(kMinRatio), std::log(kMaxRatio), lik);
     if (std::isfinite(lik)) fit = {true, StateSpaceModel::LocalLevel, 1.0, std::exp(lr), lik};
     return fit;
 }
 
-StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work) {
+StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work, double scale) {
     StateSpaceFit fit;
-    const StateSpaceFit level = FitLocalLevel(y, n, np, work);
+    const StateSpaceFit level = FitLocalLevel(y, n, np, work, scale);
     if (!Fittable(y, n, np)) return fit;
     const double lo = std::log(kMinRatio), hi = std::log(kMaxRatio);
     const double levelLik = level.Fitted ? level.LogLik : kNotFinite;
@@ -194,7 +207,7 @@ StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work)
     for (const double phi : kPhiGrid)
         for (int j = 0; j < kRatioGridSize; ++j) {
             const double lr = lo + step * j;
-            const double l = StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, phi, std::exp(lr), work);
+            const double l = StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, phi, std::exp(lr), work, scale);
             if (Better(l, bestLik)) {
                 bestLik = l;
                 bestPhi = phi;
@@ -206,7 +219,7 @@ StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work)
         double refined = kNotFinite;
         const double x = GoldenMax(
             [&](double lr) {
-                return StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, bestPhi, std::exp(lr), work);
+                return StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, bestPhi, std::exp(lr), work, scale);
             },
             std::max(lo, bestLog - step), std::min(hi, bestLog + step), refined);
         if (Better(refined, arLik)) {

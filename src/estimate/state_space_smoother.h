@@ -30,6 +30,12 @@ inline constexpr double kPhiGrid[] = {0.0, 0.2, 0.4, 0.6, 0.8, 0.9, 0.95, 0.98, 
 // The AR(1) model is chosen only when its log-likelihood beats the local level's by more than this.
 inline constexpr double kModelChoiceMargin = 2.0;
 
+// A noise scale from two estimates a and b of the same series (the forward and the backward pass):
+// the mean over periods read of n[t] (a[t] - b[t])^2 / 2, which is h when their errors are
+// independent and less when they share readings (so a scale from it errs towards less smoothing).
+// 0 when no period is read.
+double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np);
+
 // Work storage for a series of np periods: 4 * np doubles.
 inline std::size_t StateSpaceWorkSize(int np) { return 4u * static_cast<std::size_t>(np < 0 ? 0 : np); }
 
@@ -37,17 +43,18 @@ inline std::size_t StateSpaceWorkSize(int np) { return 4u * static_cast<std::siz
 int ReadPeriods(const int* n, int np);
 
 // The profile log-likelihood -(m ln(S/m) + D) / 2 of the model at (phi, ratio); for the local
-// level (phi = 1) conditional on the first reading. Not finite when it cannot be formed.
+// level (phi = 1) conditional on the first reading. With a known noise scale h (`scale` > 0) the
+// log-likelihood at that h, -(m ln h + D + S/h) / 2. Not finite when it cannot be formed.
 double StateSpaceLogLik(const double* y, const int* n, int np, StateSpaceModel model, double phi, double ratio,
-                        double* work);
+                        double* work, double scale = 0.0);
 
 // The local level alone: its ratio by golden section over ln ratio in [ln kMinRatio, ln kMaxRatio].
-StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work);
+StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work, double scale = 0.0);
 
 // The local level's ratio by golden section over ln ratio; then the AR(1) model by its grid and a
 // golden section around the best cell; the AR(1) fit when it beats the local level by more than
 // kModelChoiceMargin.
-StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work);
+StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work, double scale = 0.0);
 
 // The smoothed levels of the fitted model into out[0..np-1] (out may be y). Periods before the
 // first reading take the first reading's smoothed level under the local level.

@@ -47,6 +47,9 @@ void AggregateSeries(RunState& st) {
     std::int64_t previous = 0;
     std::int32_t withoutPeriod = 0;
     std::vector<int> zeroCells(static_cast<std::size_t>(series.NumSeries) + 1, 0);
+    // A band draws each cell's poll error from its cases.
+    const bool keepCases = st.KeepPrepared;
+    if (keepCases) series.CellCases.Redim(series.NumSeries, numPeriods);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -60,6 +63,7 @@ void AggregateSeries(RunState& st) {
                                PeriodText(st.Settings, runPeriod),
                            cell, "the aggregation of its readings (cases times values add up to " + FloatText(w) + ")");
         series.SeriesMatrix(runSeries, runPeriod) = cell;
+        if (keepCases) series.CellCases(runSeries, runPeriod) = cases;
         if (cell == 0.0f) ++zeroCells[static_cast<std::size_t>(runSeries)];
         runSeries = 0;
     };

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "estimate/band_variation.h"
 #include "estimate/extract_dimension.h"
 #include "prep/prepare_series.h"
 
@@ -27,6 +28,17 @@ void KeepPreparedSeries(RunState& st) {
         to.SeriesSD(s) = from.SeriesSD(s);
         to.SeriesNames(s) = st.Obs.ObsName(s);
     }
+    // Each reading's cases, in the order of Cells, and whether its series holds differences.
+    p->CellCases.Redim(p->Cells.Value.Size());
+    p->Difference.Redim(ns);
+    const bool haveCases = from.CellCases.Rows() >= ns && from.CellCases.Cols() == np;
+    for (int s = 1; s <= ns; ++s)
+        for (int q = p->Cells.Start(s); q < p->Cells.Start(s + 1); ++q) {
+            p->CellCases(q) = haveCases ? from.CellCases(s, p->Cells.Period(q)) : 0.0f;
+            const double raw = RawCellMean(p->Cells.Value(q), from.SeriesMean(s), from.SeriesSD(s));
+            if (raw < 0.0 || raw > 100.0) p->Difference(s) = 1;
+        }
+    st.Series.CellCases = Mat1<float>();
     st.Prepared = std::move(p);
 }
 

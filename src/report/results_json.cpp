@@ -129,7 +129,7 @@ std::string ResultsJsonText(const AnalysisResult& r) {
     doc["items"] = Items(r);
     doc["dimensions"] = Dimensions(r);
     doc["metric"] = {{"mean", r.MetricMean}, {"sd", r.MetricSD}};
-    if (r.Band) doc["band"] = {{"replicates", r.Band->Replicates}, {"failed", r.Band->Failed}, {"seed", r.Band->Seed}};
+    if (r.Band) doc["band"] = {{"replicates", r.Band->Replicates}, {"failed", r.Band->Failed}, {"seed", r.Band->Seed}, {"construction", r.Band->Construction}};
     doc["series"] = Series(r);
     doc["notes"] = Notes(r);
     return JsonText(doc);

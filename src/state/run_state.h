@@ -138,6 +138,8 @@ struct SeriesData {
     Vec1<float> SeriesMean;
     Vec1<float> SeriesSD;
     std::int32_t RecordsInRange = 0;
+    // Each cell's summed cases, (series, period), kept only for a band (RunState::KeepPrepared).
+    Mat1<float> CellCases;
 };
 
 // A series-by-period matrix by its readings alone (the cells that are not 0), series by series in
@@ -223,6 +225,7 @@ struct EstimationState {
     Vec1<int> DyadsPerPeriod;
     float AlphaF = 1.0f, AlphaB = 1.0f;
     PassSmoothing SmoothingF, SmoothingB;  // the state-space smoother's latest passes
+    double SmoothingScale = 0.0;           // its noise scale from the latest pair of passes; 0: none
     Vec1<int> PeriodSeriesCount;
     Vec1<std::int64_t> PeriodDyadCount;  // a sum over series of periods: may pass 2^31
     bool PeriodCountsDone = false;
@@ -273,6 +276,10 @@ struct PreparedSeries {
     SeriesData Series;
     SeriesCells Cells;
     EstimationState Start;
+    // Beside each reading of Cells: its summed cases; per series: whether some raw cell mean lies
+    // outside 0..100 (a difference of two shares rather than a share).
+    Vec1<float> CellCases;
+    Vec1<char> Difference;
 };
 
 // Progress chart state (drawn by the window; batch and tests draw nothing). Positions are twips

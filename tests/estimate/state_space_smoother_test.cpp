@@ -173,6 +173,32 @@ TEST(StateSpaceSmoother, ModelChoiceFollowsTheData) {
                             kModelChoiceMargin);
 }
 
+TEST(StateSpaceSmoother, TheNoiseScaleOfTwoPassesIsHalfTheirWeightedSquaredDifference) {
+    const std::vector<double> a = {100.0, 102.0, 99.0, 101.0}, b = {100.0, 100.0, 100.0, 0.0};
+    const std::vector<int> n = {3, 2, 4, 0};
+    // Periods read: 3 * 0 / 2, 2 * 4 / 2, 4 * 1 / 2; the unread last period takes no part.
+    EXPECT_DOUBLE_EQ(NoiseScaleOfPair(a.data(), b.data(), n.data(), 4), (0.0 + 4.0 + 2.0) / 3.0);
+    EXPECT_EQ(NoiseScaleOfPair(a.data(), a.data(), n.data(), 4), 0.0);
+    const std::vector<int> none = {0, 0, 0, 0};
+    EXPECT_EQ(NoiseScaleOfPair(a.data(), b.data(), none.data(), 4), 0.0);
+}
+
+TEST(StateSpaceSmoother, AKnownNoiseScaleFixesTheRatioThatTheLikelihoodAloneCannotTell) {
+    // A white signal read through white noise: with the noise scale known, the fitted ratio is the
+    // signal's variance over it (here 1 / 0.25 per series read at n = 4: ratio 1 / 1 = 1).
+    std::mt19937 gen(11u);
+    const int np = 2000;
+    std::vector<double> y(np), work(StateSpaceWorkSize(np));
+    std::vector<int> n(np, 4);
+    for (int t = 0; t < np; ++t) y[static_cast<std::size_t>(t)] = 100.0 + Normal(gen) + Normal(gen) / 2.0;
+    const StateSpaceFit fit = FitStateSpace(y.data(), n.data(), np, work.data(), 1.0);
+    ASSERT_TRUE(fit.Fitted);
+    EXPECT_EQ(fit.Model, StateSpaceModel::AutoRegressive);
+    EXPECT_LE(fit.Phi, 0.2);
+    EXPECT_GT(fit.Ratio, 0.7);
+    EXPECT_LT(fit.Ratio, 1.4);
+}
+
 TEST(StateSpaceSmoother, UnfittableColumnsAreRefused) {
     struct Case {
         const char* name;

@@ -12,7 +12,7 @@ namespace {
 
 serix::AnalysisResult LongDailyResult() {
     serix::AnalysisResult r;
-    r.Aggregation = "D";
+    r.Scheme = serix::SchemeOf(serix::Aggregation::Daily);
     r.BeginDate = serix::SerialFromDate(1960, 1, 1);
     r.NumDimensions = 2;
     const int np = 18000;

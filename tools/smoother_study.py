@@ -90,7 +90,7 @@ def range_of(periods, aggregation):
 
 def r_with(estimate, truth):
     e = np.asarray(estimate, dtype=float)
-    if e.std() == 0:
+    if not np.isfinite(e).all() or e.std() == 0:
         return 0.0
     return abs(float(np.corrcoef(e, truth)[0, 1]))
 
@@ -140,6 +140,7 @@ def period_index(date, aggregation):
 
 
 def study_set(task):
+    warnings.simplefilter("ignore")  # correlations of a flat estimate say "not a number" and count as 0
     kind, number, replicates, with_factor = task
     density, speed, aggregation = kind
     frame, truth, read = make_set(kind, number)

@@ -6,8 +6,6 @@ from typing import List, NamedTuple, Optional, Tuple
 import numpy as np
 import pandas as pd
 
-_AGGREGATIONS = {"D": "daily", "M": "monthly", "Q": "quarterly", "A": "annual", "O": "years"}
-
 
 class Note(NamedTuple):
     """A finding of the run that did not stop it; kind is a stable key, text the sentence shown."""
@@ -120,7 +118,7 @@ class Result:
             notes=[Note(kind, text, list(items)) for kind, text, items in native["notes"]],
             metric_mean=float(native["metric"][0]),
             metric_sd=float(native["metric"][1]),
-            aggregation=_AGGREGATIONS.get(native["aggregation"], native["aggregation"]),
+            aggregation=native["aggregation"],
             years_per_period=native["years_per_period"],
             query=native["query"].strip(),
             records_in_range=native["records_in_range"],

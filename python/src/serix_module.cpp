@@ -1,11 +1,13 @@
 // The Python binding's native part: plain values from the serix package in, plain values out.
-// The data frame conversion is in serix/_frame.py; every check and step is in the core.
+// The data frame conversion is in serix/_frame.py, the Python objects' unwrapping here; every
+// check and step is in the core, and the keywords are the core's option table.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include "api/binding_call.h"
 #include "api/option_names.h"
+#include "api/option_table.h"
 #include "platform/failure.h"
 
 namespace py = pybind11;
@@ -48,28 +50,113 @@ FrameColumns FrameOf(const py::dict& f) {
     return c;
 }
 
-BindingArguments ArgumentsOf(const py::dict& o, const py::object& frame) {
+std::string TypeName(const py::handle& value) { return py::str(py::type::handle_of(value).attr("__name__")); }
+
+bool IsWhole(const py::handle& value) {
+    return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
+}
+
+// A text, or a path given as an os.PathLike.
+std::optional<std::string> TextOf(const py::handle& value) {
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (py::hasattr(value, "__fspath__")) return py::module_::import("os").attr("fspath")(value).cast<std::string>();
+    return std::nullopt;
+}
+
+// A text or a whole number, as text.
+std::optional<std::string> TextOrWholeOf(const py::handle& value) {
+    if (IsWhole(value)) return py::str(value).cast<std::string>();
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    return std::nullopt;
+}
+
+[[noreturn]] void WrongType(const serix::OptionRow& row, const char* takes, const py::handle& value) {
+    throw py::type_error(std::string(row.Name) + " takes " + takes + ", not " + TypeName(value));
+}
+
+// One keyword argument as the option table's texts: the Python objects unwrapped, every value
+// range and choice left to the core.
+std::vector<std::string> TextsOf(const serix::OptionRow& row, const py::handle& value) {
+    using serix::OptionType;
+    switch (row.Type) {
+        case OptionType::Flag:
+            return {py::bool_(py::reinterpret_borrow<py::object>(value)) ? "true" : "false"};
+        case OptionType::Whole:
+        case OptionType::Seed:
+            if (!IsWhole(value)) WrongType(row, "a whole number", value);
+            return {py::str(value).cast<std::string>()};
+        case OptionType::TextOrWhole:
+            if (const auto text = TextOrWholeOf(value)) return {*text};
+            WrongType(row, "a text or a whole number", value);
+        case OptionType::DateEntry: {
+            // 1990, "1990-3" or (1990, 3): the year, period and day of the range.
+            if (const auto text = TextOrWholeOf(value)) return {*text};
+            if (!py::isinstance<py::tuple>(value) && !py::isinstance<py::list>(value))
+                WrongType(row, "a text, a whole number or a sequence of them", value);
+            std::string joined;
+            for (const py::handle& part : value) {
+                const auto text = TextOrWholeOf(part);
+                if (!text) WrongType(row, "a text or a whole number", part);
+                joined += (joined.empty() ? "" : "-") + *text;
+            }
+            return {joined};
+        }
+        case OptionType::ColumnAnswers: {
+            if (!py::isinstance<py::dict>(value)) WrongType(row, "a dict", value);
+            std::vector<std::string> answers;
+            for (const auto& [field, answer] : value.cast<py::dict>()) {
+                const auto text = TextOrWholeOf(answer);
+                if (!text) WrongType(row, "a text or a whole number", answer);
+                answers.push_back(py::str(field).cast<std::string>() + "=" + *text);
+            }
+            return answers;
+        }
+        case OptionType::Text:
+        case OptionType::Choice:
+            break;
+    }
+    if (const auto text = TextOf(value)) return {*text};
+    WrongType(row, "a text", value);
+}
+
+// The keyword arguments (every one, defaults included) as the option table's texts; None leaves
+// out an argument without a default. Raises TypeError for a value of the wrong type.
+py::dict OptionTexts(const py::dict& arguments) {
+    py::dict texts;
+    for (const auto& [key, value] : arguments) {
+        const std::string name = key.cast<std::string>();
+        const serix::OptionRow* row = serix::FindOption(name);
+        if (!row || !serix::Offers(*row, serix::FrontEnd::Binding))
+            throw py::type_error("analyze() got an unexpected keyword argument '" + name + "'");
+        if (value.is_none() && !serix::DefaultFor(*row, serix::FrontEnd::Binding)) continue;
+        texts[key] = TextsOf(*row, value);
+    }
+    return texts;
+}
+
+// The table as the Python layer builds analyze's signature and docstring from it.
+py::list OptionRowsForPython() {
+    py::list rows;
+    for (const serix::OptionRow* listed : serix::BindingOptionRows()) {
+        const serix::OptionRow& row = *listed;
+        const char* def = serix::DefaultFor(row, serix::FrontEnd::Binding);
+        py::object value = py::none();
+        if (def && (row.Type == serix::OptionType::Whole || row.Type == serix::OptionType::Seed))
+            value = py::int_(std::stoll(def));
+        else if (def && row.Type == serix::OptionType::Flag)
+            value = py::bool_(std::string(def) == "true");
+        else if (def)
+            value = py::str(def);
+        rows.append(py::make_tuple(row.Name, value, row.Positional, row.Doc));
+    }
+    return rows;
+}
+
+BindingArguments ArgumentsOf(const py::dict& texts, const py::object& path, const py::object& frame) {
     BindingArguments a;
-    a.Path = Optional<std::string>(o, "path");
+    if (!path.is_none()) a.Path = path.cast<std::string>();
     if (!frame.is_none()) a.Frame = FrameOf(frame.cast<py::dict>());
-    a.Kind = Optional<std::string>(o, "kind");
-    a.Aggregation = o["aggregation"].cast<std::string>();
-    a.Years = Optional<std::string>(o, "years");
-    a.Begin = Optional<std::string>(o, "begin");
-    a.End = Optional<std::string>(o, "end");
-    a.Dimensions = o["dimensions"].cast<int>();
-    a.Smoothing = o["smoothing"].cast<bool>();
-    a.Smoother = Optional<std::string>(o, "smoother");
-    a.Eccentric = o["eccentric"].cast<bool>();
-    a.Query = Optional<std::string>(o, "query");
-    a.Columns = o["columns"].cast<std::vector<std::pair<std::string, std::string>>>();
-    a.Sheet = Optional<std::string>(o, "sheet");
-    a.OutputDir = Optional<std::string>(o, "output_dir");
-    a.Root = Optional<std::string>(o, "root");
-    a.Band = o["band"].cast<int>();
-    a.Seed = o["seed"].cast<std::uint64_t>();
-    a.Threads = o["threads"].cast<int>();
-    a.BandConstruction = Optional<std::string>(o, "band_construction");
+    for (const auto& [key, value] : texts) a.Options[key.cast<std::string>()] = value.cast<std::vector<std::string>>();
     return a;
 }
 
@@ -129,8 +216,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["dimensions"] = dimensions;
     out["notes"] = notes;
     out["metric"] = py::make_tuple(r.MetricMean, r.MetricSD);
-    out["aggregation"] = r.Aggregation;
-    out["smoother"] = serix::SmootherName(r.Smoother);
+    out["aggregation"] = r.Scheme.name;
+    out["period_code"] = r.Scheme.code;
     out["years_per_period"] = r.YearsPerPeriod;
     out["begin"] = r.BeginDate;
     out["end"] = r.EndDate;
@@ -140,14 +227,15 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["prn"] = r.PrnText;
     out["log_path"] = r.LogPath;
     out["prn_path"] = r.PrnPath;
+    out["smoother"] = serix::SmootherName(r.Smoother);
     if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed, r.Band->Construction);
     return out;
 }
 
 // Returns ("ok", result) or ("error", title, text); raises the pending KeyboardInterrupt when the
 // run was interrupted.
-py::tuple Analyze(const py::dict& options, const py::object& frame) {
-    const BindingArguments args = ArgumentsOf(options, frame);
+py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame) {
+    const BindingArguments args = ArgumentsOf(options, path, frame);
     bool interrupted = false;
     serix::BindingOutcome out;
     {
@@ -178,6 +266,8 @@ py::tuple ChooseColumns(const std::vector<std::string>& columns, std::size_t row
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "Serix's native call; use serix.analyze.";
-    m.def("analyze", &Analyze, py::arg("options"), py::arg("frame"));
+    m.def("analyze", &Analyze, py::arg("options"), py::arg("path"), py::arg("frame"));
+    m.def("option_texts", &OptionTexts, py::arg("arguments"));
+    m.def("option_rows", &OptionRowsForPython);
     m.def("choose_columns", &ChooseColumns, py::arg("columns"), py::arg("rows"), py::arg("given"));
 }

@@ -5,6 +5,7 @@ import os
 import pickle
 import signal
 import threading
+from pathlib import Path
 
 import numpy as np
 import pandas as pd
@@ -112,6 +113,41 @@ def test_an_item_column_of_numbers_names_the_items_as_a_files_numeric_items(exam
     assert {"0.5", "1", "18"} <= set(serix.analyze(frame.assign(Item=codes / 2)).items["item"])
 
 
+def test_item_codes_that_agree_to_15_digits_stay_two_items(example):
+    frame = pd.read_csv(example)
+    codes = frame["Item"].str[4:].astype(int)
+    # k/3 and a code one unit in the 16th digit away: the shortest texts that read back tell them apart.
+    thirds = (codes / 3).where(codes != 3, 0.3333333333333334)
+    names = set(serix.analyze(frame.assign(Item=thirds)).items["item"])
+    assert {"0.3333333333333333", "0.3333333333333334", "0.6666666666666666"} <= names
+
+
+def test_the_keywords_are_the_option_tables_as_the_r_package_has_them():
+    import inspect
+    import re
+    parameters = inspect.signature(serix.analyze).parameters
+    arguments = Path(__file__).resolve().parents[2] / "r" / "R" / "arguments.R"
+    header = arguments.read_text().split("{", 1)[0]
+    r_names = re.findall(r"(\w+) =", header)
+    assert list(parameters)[1:] == r_names
+    assert parameters["aggregation"].default == "monthly" and parameters["threads"].default == 0
+    assert [p for p in parameters if parameters[p].kind is inspect.Parameter.POSITIONAL_OR_KEYWORD] == [
+        "data", "aggregation", "dimensions"]
+    for name in r_names:
+        assert f"\n    {name}: " in serix.analyze.__doc__, name
+    with pytest.raises(TypeError, match="unexpected keyword argument 'quiet'"):
+        serix.analyze("x.txt", quiet=True)
+
+
+@pytest.mark.parametrize("threads", [0, 1, 3])
+def test_every_thread_count_and_the_largest_seed_give_the_same_band(example, threads):
+    frame = pd.read_csv(example)
+    reference = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=1)
+    given = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=threads)
+    assert given.band == {"replicates": 6, "failed": 0, "seed": 2 ** 64 - 1, "construction": "centred"}
+    pd.testing.assert_frame_equal(given.series, reference.series)
+
+
 def with_topics(frame):
     return frame.assign(topic=frame["Item"].str[4:].astype(int) % 2 + 1, weight=1.5)
 
@@ -171,9 +207,10 @@ def test_missing_values_and_counts_follow_the_file_rules(example):
     (None, dict(dimensions=3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
     (lambda f: f.assign(Item=f["Item"].str[4:].astype(float).where(f.index != 4)), {},
      'Serix: The item-name column "Item" is missing (NA) in 1 of 2145 rows: row 5.'),
-    (None, dict(band=2 ** 40), "Serix: band takes a whole number from -2147483648 to 2147483647, not 1099511627776."),
-    (None, dict(threads=-2 ** 31 - 1),
-     "Serix: threads takes a whole number from -2147483648 to 2147483647, not -2147483649."),
+    (None, dict(band=2 ** 40), "Serix: The number of band replicates is at most 2147483647, not 1099511627776."),
+    (None, dict(threads=-2 ** 31 - 1), "Serix: The number of threads is 0 (all cores) or more, not -2147483649."),
+    (None, dict(seed=2 ** 64), "Serix: The band's seed is a whole number from 0 to 2^64 - 1, not 18446744073709551616."),
+    (None, dict(output="out/"), 'Serix: output "out/" names a directory; give the directory and the file name root'),
     (None, dict(aggregation="years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     (None, dict(aggregation="annual", years=4),
      "Serix: A number of years goes with the aggregation by years, not with the annual aggregation."),

@@ -38,13 +38,15 @@ frame_columns <- function(data, name, date, value, cases) {
   given <- list(name, date, value, cases)
   fields <- checked(.Call(serix_choose_columns, labels, nrow(data), given))$fields + 1L
   label <- function(i) labels[fields[i]]
-  columns <- list(
-    names = as.character(data[[fields[1]]]),
-    name_column = label(1),
+  # Numeric item names are named by the library's one shortest-text rule, as a file's are.
+  item <- data[[fields[1]]]
+  columns <- c(
+    if (is.numeric(item)) list(name_numbers = as.numeric(item)) else list(names = as.character(item)),
+    list(name_column = label(1),
     date_column = label(2),
     values = as_numbers(data[[fields[3]]], label(3), "value"),
     cases = as_numbers(data[[fields[4]]], label(4), "number of cases")
-  )
+  ))
   columns <- c(columns, as_dates(data[[fields[2]]], label(2)))
   # A query may name any other numeric column of one value per row (not a matrix of several).
   query <- setdiff(which(vapply(data, function(x) (is.numeric(x) || is.logical(x)) && NCOL(x) == 1, logical(1))),

@@ -43,7 +43,6 @@ items_table <- function(native, dimensions) {
 }
 
 result_of <- function(native) {
-  aggregations <- c(D = "daily", M = "monthly", Q = "quarterly", A = "annual", O = "years")
   iterations <- as.data.frame(native$iterations)
   for (c in c("dimension", "iteration", "items")) iterations[[c]] <- as.integer(iterations[[c]])
   dimensions <- as.data.frame(native$dimensions)
@@ -55,7 +54,7 @@ result_of <- function(native) {
     dimensions = dimensions,
     notes = as.data.frame(native$notes, stringsAsFactors = FALSE),
     metric = native$metric,
-    aggregation = unname(aggregations[native$aggregation]),
+    aggregation = native$aggregation,
     years_per_period = native$years_per_period,
     query = trimws(native$query),
     records_in_range = native$records_in_range,

@@ -1,3 +1,4 @@
+% Made into man/analyze.Rd by serix-option-docs, which fills in the option table's arguments.
 \name{analyze}
 \alias{analyze}
 \alias{print.serix_result}
@@ -8,40 +9,41 @@ share, as the Serix window and \code{serix-batch} do, and returns the numbers of
 (\code{.log}) and series file (\code{.Prn}) as data frames.
 }
 \usage{
-analyze(data, aggregation = "monthly", dimensions = 1, years = NULL, begin = NULL,
-        end = NULL, smoothing = TRUE, smoother = NULL, eccentric = FALSE, query = NULL, name = NULL,
-        date = NULL, value = NULL, cases = NULL, kind = NULL, columns = NULL,
-        sheet = NULL, output = NULL, band = 0, seed = 1, threads = 0)
+analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL, years = NULL,
+        begin = NULL, end = NULL, smoothing = TRUE, smoother = NULL, eccentric = FALSE, query = NULL,
+        name = NULL, date = NULL, value = NULL, cases = NULL, columns = NULL, output = NULL, band = 0,
+        seed = 1, threads = 0, band_construction = NULL)
 }
 \arguments{
-\item{data}{a file (Stata \code{.dta}, worksheet \code{.wk1} or ASCII text, by its name or
+\item{data}{a file (Stata \code{.dta}, worksheet \code{.wk1}, ASCII text, CSV, Excel \code{.xlsx},
+  OpenDocument \code{.ods}, SPSS \code{.sav}/\code{.zsav}/\code{.por} or SAS \code{.sas7bdat}, by its name or
   \code{kind}) or a data.frame with the item name, date, value and number of cases. A column not
   named by \code{name}, \code{date}, \code{value} or \code{cases} is the one whose name the file
   readers know (\code{varname}, \code{date}, \code{value}, \code{n}, ...), else the first, second,
   third and fourth column. Dates may be \code{Date}, \code{POSIXct}, texts (month/day/year or
   year-month-day) or day numbers (30 December 1899 is day 0). A missing value leaves its record
   out; a missing or zero number of cases counts as 1000; a missing date or item name is an error.}
-\item{aggregation}{\code{"daily"}, \code{"monthly"}, \code{"quarterly"}, \code{"annual"} or
-  \code{"years"} (with \code{years}).}
+\item{aggregation}{\code{"daily"}, \code{"monthly"}, \code{"quarterly"}, \code{"annual"} or \code{"years"} (\code{"years"} with \code{years}).}
 \item{dimensions}{1 or 2.}
+\item{kind}{how a file is read: \code{"stata"}, \code{"worksheet"}, \code{"ascii"}, \code{"csv"}, \code{"xlsx"}, \code{"ods"}, \code{"sav"}, \code{"zsav"}, \code{"por"} or \code{"sas7bdat"}; by default by the file name's ending.}
+\item{sheet}{the sheet of an .xlsx or .ods workbook, by name; by default the first.}
 \item{years}{the years per period with \code{aggregation = "years"}.}
-\item{begin, end}{the range as 1990, \code{"1990-3"} or \code{c(1990, 3, 15)}, with as many fields
-  as the aggregation shows; by default the data's.}
-\item{smoothing}{exponential smoothing of the estimated passes; \code{FALSE} is the same as
-  \code{smoother = "none"}.}
-\item{smoother}{\code{"exponential"} (the default), \code{"state-space"} (a Kalman smoother fitted
-  to each pass) or \code{"none"}; with \code{smoothing = FALSE} only \code{"none"} is accepted.}
+\item{begin}{the beginning of the range: a year (1990), \code{"1990-3"} or the fields year, period (month or quarter) and day as a sequence, with as many fields as the aggregation shows; by default the data's.}
+\item{end}{the end of the range, in the same forms as \code{begin}.}
+\item{smoothing}{exponential smoothing of the estimated passes.}
+\item{smoother}{what smooths each estimated pass: \code{"exponential"} (the default), \code{"state-space"} (a Kalman smoother fitted to each pass) or \code{"none"}; smoothing off is \code{"none"}, and smoothing off with another smoother is refused.}
 \item{eccentric}{count October to December with the following year.}
-\item{query}{a case selection such as \code{"topic=1 and subtopic<3"} over the numeric columns
-  (of a data frame: any but the date column).}
-\item{name, date, value, cases}{the data frame's columns of the four record fields.}
-\item{kind}{\code{"stata"}, \code{"worksheet"} or \code{"ascii"}: how a file is read.}
-\item{columns}{for a file, the answers to its column prompts, as \code{c(N = 4)}.}
-\item{sheet}{the sheet of a workbook.}
-\item{output}{\code{"dir/root"} writes \code{dir/root.log} and \code{dir/root.Prn}; by default
-  nothing is written.}
-\item{band, seed, threads}{replicates of the band (0: none), their seed, and the threads (0: all
-  cores).}
+\item{query}{a case selection such as \code{"topic=1 and subtopic<3"} over the numeric columns (of a data frame: any but the date column).}
+\item{name}{the data frame's column of the item names.}
+\item{date}{the data frame's column of the dates.}
+\item{value}{the data frame's column of the values.}
+\item{cases}{the data frame's column of the numbers of cases.}
+\item{columns}{for a file, the answers to its column prompts by field (VARIABLE, DATE, VALUE, N), as \code{N = 4}.}
+\item{output}{\code{"dir/root"} writes \code{dir/root.log} and \code{dir/root.Prn}; by default nothing is written.}
+\item{band}{replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).}
+\item{seed}{the band's random seed, a whole number from 0 to 2^64 - 1 (in R, seeds above 2^53 as text).}
+\item{threads}{threads for the band (0: all cores); the band is the same for any number.}
+\item{band_construction}{the band's construction: \code{"centred"} (the default: items drawn again, each reading moved by its poll's sampling error, the smoothing drawn on or off, the band centred on the estimate) or \code{"resampled"} (the earlier band: items drawn again alone), for comparisons.}
 }
 \value{
 A list of class \code{serix_result}: \code{series} (dimension, period, label, start and end
@@ -49,8 +51,7 @@ A list of class \code{serix_result}: \code{series} (dimension, period, label, st
 upper when a band was computed), \code{items} (item, periods, loading_1 and loading_2, mean, sd),
 \code{iterations} (the iteration history), \code{dimensions} (each dimension's closing figures),
 \code{notes} (findings that did not stop the run), \code{metric} (the weighted average metric),
-\code{log} and \code{prn} (the report and the series file as written), \code{smoother} (the
-smoother that ran), and \code{files} (the
+\code{log} and \code{prn} (the report and the series file as written), and \code{files} (the
 paths written, or \code{NULL}).
 }
 \details{

@@ -1,10 +1,17 @@
 // The R package's native part: plain R values from R/analyze.R in, plain R values out. The data
-// frame conversion is in R/frame.R; every check and step is in the core.
+// frame conversion is in R/frame.R, the unwrapping of R's vectors here; every check and step is
+// in the core, and the arguments are the core's option table.
 #include <Rcpp.h>
 #include <R_ext/Rdynload.h>
 
-#include "api/binding_call.h"
 #include "api/option_names.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "api/binding_call.h"
+#include "api/option_table.h"
+#include "platform/number_text.h"
 #include "platform/failure.h"
 
 namespace {
@@ -15,13 +22,6 @@ using serix::FrameColumns;
 
 bool Given(const Rcpp::List& l, const char* key) {
     return l.containsElementNamed(key) && !Rf_isNull(l[key]);
-}
-
-std::optional<std::string> OptionalText(const Rcpp::List& l, const char* key) {
-    if (!Given(l, key)) return std::nullopt;
-    const Rcpp::CharacterVector v = l[key];
-    if (v.size() != 1 || Rcpp::CharacterVector::is_na(v[0])) return std::nullopt;
-    return Rcpp::as<std::string>(v[0]);
 }
 
 std::vector<std::optional<std::string>> Texts(SEXP x) {
@@ -39,7 +39,10 @@ std::vector<double> Doubles(SEXP x) { return Rcpp::as<std::vector<double>>(x); }
 
 FrameColumns FrameOf(const Rcpp::List& f) {
     FrameColumns c;
-    c.Names = Texts(f["names"]);
+    if (Given(f, "name_numbers"))
+        c.NameNumbers = Doubles(f["name_numbers"]);
+    else
+        c.Names = Texts(f["names"]);
     c.NameColumn = Rcpp::as<std::string>(f["name_column"]);
     c.DateColumn = Rcpp::as<std::string>(f["date_column"]);
     if (Given(f, "date_texts"))
@@ -54,33 +57,88 @@ FrameColumns FrameOf(const Rcpp::List& f) {
     return c;
 }
 
-BindingArguments ArgumentsOf(const Rcpp::List& o, SEXP frame) {
-    BindingArguments a;
-    a.Path = OptionalText(o, "path");
-    if (!Rf_isNull(frame)) a.Frame = FrameOf(Rcpp::List(frame));
-    a.Kind = OptionalText(o, "kind");
-    a.Aggregation = Rcpp::as<std::string>(o["aggregation"]);
-    a.Years = OptionalText(o, "years");
-    a.Begin = OptionalText(o, "begin");
-    a.End = OptionalText(o, "end");
-    a.Dimensions = Rcpp::as<int>(o["dimensions"]);
-    a.Smoothing = Rcpp::as<bool>(o["smoothing"]);
-    a.Smoother = OptionalText(o, "smoother");
-    a.Eccentric = Rcpp::as<bool>(o["eccentric"]);
-    a.Query = OptionalText(o, "query");
-    if (Given(o, "columns")) {
-        const Rcpp::CharacterVector columns = o["columns"];
-        const Rcpp::CharacterVector fields = columns.names();
-        for (R_xlen_t i = 0; i < columns.size(); ++i)
-            a.Columns.emplace_back(Rcpp::as<std::string>(fields[i]), Rcpp::as<std::string>(columns[i]));
+[[noreturn]] void Refuse(const std::string& text) { throw serix::Failure(serix::kProgramName, text); }
+
+// R's numbers are doubles: whole ones up to 2^53 are exact and are handed over in digits.
+constexpr double kLargestExactWhole = 9007199254740992.0;
+
+std::string WholeText(double x, const serix::OptionRow& row) {
+    if (x != std::floor(x)) Refuse(std::string(row.Name) + " takes a whole number, not " + serix::ShortestText(x));
+    if (std::fabs(x) > kLargestExactWhole && row.Type == serix::OptionType::Seed)
+        Refuse("seed takes a whole number up to 2^53 as a number; give a larger seed as text, such as "
+               "\"18446744073709551615\"");
+    char digits[400];  // the largest double has 309 digits
+    std::snprintf(digits, sizeof digits, "%.0f", x);
+    return digits;
+}
+
+// One element of a vector as text: a text, or a whole number in digits.
+std::string ElementText(SEXP x, R_xlen_t i, const serix::OptionRow& row) {
+    if (Rf_isString(x)) return Rcpp::as<std::string>(Rcpp::CharacterVector(x)[i]);
+    if (Rf_isNumeric(x) && !Rf_isLogical(x)) return WholeText(Rcpp::NumericVector(x)[i], row);
+    if (Rf_isFactor(x)) return Rcpp::as<std::string>(Rcpp::CharacterVector(Rf_asCharacterFactor(x))[i]);
+    Refuse(std::string(row.Name) + " takes a text or a number, not " + Rf_type2char(TYPEOF(x)));
+}
+
+bool ElementIsNA(SEXP x, R_xlen_t i) {
+    switch (TYPEOF(x)) {
+        case STRSXP: return STRING_ELT(x, i) == NA_STRING;
+        case REALSXP: return ISNAN(REAL(x)[i]);
+        case INTSXP: return INTEGER(x)[i] == NA_INTEGER;
+        case LGLSXP: return LOGICAL(x)[i] == NA_LOGICAL;
+        default: return false;
     }
-    a.Sheet = OptionalText(o, "sheet");
-    a.OutputDir = OptionalText(o, "output_dir");
-    a.Root = OptionalText(o, "root");
-    a.Band = Rcpp::as<int>(o["band"]);
-    a.Seed = static_cast<std::uint64_t>(Rcpp::as<double>(o["seed"]));
-    a.Threads = Rcpp::as<int>(o["threads"]);
-    return a;
+}
+
+// One argument as the option table's texts: R's vectors unwrapped (one value, or the fields of a
+// date entry, or the named answers of columns), every range and choice left to the core.
+std::vector<std::string> TextsOf(const serix::OptionRow& row, SEXP x) {
+    using serix::OptionType;
+    if (row.Type == OptionType::Flag) {  // as isTRUE
+        const bool on = Rf_isLogical(x) && Rf_xlength(x) == 1 && LOGICAL(x)[0] == TRUE;
+        return {on ? "true" : "false"};
+    }
+    const R_xlen_t n = Rf_xlength(x);
+    if (row.Type == OptionType::ColumnAnswers) {
+        std::vector<std::string> answers;
+        const SEXP names = Rf_getAttrib(x, R_NamesSymbol);
+        for (R_xlen_t i = 0; i < n; ++i) {
+            const std::string field = Rf_isNull(names) ? std::string() : CHAR(STRING_ELT(names, i));
+            const SEXP element = Rf_isNewList(x) ? VECTOR_ELT(x, i) : x;
+            const R_xlen_t at = Rf_isNewList(x) ? 0 : i;
+            if (ElementIsNA(element, at)) Refuse("columns has an NA: give each field a column number");
+            answers.push_back(field + "=" + ElementText(element, at, row));
+        }
+        return answers;
+    }
+    if (n != 1 && !(row.Type == OptionType::DateEntry && n > 1))
+        Refuse(std::string(row.Name) + " takes one value, not " + std::to_string(n));
+    std::string joined;
+    for (R_xlen_t i = 0; i < n; ++i) {
+        if (ElementIsNA(x, i)) Refuse(std::string(row.Name) + " is NA: give it a value or leave it out");
+        if (row.Type == OptionType::Whole && Rf_isString(x))
+            Refuse(std::string(row.Name) + " takes a whole number, not a text");
+        joined += (i == 0 ? "" : "-") + ElementText(x, i, row);
+    }
+    return {joined};
+}
+
+serix::OptionTexts OptionTextsOf(const Rcpp::List& arguments) {
+    serix::OptionTexts texts;
+    const Rcpp::CharacterVector names = arguments.names();
+    for (R_xlen_t i = 0; i < arguments.size(); ++i) {
+        const std::string name = Rcpp::as<std::string>(names[i]);
+        const serix::OptionRow* row = serix::FindOption(name);
+        if (!row || !serix::Offers(*row, serix::FrontEnd::Binding)) Refuse("Unknown argument \"" + name + "\".");
+        const SEXP x = arguments[i];
+        if (Rf_isNull(x)) continue;  // not given: the table's default
+        texts[name] = TextsOf(*row, x);
+    }
+    return texts;
+}
+
+Rcpp::List Failed(const std::string& title, const std::string& text) {
+    return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("title") = title, Rcpp::Named("text") = text);
 }
 
 template <class T, class F>
@@ -157,21 +215,17 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         Rcpp::Named("iterations") = iterations, Rcpp::Named("dimensions") = dimensions, Rcpp::Named("notes") = notes,
         Rcpp::Named("metric") = Rcpp::NumericVector::create(Rcpp::Named("mean") = r.MetricMean,
                                                             Rcpp::Named("sd") = r.MetricSD),
-        Rcpp::Named("aggregation") = r.Aggregation, Rcpp::Named("years_per_period") = r.YearsPerPeriod,
+        Rcpp::Named("aggregation") = std::string(r.Scheme.name), Rcpp::Named("years_per_period") = r.YearsPerPeriod,
         Rcpp::Named("query") = r.Query, Rcpp::Named("records_in_range") = r.RecordsInRange,
         Rcpp::Named("log") = r.LogText, Rcpp::Named("prn") = r.PrnText, Rcpp::Named("log_path") = r.LogPath,
         Rcpp::Named("prn_path") = r.PrnPath);
-    out["smoother"] = std::string(serix::SmootherName(r.Smoother));
     if (r.Band)
         out["band"] = Rcpp::NumericVector::create(Rcpp::Named("replicates") = r.Band->Replicates,
                                                   Rcpp::Named("failed") = r.Band->Failed,
                                                   Rcpp::Named("seed") = static_cast<double>(r.Band->Seed));
+    out["smoother"] = std::string(serix::SmootherName(r.Smoother));
     if (r.Band) out["band_construction"] = r.Band->Construction;
     return out;
-}
-
-Rcpp::List Failed(const std::string& title, const std::string& text) {
-    return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("title") = title, Rcpp::Named("text") = text);
 }
 
 void CheckInterrupt(void*) { R_CheckUserInterrupt(); }
@@ -182,9 +236,35 @@ bool Interrupted() { return R_ToplevelExec(CheckInterrupt, nullptr) == FALSE; }
 
 }  // namespace
 
-extern "C" SEXP serix_analyze(SEXP options, SEXP frame) {
+// The arguments as named lists of character vectors, or ("ok" = FALSE, title, text).
+extern "C" SEXP serix_option_texts(SEXP arguments) {
     BEGIN_RCPP
-    const BindingArguments args = ArgumentsOf(Rcpp::List(options), frame);
+    try {
+        const serix::OptionTexts given = OptionTextsOf(Rcpp::List(arguments));
+        Rcpp::List texts(given.size());
+        Rcpp::CharacterVector names(given.size());
+        R_xlen_t i = 0;
+        for (const auto& [name, values] : given) {
+            names[i] = name;
+            texts[i++] = Rcpp::wrap(values);
+        }
+        texts.attr("names") = names;
+        return Rcpp::List::create(Rcpp::Named("ok") = true, Rcpp::Named("texts") = texts);
+    } catch (const serix::Failure& e) {
+        return Failed(e.Title(), e.Text());
+    }
+    END_RCPP
+}
+
+extern "C" SEXP serix_analyze(SEXP texts, SEXP path, SEXP frame) {
+    BEGIN_RCPP
+    BindingArguments args;
+    if (!Rf_isNull(path)) args.Path = Rcpp::as<std::string>(path);
+    if (!Rf_isNull(frame)) args.Frame = FrameOf(Rcpp::List(frame));
+    const Rcpp::List given(texts);
+    const Rcpp::CharacterVector names = given.names();
+    for (R_xlen_t i = 0; i < given.size(); ++i)
+        args.Options[Rcpp::as<std::string>(names[i])] = Rcpp::as<std::vector<std::string>>(given[i]);
     const serix::BindingOutcome out = serix::RunForBinding(args, Interrupted);
     // R/error.R hands an interrupt on as R's own, once the C++ frames are gone.
     if (out.Cancelled) return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("interrupted") = true);
@@ -213,7 +293,8 @@ extern "C" SEXP serix_choose_columns(SEXP columns, SEXP rows, SEXP given) {
 }
 
 extern "C" void R_init_serix(DllInfo* dll) {
-    static const R_CallMethodDef calls[] = {{"serix_analyze", reinterpret_cast<DL_FUNC>(&serix_analyze), 2},
+    static const R_CallMethodDef calls[] = {{"serix_analyze", reinterpret_cast<DL_FUNC>(&serix_analyze), 3},
+                                            {"serix_option_texts", reinterpret_cast<DL_FUNC>(&serix_option_texts), 1},
                                             {"serix_choose_columns", reinterpret_cast<DL_FUNC>(&serix_choose_columns), 3},
                                             {nullptr, nullptr, 0}};
     R_registerRoutines(dll, nullptr, calls, nullptr, nullptr);

@@ -106,7 +106,7 @@ struct BandSummary {
 
 struct AnalysisResult {
     std::string InputPath;
-    std::string Aggregation;  // PeriodCode: D, M, Q, A, O
+    PeriodScheme Scheme;      // the aggregation
     int YearsPerPeriod = 1;
     std::int32_t BeginDate = 0, EndDate = 0;
     int NumDimensions = 1;

@@ -111,7 +111,7 @@ BandResult RunBand(const RunState& st, const AnalysisOptions& o) {
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
     const int kind = o.Records ? kFileRecords : o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
-    CheckAnalysisOptions(o, kind);
+    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseCheck(kProgramName, *problem);
 
     // One run of the program draws from a generator seeded as a fresh process's.
     std::mt19937 generator;

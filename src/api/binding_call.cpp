@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "api/option_names.h"
-#include "input/input_path.h"
 #include "platform/failure.h"
 
 namespace serix {
@@ -13,33 +12,15 @@ namespace serix {
 namespace {
 
 AnalysisOptions OptionsOf(const BindingArguments& a) {
-    AnalysisOptions o;
+    AnalysisOptions o = OptionsFromTexts(a.Options, FrontEnd::Binding);
+    o.WriteFiles = a.Options.contains("output");  // the bindings write files only where asked to
     if (a.Frame) {
         o.InputPath = a.Source;
         o.Records = FrameRecords(*a.Frame);
         o.QueryColumnNames = a.Frame->QueryNames;
     } else {
         o.InputPath = a.Path.value_or("");
-        if (a.Kind) o.FileKind = ParseFileKind(*a.Kind);
     }
-    o.AggregationChoice = ParseAggregation(a.Aggregation);
-    o.Years = a.Years;
-    if (a.Begin) o.Begin = SplitDateEntry(*a.Begin);
-    if (a.End) o.End = SplitDateEntry(*a.End);
-    o.Dimensions = a.Dimensions;
-    o.Smoothing = a.Smoothing;
-    if (a.Smoother) o.Smoother = ParseSmoother(*a.Smoother);
-    o.Eccentric = a.Eccentric;
-    o.Query = a.Query;
-    o.Columns = a.Columns;
-    o.Sheet = a.Sheet;
-    o.WriteFiles = a.OutputDir.has_value();
-    o.OutputDir = a.OutputDir;
-    o.Root = a.Root;
-    o.BandReplicates = a.Band;
-    o.BandSeed = a.Seed;
-    if (a.BandConstruction) o.BandKind = ParseBandConstruction(*a.BandConstruction);
-    o.Threads = a.Threads;
     return o;
 }
 

@@ -2,15 +2,13 @@
 // The one call under the Python and R bindings: their arguments as plain values in, the result or
 // the failure's message out. Everything but the conversion of the languages' own objects happens
 // here, so that both languages check, choose and report alike.
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "api/analysis.h"
 #include "api/frame_records.h"
+#include "api/option_table.h"
 
 namespace serix {
 
@@ -18,26 +16,9 @@ struct BindingArguments {
     std::optional<std::string> Path;    // a file to read, or
     std::optional<FrameColumns> Frame;  // a data frame's columns
     std::string Source = "data frame";  // the name the report gives a data frame
-    std::optional<std::string> Kind;    // a name of kFileKinds (option_names.h); default by the file name
-
-    std::string Aggregation = "monthly";
-    std::optional<std::string> Years;
-    std::optional<std::string> Begin, End;  // "Y", "Y-P" or "Y-M-D"
-    int Dimensions = 1;
-    bool Smoothing = true;
-    std::optional<std::string> Smoother;  // a name of option_names.h's smoothers
-    bool Eccentric = false;
-    std::optional<std::string> Query;
-    std::vector<std::pair<std::string, std::string>> Columns;  // FIELD -> number, for a file's prompts
-    std::optional<std::string> Sheet;
-
-    std::optional<std::string> OutputDir;  // with Root: write ROOT.log and ROOT.Prn there
-    std::optional<std::string> Root;
-
-    int Band = 0;
-    std::uint64_t Seed = 1;
-    int Threads = 0;
-    std::optional<std::string> BandConstruction;  // a name of kBandConstructionNames
+    // Every other argument by its keyword, as text (OptionTexts in option_table.h); those not
+    // given take the bindings' defaults.
+    OptionTexts Options;
 };
 
 struct BindingOutcome {

@@ -1,15 +1,19 @@
 #pragma once
-// The checks of the library call's options that the window's controls and serix-batch's flag
-// parser make impossible to get wrong, made before anything is read.
+// The one check of the library call's options, made before anything is read: what the window's
+// controls and serix-batch's flag parser make impossible to get wrong, with the ranges of the
+// option table.
+#include <optional>
+#include <string>
+
 #include "api/analysis.h"
 
 namespace serix {
 
-// Raises Failure (title "Serix") naming the first option that no front end could give: no input,
-// dimensions other than 1 or 2, a number of years without the aggregation by years, more date
-// fields than the aggregation shows, a query on an ASCII file, a column answer for another field
-// than VARIABLE, DATE, VALUE or N, a negative number of band replicates or threads. `fileKind` is
-// the kind the input will be read as.
-void CheckAnalysisOptions(const AnalysisOptions& o, int fileKind);
+// What is wrong with the options, nullopt when nothing is: no input, dimensions, band replicates
+// or threads outside their rows' ranges, a number of years without the aggregation by years, more
+// date fields than the aggregation shows, a query on an ASCII file, a sheet of a file that is no
+// workbook, a column answer for another field than VARIABLE, DATE, VALUE or N. `fileKind` is the
+// kind the input will be read as.
+std::optional<std::string> CheckAnalysisOptions(const AnalysisOptions& o, int fileKind);
 
 }  // namespace serix

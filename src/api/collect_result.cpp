@@ -9,7 +9,7 @@ AnalysisResult CollectResult(const RunState& st) {
     const EstimationState& e = st.Est;
     AnalysisResult r;
     r.InputPath = s.InputPath;
-    r.Aggregation = s.PeriodCode;
+    r.Scheme = s.Scheme;
     r.YearsPerPeriod = s.NumYears;
     r.BeginDate = s.BeginDate;
     r.EndDate = s.EndDate;

@@ -3,51 +3,15 @@
 #include <iterator>
 #include <sstream>
 
+#include "api/option_table.h"
 #include "platform/failure.h"
 
 namespace serix {
 
-namespace {
-
-struct NamedAggregation {
-    const char* name;
-    Aggregation aggregation;
-};
-
-constexpr NamedAggregation kNamed[] = {{"daily", Aggregation::Daily},
-                                       {"monthly", Aggregation::Monthly},
-                                       {"quarterly", Aggregation::Quarterly},
-                                       {"annual", Aggregation::Annual},
-                                       {"years", Aggregation::MultiYear}};
-
-const char* ArgumentFor(PromptKind kind) {
-    switch (kind) {
-        case PromptKind::OutputRoot: return "root";
-        case PromptKind::NumberOfYears: return "years";
-        case PromptKind::MissingColumn: return "columns";
-        case PromptKind::QueryCondition: return "query";
-    }
-    return "an argument";
-}
-
-}  // namespace
-
-std::optional<Aggregation> AggregationNamed(const std::string& name) {
-    for (const NamedAggregation& n : kNamed)
-        if (name == n.name) return n.aggregation;
-    return std::nullopt;
-}
-
 Aggregation ParseAggregation(const std::string& name) {
     const std::optional<Aggregation> a = AggregationNamed(name);
-    if (!a) RaiseCheck(kProgramName, "Unknown aggregation \"" + name + "\": choose " + kAggregationNames + ".");
+    if (!a) RaiseCheck(kProgramName, "Unknown aggregation \"" + name + "\": choose " + AggregationChoicesText() + ".");
     return *a;
-}
-
-const char* AggregationName(Aggregation a) {
-    for (const NamedAggregation& n : kNamed)
-        if (a == n.aggregation) return n.name;
-    return "unknown";
 }
 
 namespace {
@@ -117,21 +81,14 @@ std::vector<std::string> SplitDateEntry(const std::string& text) {
     return parts;
 }
 
-std::size_t DateFieldsShown(Aggregation a) {
-    switch (a) {
-        case Aggregation::Daily: return 3;
-        case Aggregation::Monthly:
-        case Aggregation::Quarterly: return 2;
-        default: return 1;
-    }
-}
+std::size_t DateFieldsShown(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsShown()); }
 
 std::string UnansweredMessage(const UnansweredPrompt& u) {
     const std::string& text = u.Asked.Text;
     const std::string first = text.substr(0, text.find('\r'));
     const std::string what = u.Asked.Kind == PromptKind::MissingColumn
                                  ? "columns with " + u.Asked.Field + " = the column's number in the list"
-                                 : std::string(ArgumentFor(u.Asked.Kind));
+                                 : std::string(OptionAnswering(u.Asked.Kind, FrontEnd::Binding)->Name);
     return "the prompt \"" + first + "\" needs an answer: give " + what;
 }
 

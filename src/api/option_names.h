@@ -10,12 +10,9 @@
 
 namespace serix {
 
-// "daily", "monthly", "quarterly", "annual", "years"; nullopt for any other text.
-std::optional<Aggregation> AggregationNamed(const std::string& name);
-inline const char* const kAggregationNames = "daily, monthly, quarterly, annual or years";
-// The aggregation of that name; any other text raises Failure naming it and the choices.
+// The aggregation of a scheme's name (platform/period_scheme.h); any other text raises Failure
+// naming it and the choices.
 Aggregation ParseAggregation(const std::string& name);
-const char* AggregationName(Aggregation a);
 
 // "exponential", "state-space", "none"; nullopt for any other text.
 std::optional<SmootherChoice> SmootherNamed(const std::string& name);

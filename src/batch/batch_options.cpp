@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <limits>
-#include <sstream>
 
 #include "api/option_names.h"
+#include "api/option_table.h"
 #include "batch/command_line_exit.h"
+#include "input/input_path.h"
 
 #ifndef SERIX_VERSION
 #define SERIX_VERSION "unknown"
@@ -35,57 +37,84 @@ CLI::Validator WholeNumberFrom(std::uint64_t least, std::uint64_t most) {
         "", "");
 }
 
-constexpr std::uint64_t kLargestCount = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+// Where CLI11 leaves each flag's value, one slot per row of the option table.
+struct FlagSlots {
+    std::deque<std::string> texts;
+    std::deque<std::vector<std::string>> lists;
+    std::deque<int> wholes;
+    std::deque<std::uint64_t> seeds;
+    std::deque<bool> flags;
+};
+
+// Adds the row's flag to the command line; `read` then gives its texts for the option table.
+CLI::Option* AddFlag(CLI::App& app, const OptionRow& row, FlagSlots& slots,
+                     std::function<std::vector<std::string>()>& read) {
+    switch (row.Type) {
+        case OptionType::Flag: {
+            bool& set = slots.flags.emplace_back(false);
+            read = [&set, off = row.FlagSaysOff] { return std::vector<std::string>{set != off ? "true" : "false"}; };
+            return app.add_flag(row.Flag, set, row.Help);
+        }
+        case OptionType::Whole: {
+            int& value = slots.wholes.emplace_back(0);
+            read = [&value] { return std::vector<std::string>{std::to_string(value)}; };
+            CLI::Option* option = app.add_option(row.Flag, value, row.Help);
+            if (row.Most - row.Least < 10) {
+                std::vector<int> members;
+                for (std::int64_t v = row.Least; v <= row.Most; ++v) members.push_back(static_cast<int>(v));
+                return option->check(CLI::IsMember(members));
+            }
+            return option->check(WholeNumberFrom(static_cast<std::uint64_t>(row.Least),
+                                                 static_cast<std::uint64_t>(row.Most)));
+        }
+        case OptionType::Seed: {
+            std::uint64_t& value = slots.seeds.emplace_back(0);
+            read = [&value] { return std::vector<std::string>{std::to_string(value)}; };
+            return app.add_option(row.Flag, value, row.Help)
+                ->check(WholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
+        }
+        case OptionType::ColumnAnswers: {
+            std::vector<std::string>& list = slots.lists.emplace_back();
+            read = [&list] { return list; };
+            return app.add_option(row.Flag, list, row.Help);
+        }
+        default: {
+            std::string& text = slots.texts.emplace_back();
+            read = [&text] { return std::vector<std::string>{text}; };
+            CLI::Option* option = app.add_option(row.Flag, text, row.Help);
+            if (row.Choices) option->check(CLI::IsMember(row.Choices()));
+            return option;
+        }
+    }
+}
+
+bool Given(const OptionTexts& texts, const char* name) { return texts.contains(name); }
+
+const std::string& TextOf(const OptionTexts& texts, const char* name) { return texts.at(name).back(); }
 
 }  // namespace
 
 ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine result;
-    BatchOptions o;
-    std::string kind, aggregation = "annual", begin, end, years, smoother;
-    bool noSmoothing = false;
+    std::string input;
 
     CLI::App app{"Estimates the latent series shared by survey items and writes the report (.log) and the "
                  "series file (.Prn) beside the input file, or where --root names.",
                  "serix-batch"};
     app.set_version_flag("--version", std::string("serix-batch ") + SERIX_VERSION);
-    app.add_option("INPUT", o.input,
+    app.add_option("INPUT", input,
                    "input file: Stata .dta, worksheet .wk1, ASCII text, CSV with a header row, Excel .xlsx, "
                    "OpenDocument .ods, SPSS .sav/.zsav/.por or SAS .sas7bdat")
         ->required();
-    std::vector<std::string> kindNames;
-    for (const NamedFileKind& k : kFileKinds) kindNames.push_back(k.name);
-    app.add_option("--kind", kind,
-                   "file type: stata|worksheet|ascii|csv|xlsx|ods|sav|zsav|por|sas7bdat (default: by the file "
-                   "name's ending; .csv and unknown endings ascii)")
-        ->check(CLI::IsMember(kindNames));
-    app.add_option("--sheet", o.sheet, "the sheet of an .xlsx or .ods workbook, by name (default: the first)");
-    app.add_option("--root", o.root, "output file name root (default: the file name before its first \".\")");
-    app.add_option("--aggregation", aggregation, "daily|monthly|quarterly|annual|years (default annual)")
-        ->check(CLI::IsMember({"daily", "monthly", "quarterly", "annual", "years"}));
-    app.add_option("--years", years, "years per period, with --aggregation years");
-    app.add_option("--begin", begin, "the panel's beginning year, period (month or quarter), day: Y[-P[-D]]");
-    app.add_option("--end", end, "the same for the end; fields not given keep the panel's defaults");
-    app.add_option("--dimensions", o.dimensions, "1|2 (default 1)")->check(CLI::IsMember({1, 2}));
-    app.add_flag("--no-smoothing", noSmoothing, "untick \"Smoothing on Raw Data Series\"");
-    app.add_option("--smoother", smoother,
-                   "exponential|state-space|none: what smooths each pass (default exponential, the check box "
-                   "\"Smoothing on Raw Data Series\"; --no-smoothing means none)")
-        ->check(CLI::IsMember({"exponential", "state-space", "none"}));
-    app.add_flag("--eccentric", o.eccentric, "tick \"Eccentric Calendar\"");
-    app.add_option("--query", o.query, "case selection (every kind but ascii)");
-    app.add_option("--column", o.columns, "answer to a missing-column prompt: FIELD=NUMBER, FIELD one of "
-                                          "VARIABLE, DATE, VALUE, N");
-    app.add_flag("--quiet", o.quiet, "no progress lines on standard error (notes are still shown)");
-    app.add_option("--band", o.band, "a band per period from B replicates that resample the items (0: none)")
-        ->check(WholeNumberFrom(0, kLargestCount));
-    auto* seed = app.add_option("--seed", o.seed, "the band's random seed (default 1)")
-                     ->check(WholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
-    auto* threads = app.add_option("--threads", o.threads, "threads for the band (default: all cores)")
-                        ->check(WholeNumberFrom(1, kLargestCount));
-    app.add_flag("--csv", o.csv, "also write the series as ROOT.series.csv beside the report");
-    app.add_flag("--json", o.json, "also write the settings, iterations, items, series and notes as ROOT.json");
-    app.add_option("--plot", o.plot, "also write the results chart as SVG to FILE.svg");
+    FlagSlots slots;
+    std::vector<std::pair<const OptionRow*, std::pair<CLI::Option*, std::function<std::vector<std::string>()>>>>
+        flags;
+    for (const OptionRow& row : OptionRows()) {
+        if (!Offers(row, FrontEnd::Batch)) continue;
+        std::function<std::vector<std::string>()> read;
+        CLI::Option* option = AddFlag(app, row, slots, read);
+        flags.push_back({&row, {option, std::move(read)}});
+    }
 
     if (const std::optional<CommandLineExit> exit = ParseOrExit(app, argc, argv)) {
         result.exitCode = exit->exitCode;
@@ -100,39 +129,53 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
         return result;
     };
 
-    o.aggregation = ParseAggregation(aggregation);  // CLI11 has checked the name
-    o.smoothing = !noSmoothing;
-    if (!smoother.empty()) o.smoother = ParseSmoother(smoother);  // CLI11 has checked the name
-    if (const std::optional<std::string> conflict = SmootherConflict(o.smoother, o.smoothing, "--no-smoothing", "--smoother"))
-        return usage(*conflict);
-    o.fileKind = kind.empty() ? FileKindFromName(o.input) : ParseFileKind(kind);
+    OptionTexts texts;
+    for (const auto& [row, option] : flags)
+        if (option.first->count() > 0) texts[row->Name] = option.second();
 
-    if (!years.empty()) {
-        if (o.aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
-        o.years = years;
-    } else if (o.aggregation == Aggregation::MultiYear) {
+    const std::string aggregationName =
+        Given(texts, "aggregation") ? TextOf(texts, "aggregation") : DefaultFor(*FindOption("aggregation"), FrontEnd::Batch);
+    const Aggregation aggregation = ParseAggregation(aggregationName);  // CLI11 has checked the name
+    const int fileKind = Given(texts, "kind") ? ParseFileKind(TextOf(texts, "kind")) : FileKindFromName(input);
+
+    if (Given(texts, "years")) {
+        if (aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
+    } else if (aggregation == Aggregation::MultiYear) {
         return usage("--aggregation years needs --years N");
     }
-    if (!begin.empty()) o.begin = SplitDateEntry(begin);
-    if (!end.empty()) o.end = SplitDateEntry(end);
-    const std::size_t shown = DateFieldsShown(o.aggregation);
-    if (o.begin.size() > shown || o.end.size() > shown) {
+    const std::size_t shown = DateFieldsShown(aggregation);
+    for (const char* which : {"begin", "end"}) {
+        if (!Given(texts, which) || SplitDateEntry(TextOf(texts, which)).size() <= shown) continue;
         const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
-        return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregation);
+        return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregationName);
     }
-    if ((o.query || !o.columns.empty()) && o.fileKind == kFileAscii)
+    if ((Given(texts, "query") || Given(texts, "columns")) && fileKind == kFileAscii)
         return usage("--query and --column apply to input with named columns (every kind but ascii)");
-    if (o.sheet && o.fileKind != kFileXlsx && o.fileKind != kFileOds)
+    if (Given(texts, "sheet") && fileKind != kFileXlsx && fileKind != kFileOds)
         return usage("--sheet applies to .xlsx and .ods workbooks only");
-    for (const std::string& c : o.columns) {
-        const auto eq = c.find('=');
-        const std::string field = eq == std::string::npos ? "" : c.substr(0, eq);
-        if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
-            return usage("--column takes FIELD=NUMBER with FIELD one of VARIABLE, DATE, VALUE, N: " + c);
-    }
-    if ((seed->count() > 0 || threads->count() > 0) && o.band == 0)
-        return usage("--seed and --threads go with --band B");
-    if (o.plot && o.plot->empty()) return usage("--plot needs a file name");
+    if (Given(texts, "columns"))
+        for (const std::string& c : texts.at("columns")) {
+            const auto eq = c.find('=');
+            const std::string field = eq == std::string::npos ? "" : c.substr(0, eq);
+            if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
+                return usage("--column takes FIELD=NUMBER with FIELD one of VARIABLE, DATE, VALUE, N: " + c);
+        }
+    const bool band = Given(texts, "band") && TextOf(texts, "band") != "0";
+    if ((Given(texts, "seed") || Given(texts, "threads")) && !band) return usage("--seed and --threads go with --band B");
+    if (Given(texts, "plot") && TextOf(texts, "plot").empty()) return usage("--plot needs a file name");
+
+    BatchOptions o;
+    auto flag = [&](const char* name) { return Given(texts, name) && TextOf(texts, name) == "true"; };
+    o.quiet = flag("quiet");
+    o.csv = flag("csv");
+    o.json = flag("json");
+    if (Given(texts, "plot")) o.plot = TextOf(texts, "plot");
+
+    o.Analysis = OptionsFromTexts(texts, FrontEnd::Batch);
+    if (const auto conflict = SmootherConflict(o.Analysis.Smoother, o.Analysis.Smoothing, "--no-smoothing", "--smoother"))
+        return usage(*conflict);
+    o.Analysis.InputPath = input;
+    o.Analysis.FileKind = fileKind;
     result.options = o;
     return result;
 }

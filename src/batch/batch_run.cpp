@@ -3,6 +3,7 @@
 #include <new>
 
 #include "api/analysis.h"
+#include "api/option_table.h"
 #include "batch/cancel_signals.h"
 #include "batch/command_line_exit.h"
 #include "platform/echo_text.h"
@@ -23,13 +24,8 @@ const char* const kJsonSuffix = ".json";
 
 // The flag that answers a prompt of this kind.
 const char* FlagFor(PromptKind kind) {
-    switch (kind) {
-        case PromptKind::NumberOfYears: return "--years";
-        case PromptKind::MissingColumn: return "--column";
-        case PromptKind::QueryCondition: return "--query";
-        case PromptKind::OutputRoot: return "--root";
-    }
-    return "a flag";
+    const OptionRow* row = OptionAnswering(kind, FrontEnd::Batch);
+    return row ? row->Flag : "a flag";
 }
 
 // A run that a signal stopped at its next Cancel check: say so and which files it leaves
@@ -72,33 +68,13 @@ std::string LaterLines(const std::string& prompt) {
 }
 
 AnalysisOptions LibraryOptions(const BatchOptions& b, std::ostream& err) {
-    AnalysisOptions o;
-    o.InputPath = b.input;
-    o.FileKind = b.fileKind;
-    o.Root = b.root;
-    o.AggregationChoice = b.aggregation;
-    o.Years = b.years;
-    o.Begin = b.begin;
-    o.End = b.end;
-    o.Dimensions = b.dimensions;
-    o.Smoothing = b.smoothing;
-    o.Smoother = b.smoother;
-    o.Eccentric = b.eccentric;
-    o.Query = b.query;
-    o.Sheet = b.sheet;
+    AnalysisOptions o = b.Analysis;
     // Nobody watches a batch run: a selection that cannot be applied must not become a report
     // of every record.
     o.StrictQuery = true;
-    for (const std::string& c : b.columns) {
-        const std::size_t eq = c.find('=');
-        o.Columns.emplace_back(c.substr(0, eq), c.substr(eq + 1));
-    }
     if (b.csv) o.FurtherSuffixes.push_back(kSeriesCsvSuffix);
     if (b.json) o.FurtherSuffixes.push_back(kJsonSuffix);
     if (b.plot) o.FurtherPaths.push_back(*b.plot);
-    o.BandReplicates = b.band;
-    o.BandSeed = b.seed;
-    o.Threads = b.threads;
     const bool quiet = b.quiet;
     o.OnStatus = [&err, quiet](const std::string& text) {
         if (!quiet) err << text << '\n';
@@ -155,7 +131,7 @@ int RunBatch(const BatchOptions& b, std::ostream& out, std::ostream& err) {
     } catch (const std::bad_alloc&) {
         // The tables that grow with the input are checked before they are made; this is what is
         // left: the memory ran out on the way.
-        err << "serix-batch: " << kProgramName << ": Out of memory: the analysis of " << b.input
+        err << "serix-batch: " << kProgramName << ": Out of memory: the analysis of " << b.Analysis.InputPath
             << " needs more memory than this machine can give\n";
         return 1;
     }

@@ -30,17 +30,20 @@ struct ReplicateOutcomes {
 
 void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options, int k,
             ReplicateOutcomes& out) {
-    std::mt19937 gen = ReplicateGenerator(options.Seed, k);
+    const std::uint64_t seed = options.Seed;
+    std::mt19937 gen = ReplicateGenerator(seed, k);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
     const ReplicateVariation variation = options.Construction == BandConstruction::Centred
                                              ? DrawVariation(gen, prepared.Settings)
                                              : ReplicateVariation{};
     Mat1<float> series;
     try {
-        series = RunReplicate(prepared, drawn, gen, variation);
+        series = RunReplicate(prepared, drawn, gen, options.Cancel, variation);
     } catch (const Failure& f) {
         out.failure[static_cast<std::size_t>(k)] = f.Text();
         return;
+    } catch (const Cancelled&) {
+        return;  // the band is cancelled as a whole
     }
     std::vector<double> y(static_cast<std::size_t>(out.periods));
     for (int d = 1; d <= out.dims; ++d) {
@@ -55,6 +58,8 @@ void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandO
     }
     out.ok[static_cast<std::size_t>(k)] = 1;
 }
+
+bool CancelAsked(const BandOptions& o) { return o.Cancel != nullptr && o.Cancel->load(std::memory_order_relaxed); }
 
 Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
     std::string first;
@@ -99,8 +104,8 @@ BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
     ThreadPool pool(std::min(threads, replicates));
     const bool completed = pool.ForEach(
         replicates, [&](int k) { RunOne(prepared, full, options, k, out); },
-        [&](int done) { return !options.Progress || options.Progress(done, replicates); });
-    if (!completed) {
+        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, replicates)); });
+    if (!completed || CancelAsked(options)) {
         result.Cancelled = true;
         return result;
     }

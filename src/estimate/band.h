@@ -5,6 +5,7 @@
 // statistics), by default with each reading's poll error and the smoothing's uncertainty added and
 // centred on the estimate (BandConstruction). Deterministic for any number of threads: replicate k draws from its own stream
 // seeded from (seed, k).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,6 +31,9 @@ struct BandOptions {
     // Called on the calling thread as replicates finish (done of total); returning false cancels
     // the band.
     std::function<bool(int done, int total)> Progress;
+    // Set from any thread to cancel the band: no replicate starts after it, and those running
+    // stop at their next iteration or pass over the periods.
+    const std::atomic<bool>* Cancel = nullptr;
     // Keep every replicate's aligned series in BandResult::Aligned (for studies of the band).
     bool KeepReplicates = false;
     BandConstruction Construction = BandConstruction::Centred;

@@ -59,9 +59,10 @@ std::vector<int> DrawSeries(std::mt19937& gen, int numSeries) {
 }
 
 Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen,
-                         const ReplicateVariation& variation) {
+                         const std::atomic<bool>* stop, const ReplicateVariation& variation) {
     const int ns = static_cast<int>(drawn.size());
     RunState st;
+    st.Stop = stop;
     st.Settings = p.Settings;
     if (variation.Unsmoothed) {
         st.Settings.SmoothingFlag = "N";

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "estimate/extraction_steps.h"
+#include "estimate/stop_request.h"
 
 namespace serix {
 
@@ -167,6 +168,7 @@ void ExtractDimension(RunState& st) {
     if (!extraction::BeginExtraction(st)) return;
     if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
     for (int col = 1; col <= 2; ++col) {
+        StopIfAsked(st);
         extraction::StartPass(st, col);
         SparsePass(st, col);
         extraction::EndPass(st);

@@ -7,6 +7,7 @@
 #include "estimate/extract_dimension.h"
 #include "estimate/extraction_steps.h"
 #include "estimate/residuals.h"
+#include "estimate/stop_request.h"
 #include "platform/failure.h"
 #include "platform/finite_check.h"
 #include "prep/prep_text.h"
@@ -182,6 +183,7 @@ void RunEstimation(RunState& st) {
         st.Chart.ChartFrameDrawn = false;
 
         for (e.Iteration = 1; e.Iteration <= kMaxIterations; ++e.Iteration) {
+            StopIfAsked(st);
             st.Chart.PlotColour = e.Iteration % 7;
             if (e.Convergence > e.Criterion) {
                 ExtractDimension(st);

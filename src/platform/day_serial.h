@@ -4,6 +4,10 @@
 
 namespace serix {
 
+// Day serials of 1 January 100 and 31 December 9999: the calendar's range.
+inline constexpr std::int32_t kFirstCalendarSerial = -657434;
+inline constexpr std::int32_t kLastCalendarSerial = 2958465;
+
 struct CivilDate {
     int year;
     int month;  // 1..12

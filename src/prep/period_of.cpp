@@ -10,14 +10,6 @@
 
 namespace serix {
 
-namespace {
-
-// The platform calendar covers 1 January 100 to 31 December 9999.
-constexpr float kFirstCalendarSerial = -657434.0f;
-constexpr float kLastCalendarSerial = 2958465.0f;
-
-}  // namespace
-
 void EccentricShift(int& year, int& month, int& quarter) {
     if (month >= 10) {
         month = 1;
@@ -27,7 +19,7 @@ void EccentricShift(int& year, int& month, int& quarter) {
 }
 
 int PeriodOf(const RunSettings& settings, float date) {
-    if (!(date >= kFirstCalendarSerial && date < kLastCalendarSerial + 1.0f))
+    if (!(date >= static_cast<float>(kFirstCalendarSerial) && date < static_cast<float>(kLastCalendarSerial) + 1.0f))
         RaiseOverflow("the date " + DateText(date) + " is outside the calendar (years 100 to 9999)");
 
     // The calendar date of the day the serial falls on (a fraction is a time of day).
@@ -37,27 +29,37 @@ int PeriodOf(const RunSettings& settings, float date) {
     int quarter = (month - 1) / 3 + 1;
     if (settings.EccentricCalendar) EccentricShift(year, month, quarter);
 
-    const std::string& code = settings.PeriodCode;
     float period = 0.0f;
-    if (code == "D") {
-        period = date - static_cast<float>(settings.BeginDate);
-        period = period + 1.0f;
-    } else if (code == "M" || code == "Q") {
-        // Evaluated as the written float expression; for whole numbers it equals
-        // (year - BeginYear) x PeriodsPerYear + part - BeginPeriod + 1.
-        const float part = static_cast<float>(code == "M" ? month : quarter);
-        const float head = settings.PeriodsPerYear - static_cast<float>(settings.BeginPeriod - 1);
-        float tail = static_cast<float>(year - settings.BeginYear - 1) * settings.PeriodsPerYear;
-        tail = tail + part;
-        period = head + tail;
-    } else if (code == "A" || code == "O") {
-        if (settings.YearsPerPeriod == 0.0f)
-            RaiseDivisionByZero("the years per period are 0 when mapping the date " + DateText(date) +
-                                " to its period");
-        const float blocks = static_cast<float>(year - settings.BeginYear) / settings.YearsPerPeriod;
-        period = std::trunc(blocks) + 1.0f;
-    } else {
-        RaiseCheck(kProgramName, "The aggregation code \"" + code + "\" is not one of D, M, Q, A and O.");
+    switch (settings.Scheme.rule) {
+        case PeriodRule::Days:
+            period = date - static_cast<float>(settings.BeginDate);
+            period = period + 1.0f;
+            break;
+        case PeriodRule::PartsOfYear: {
+            // Evaluated as the written float expression; for whole numbers it equals
+            // (year - BeginYear) x PeriodsPerYear + part - BeginPeriod + 1.
+            const float part = static_cast<float>(settings.Scheme.monthsPerPeriod == 1 ? month : quarter);
+            const float head = settings.PeriodsPerYear - static_cast<float>(settings.BeginPeriod - 1);
+            float tail = static_cast<float>(year - settings.BeginYear - 1) * settings.PeriodsPerYear;
+            tail = tail + part;
+            period = head + tail;
+            break;
+        }
+        case PeriodRule::YearBlocks: {
+            if (settings.YearsPerPeriod == 0.0f)
+                RaiseDivisionByZero("the years per period are 0 when mapping the date " + DateText(date) +
+                                    " to its period");
+            const float blocks = static_cast<float>(year - settings.BeginYear) / settings.YearsPerPeriod;
+            period = std::trunc(blocks) + 1.0f;
+            break;
+        }
+        case PeriodRule::IsoWeeks: {
+            // Whole weeks from the range's first Monday; the calendar's range keeps this exact.
+            const std::int64_t days = static_cast<std::int64_t>(std::floor(date)) - settings.BeginDate;
+            const std::int64_t weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
+            period = static_cast<float>(weeks + 1);
+            break;
+        }
     }
 
     const double whole = RoundHalfEven(static_cast<double>(period));

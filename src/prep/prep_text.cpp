@@ -5,18 +5,11 @@
 
 #include "platform/day_serial.h"
 #include "platform/echo_text.h"
+#include "platform/iso_week.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
 
 namespace serix {
-
-namespace {
-
-// Day serials of 1 January 100 and 31 December 9999: the platform calendar's range.
-constexpr double kFirstCalendarSerial = -657434.0;
-constexpr double kLastCalendarSerial = 2958465.0;
-
-}  // namespace
 
 std::string DateText(float date) {
     char buf[64];
@@ -41,14 +34,16 @@ std::string PeriodText(const RunSettings& settings, int period) {
 }
 
 std::string PeriodLabelText(const RunSettings& s, int p) {
-    if (s.PeriodCode == "D") return IsoDateText(s.BeginDate + p - 1);
+    const PeriodScheme& scheme = s.Scheme;
+    if (scheme.label == LabelLayout::IsoDate) return IsoDateText(s.BeginDate + p - 1);
+    if (scheme.label == LabelLayout::IsoWeek) return IsoWeekText(IsoWeekOf(s.BeginDate + 7 * (p - 1)));
     const float label = s.PeriodLabel(p);
     const float year = std::floor(label);
     const std::string yearText = IntText(static_cast<long long>(year));
-    if (s.PeriodCode != "M" && s.PeriodCode != "Q") return yearText;
+    if (scheme.label == LabelLayout::Year) return yearText;
     const long long sub = static_cast<long long>(RoundHalfEven((label - year) * s.LabelDivisor));
     char buf[8];
-    std::snprintf(buf, sizeof buf, s.PeriodCode == "M" ? "%02lld" : "%lld", sub);
+    std::snprintf(buf, sizeof buf, "%0*lld", scheme.partDigits, sub);
     return yearText + "." + buf;
 }
 

@@ -18,19 +18,21 @@ std::string PrnLine(const RunState& st, int p) {
                              FormatNumber(e.PeriodSeriesCount(p), "#####0") + "\t" +
                              FormatNumber(e.PeriodDyadCount(p), "#####0");
 
-    if (s.PeriodCode == "M" || s.PeriodCode == "Q") {
-        // The label is year + month / 100 or year + quarter / 10, held as a float: the part
-        // after the year, scaled back in float, lies within a rounding step of the sub-period.
-        const float fraction = label - year;
-        const float scaled = fraction * s.LabelDivisor;
-        return IntText(yearNumber) + "\t" + IntText(static_cast<long long>(RoundHalfEven(scaled))) + tail;
-    }
-    if (s.PeriodCode == "O") {
-        return IntText(yearNumber) + "\t" + IntText(yearNumber + s.NumYears - 1) + tail;
-    }
-    if (s.PeriodCode == "D") {
-        const std::int32_t serial = s.BeginDate + p - 1;
-        return IntText(serial) + "\t" + IsoDateText(serial) + tail;
+    switch (s.Scheme.prn) {
+        case PrnLayout::YearAndPart: {
+            // The label is year + month / 100, year + quarter / 10 or ISO year + week / 100, held
+            // as a float: the part after the year, scaled back in float, lies within a rounding
+            // step of the sub-period.
+            const float fraction = label - year;
+            const float scaled = fraction * s.LabelDivisor;
+            return IntText(yearNumber) + "\t" + IntText(static_cast<long long>(RoundHalfEven(scaled))) + tail;
+        }
+        case PrnLayout::FirstAndLastYear: return IntText(yearNumber) + "\t" + IntText(yearNumber + s.NumYears - 1) + tail;
+        case PrnLayout::SerialAndDate: {
+            const std::int32_t serial = s.BeginDate + p - 1;
+            return IntText(serial) + "\t" + IsoDateText(serial) + tail;
+        }
+        case PrnLayout::Year: break;
     }
     return IntText(yearNumber) + tail;
 }

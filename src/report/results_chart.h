@@ -98,5 +98,8 @@ struct ChartHit {
 std::optional<ChartHit> HitTest(const AnalysisResult& r, const ResultsChartLayout& layout, ChartPoint at);
 // "1990.03 (1990-03-01 to 1990-03-31)", the value as the series file writes it, the items.
 std::string HoverText(const AnalysisResult& r, const ChartHit& hit);
+// What the chart shows, for a screen reader: "Dimension 1: 468 monthly periods, 1971.01 to
+// 2009.12, from 40.9 to 61.3", the dimensions separated by "; ".
+std::string ChartDescription(const AnalysisResult& r);
 
 }  // namespace serix

@@ -11,9 +11,9 @@ namespace {
 
 JsonDocument Settings(const AnalysisResult& r) {
     JsonDocument s;
-    s["aggregation"] = AggregationName(r.Aggregation);
-    s["period_code"] = r.Aggregation;
-    if (r.Aggregation == "O") s["years_per_period"] = r.YearsPerPeriod;
+    s["aggregation"] = r.Scheme.name;
+    s["period_code"] = r.Scheme.code;
+    if (r.Scheme.asksYears) s["years_per_period"] = r.YearsPerPeriod;
     s["begin"] = IsoDateText(r.BeginDate);
     s["end"] = IsoDateText(r.EndDate);
     s["periods"] = r.Periods.size();
@@ -109,14 +109,6 @@ JsonDocument Notes(const AnalysisResult& r) {
 }
 
 }  // namespace
-
-const char* AggregationName(const std::string& code) {
-    if (code == "D") return "daily";
-    if (code == "M") return "monthly";
-    if (code == "Q") return "quarterly";
-    if (code == "O") return "years";
-    return "annual";
-}
 
 std::string ResultsJsonText(const AnalysisResult& r) {
     JsonDocument doc;

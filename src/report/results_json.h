@@ -11,8 +11,4 @@ namespace serix {
 
 std::string ResultsJsonText(const AnalysisResult& r);
 
-// The aggregation by the word serix-batch's --aggregation takes: daily, monthly, quarterly,
-// annual, years.
-const char* AggregationName(const std::string& periodCode);
-
 }  // namespace serix

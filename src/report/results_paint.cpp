@@ -6,6 +6,7 @@
 #include "platform/number_format.h"
 #include "platform/number_text.h"
 #include "report/results_chart.h"
+#include "report/results_json.h"
 
 namespace serix {
 
@@ -183,7 +184,9 @@ std::string HoverText(const AnalysisResult& r, const ChartHit& hit) {
     for (const DimensionSeriesResult& d : r.Series)
         if (d.Dimension == hit.dimension) s = &d;
     std::string text = period.LabelText;
-    if (period.Start <= period.End) {
+    // A day's label is its date already: it is not repeated.
+    const bool labelIsTheDay = period.Start == period.End && IsoDateText(period.Start) == period.LabelText;
+    if (period.Start <= period.End && !labelIsTheDay) {
         text += " (" + IsoDateText(period.Start);
         if (period.End != period.Start) text += " to " + IsoDateText(period.End);
         text += ")";
@@ -194,6 +197,29 @@ std::string HoverText(const AnalysisResult& r, const ChartHit& hit) {
     if (HasBand(*s))
         text += " (band " + ValueText(s->Lower[i]) + " to " + ValueText(s->Upper[i]) + ")";
     text += "\nItems: " + IntText(s->Items[i]) + ", pairs: " + IntText(s->Pairs[i]);
+    return text;
+}
+
+std::string ChartDescription(const AnalysisResult& r) {
+    if (r.Periods.empty()) return "No periods";
+    const std::string periods = IntText(static_cast<std::int64_t>(r.Periods.size())) + " " +
+                                (r.Scheme.asksYears ? "periods of " + IntText(r.YearsPerPeriod) + " years"
+                                                    : std::string(r.Scheme.name) + " periods");
+    const std::string span = r.Periods.front().LabelText + " to " + r.Periods.back().LabelText;
+    std::string text;
+    for (const DimensionSeriesResult& d : r.Series) {
+        float low = 0, high = 0;
+        bool any = false;
+        for (const float v : d.Value) {
+            if (!std::isfinite(v)) continue;
+            low = any ? std::min(low, v) : v;
+            high = any ? std::max(high, v) : v;
+            any = true;
+        }
+        if (!text.empty()) text += "; ";
+        text += "Dimension " + IntText(d.Dimension) + ": " + periods + ", " + span;
+        if (any) text += ", from " + FormatNumber(low, "0.0") + " to " + FormatNumber(high, "0.0");
+    }
     return text;
 }
 

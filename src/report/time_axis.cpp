@@ -16,11 +16,12 @@ const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 // Finest first; which units make sense depends on the length of a period.
-std::vector<TimeAxisUnit> CandidateUnits(const std::string& code) {
+std::vector<TimeAxisUnit> CandidateUnits(AxisUnit finest) {
     std::vector<TimeAxisUnit> units;
-    if (code == "D") units.insert(units.end(), {{TimeUnit::Day, 1}, {TimeUnit::Week, 1}});
-    if (code == "D" || code == "M") units.push_back({TimeUnit::Month, 1});
-    if (code == "D" || code == "M" || code == "Q") units.insert(units.end(), {{TimeUnit::Quarter, 1}, {TimeUnit::Quarter, 2}});
+    if (finest == AxisUnit::Day) units.push_back({TimeUnit::Day, 1});
+    if (finest <= AxisUnit::Week) units.push_back({TimeUnit::Week, 1});
+    if (finest <= AxisUnit::Month) units.push_back({TimeUnit::Month, 1});
+    if (finest <= AxisUnit::Quarter) units.insert(units.end(), {{TimeUnit::Quarter, 1}, {TimeUnit::Quarter, 2}});
     for (int years : {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000}) units.push_back({TimeUnit::Year, years});
     return units;
 }
@@ -96,20 +97,21 @@ std::vector<AxisTick> TicksOf(const AnalysisResult& r, const TimeAxisUnit& u, co
 }  // namespace
 
 CivilDate PeriodStartDate(const AnalysisResult& r, int p) {
-    if (r.Aggregation == "D") return DateOfSerial(r.BeginDate + p - 1);
+    const PeriodScheme& s = r.Scheme;
+    if (s.daysPerPeriod > 0) return DateOfSerial(r.BeginDate + s.daysPerPeriod * (p - 1));
     const float label = r.Periods[static_cast<std::size_t>(p - 1)].Label;
     const float year = std::floor(label);
     const int y = static_cast<int>(year);
     // The part after the year, scaled back, lies within a rounding step of the month or quarter.
-    if (r.Aggregation == "M") return {y, static_cast<int>(std::nearbyint((label - year) * 100.0f)), 1};
-    if (r.Aggregation == "Q") return {y, (static_cast<int>(std::nearbyint((label - year) * 10.0f)) - 1) * 3 + 1, 1};
+    if (s.rule == PeriodRule::PartsOfYear)
+        return {y, (static_cast<int>(std::nearbyint((label - year) * s.labelDivisor)) - 1) * s.monthsPerPeriod + 1, 1};
     return {y, 1, 1};
 }
 
 std::vector<AxisTick> TimeAxisTicks(const AnalysisResult& r, const std::function<double(int)>& xOf,
                                     TimeAxisUnit& chosen) {
     bool fits = false;
-    for (const TimeAxisUnit& u : CandidateUnits(r.Aggregation)) {
+    for (const TimeAxisUnit& u : CandidateUnits(r.Scheme.finestAxis)) {
         std::vector<AxisTick> ticks = TicksOf(r, u, xOf, true, fits);
         if (ticks.empty()) continue;
         chosen = u;

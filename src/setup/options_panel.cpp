@@ -6,6 +6,7 @@
 #include "platform/day_serial.h"
 #include "platform/echo_text.h"
 #include "platform/failure.h"
+#include "platform/iso_week.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
 
@@ -24,24 +25,20 @@ int AskNumberOfYears(RunState& st) {
     return ToInt16(static_cast<double>(*years), "\"Number of Years\" " + IntText(*years));
 }
 
-int QuarterOfMonth(int month) { return (month - 1) / 3 + 1; }
+// The month or quarter of a month.
+int PartOfMonth(int month, int monthsPerPart) { return (month - 1) / monthsPerPart + 1; }
 
 }  // namespace
 
 void SelectAggregation(RunState& st, Aggregation choice) {
     RunSettings& s = st.Settings;
     st.UI->SetStatus("Select Extraction Options");
-    switch (choice) {
-        case Aggregation::Daily: s.PeriodCode = "D", s.MonthsPerPeriod = 1; break;
-        case Aggregation::Monthly: s.PeriodCode = "M", s.MonthsPerPeriod = 1; break;
-        case Aggregation::Quarterly: s.PeriodCode = "Q", s.MonthsPerPeriod = 3; break;
-        case Aggregation::Annual: s.PeriodCode = "A", s.MonthsPerPeriod = 12; break;
-        case Aggregation::MultiYear:
-            s.PeriodCode = "O";
-            s.NumYears = AskNumberOfYears(st);
-            s.MonthsPerPeriod = ToInt16(static_cast<double>(s.NumYears) * 12.0,
-                                        "12 months x \"Number of Years\" " + IntText(s.NumYears));
-            break;
+    s.Scheme = SchemeOf(choice);
+    s.MonthsPerPeriod = s.Scheme.monthsPerPeriod;
+    if (s.Scheme.asksYears) {
+        s.NumYears = AskNumberOfYears(st);
+        s.MonthsPerPeriod = ToInt16(static_cast<double>(s.NumYears) * 12.0,
+                                    "12 months x \"Number of Years\" " + IntText(s.NumYears));
     }
     s.NumDimensions = 1;  // Option1 is selected
     s.SmoothingFlag = "Y";
@@ -56,9 +53,15 @@ void BeginEnd(RunState& st) {
     s.EndYear = last.year;
     s.BeginPeriod = first.month;
     s.EndPeriod = last.month;
-    if (s.PeriodCode == "Q") {
-        s.BeginPeriod = QuarterOfMonth(s.BeginPeriod);
-        s.EndPeriod = QuarterOfMonth(s.EndPeriod);
+    if (s.Scheme.rule == PeriodRule::PartsOfYear) {
+        s.BeginPeriod = PartOfMonth(s.BeginPeriod, s.Scheme.monthsPerPeriod);
+        s.EndPeriod = PartOfMonth(s.EndPeriod, s.Scheme.monthsPerPeriod);
+    }
+    if (s.Scheme.rule == PeriodRule::IsoWeeks) {
+        const IsoWeek firstWeek = IsoWeekOf(s.BeginDate);
+        const IsoWeek lastWeek = IsoWeekOf(s.EndDate);
+        s.BeginYear = firstWeek.year, s.BeginPeriod = firstWeek.week;
+        s.EndYear = lastWeek.year, s.EndPeriod = lastWeek.week;
     }
     s.BeginDay = first.day;
     s.EndDay = last.day;
@@ -69,7 +72,7 @@ void BeginEnd(RunState& st) {
         SetPanelText(st, PanelField::BeginPeriod, IntText(s.BeginPeriod));
         SetPanelText(st, PanelField::EndPeriod, IntText(s.EndPeriod));
     }
-    if (s.PeriodCode == "D") {
+    if (s.Scheme.dayField) {
         SetPanelText(st, PanelField::BeginDay, IntText(s.BeginDay));
         SetPanelText(st, PanelField::EndDay, IntText(s.EndDay));
     }

@@ -3,15 +3,14 @@
 // data's date range, and the effect of every edit on the run settings.
 #include <string>
 
+#include "platform/period_scheme.h"
 #include "state/run_state.h"
 
 namespace serix {
 
-enum class Aggregation { Daily, Monthly, Quarterly, Annual, MultiYear };
-
 enum class PanelField { BeginYear, EndYear, BeginPeriod, EndPeriod, BeginDay, EndDay };
 
-// "Select": fixes PeriodCode and MonthsPerPeriod (asking "Number of Years" through the Dialogs for
+// "Select": fixes the period scheme and MonthsPerPeriod (asking "Number of Years" through the Dialogs for
 // MultiYear), sets one dimension and smoothing on, then BeginEnd.
 void SelectAggregation(RunState& st, Aggregation choice);
 

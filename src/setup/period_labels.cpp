@@ -1,11 +1,18 @@
 #include "setup/period_labels.h"
 
+#include "platform/iso_week.h"
 #include "platform/rounding.h"
 
 namespace serix {
 
 void FillPeriodLabels(RunSettings& s) {
-    if (s.MonthsPerPeriod < 12) {
+    if (s.Scheme.rule == PeriodRule::IsoWeeks) {
+        // ISO year + week / 100, from the Monday of each week of the range.
+        for (int t = 1; t <= s.NumPeriods; ++t) {
+            const IsoWeek w = IsoWeekOf(s.BeginDate + 7 * (t - 1));
+            s.PeriodLabel(t) = static_cast<float>(w.year) + static_cast<float>(w.week) / s.LabelDivisor;
+        }
+    } else if (s.MonthsPerPeriod < 12) {
         // Sub-periods of a year count round from BeginPeriod; the year advances at sub-period 1.
         // Daily periods take the same rule with 12 sub-periods and divisor 1.
         const int perYear = static_cast<int>(RoundHalfEven(s.PeriodsPerYear));

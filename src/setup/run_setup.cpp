@@ -5,6 +5,7 @@
 
 #include "platform/day_serial.h"
 #include "platform/failure.h"
+#include "platform/iso_week.h"
 #include "platform/count_limits.h"
 #include "platform/number_text.h"
 #include "setup/panel_entries.h"
@@ -14,24 +15,13 @@ namespace serix {
 
 namespace {
 
-struct AxisKind {
-    bool daily, monthly, quarterly, yearly;
-    std::string periodWord;  // "Month" or "Quarter"
-};
-
-AxisKind AggregationOf(const std::string& code) {
-    AxisKind a{code == "D", code == "M", code == "Q", code == "A" || code == "O", code == "Q" ? "Quarter" : "Month"};
-    if (!a.daily && !a.monthly && !a.quarterly && !a.yearly)
-        RaiseCheck(kProgramName, "The aggregation \"" + code + "\" is not one of D, M, Q, A and O.");
-    return a;
-}
-
 // The entries that make one end of the range, as the user typed them.
-std::string EntriesText(const RunSettings& s, const AxisKind& a, bool beginning) {
+std::string EntriesText(const RunSettings& s, bool beginning) {
+    const PeriodScheme& a = s.Scheme;
     const std::string side = beginning ? "Beginning " : "Ending ";
     std::string text = side + "Year " + IntText(beginning ? s.BeginYear : s.EndYear);
-    if (!a.yearly) text += ", " + side + a.periodWord + " " + IntText(beginning ? s.BeginPeriod : s.EndPeriod);
-    if (a.daily) text += ", " + side + "Day " + IntText(beginning ? s.BeginDay : s.EndDay);
+    if (a.partWord != nullptr) text += ", " + side + a.partWord + " " + IntText(beginning ? s.BeginPeriod : s.EndPeriod);
+    if (a.dayField) text += ", " + side + "Day " + IntText(beginning ? s.BeginDay : s.EndDay);
     return text;
 }
 
@@ -49,26 +39,40 @@ std::int32_t RangeDate(int year, int month, int day, const std::string& entries)
     return serial;
 }
 
+// The first or last day of an ISO week, under the same bounds as RangeDate.
+std::int32_t WeekRangeDate(int year, int week, bool beginning, const std::string& entries) {
+    const std::int32_t first = SerialFromDate(1, 1, 1);
+    const std::int32_t last = SerialFromDate(9999, 12, 31);
+    const std::int32_t serial = year >= 0 && year <= 10000 ? IsoWeekMonday(year, week) + (beginning ? 0 : 6) : first - 1;
+    if (serial < first || serial > last)
+        RaiseCheck(kProgramName, "The date made from " + entries + " lies outside the years 1 to 9999.");
+    return serial;
+}
+
 }  // namespace
 
 void SetupRun(RunState& st) {
     RunSettings& s = st.Settings;
     const PanelTexts& p = st.Panel;
-    const AxisKind a = AggregationOf(s.PeriodCode);
-    if (s.MonthsPerPeriod < 1)
+    const PeriodScheme& a = s.Scheme;
+    const bool weeks = a.rule == PeriodRule::IsoWeeks;
+    if (!weeks && s.MonthsPerPeriod < 1)
         RaiseCheck(kProgramName, "\"Number of Years\" must be a whole number of at least 1; the months per period are " +
                                      IntText(s.MonthsPerPeriod) + ".");
+    if (s.EccentricCalendar && !a.eccentricApplies)
+        RaiseCheck(kProgramName, std::string("The eccentric calendar moves dates of months and quarters; it does not "
+                                             "apply to ") + a.name + " periods.");
 
     // The entries that the range is made of; each must hold a whole number.
     const int beginYear = ReadPanelEntry(p.BeginYear, "Beginning Year");
     const int endYear = ReadPanelEntry(p.EndYear, "Ending Year");
     int beginPeriod = s.BeginPeriod, endPeriod = s.EndPeriod;
     int beginDay = s.BeginDay, endDay = s.EndDay;
-    if (!a.yearly) {
-        beginPeriod = ReadPanelEntry(p.BeginPeriod, "Beginning " + a.periodWord);
-        endPeriod = ReadPanelEntry(p.EndPeriod, "Ending " + a.periodWord);
+    if (a.partWord != nullptr) {
+        beginPeriod = ReadPanelEntry(p.BeginPeriod, std::string("Beginning ") + a.partWord);
+        endPeriod = ReadPanelEntry(p.EndPeriod, std::string("Ending ") + a.partWord);
     }
-    if (a.daily) {
+    if (a.dayField) {
         beginDay = ReadPanelEntry(p.BeginDay, "Beginning Day");
         endDay = ReadPanelEntry(p.EndDay, "Ending Day");
     }
@@ -80,19 +84,23 @@ void SetupRun(RunState& st) {
     s.EndDay = endDay;
 
     // The range: annual and multi-year ranges keep the month and day of the data's first and
-    // last date; quarterly ranges are whole quarters.
-    if (a.quarterly) {
+    // last date; quarterly ranges are whole quarters, weekly ranges whole weeks.
+    const bool quarters = a.rule == PeriodRule::PartsOfYear && a.monthsPerPeriod == 3;
+    if (quarters) {
         s.EndDay = (s.EndPeriod == 2 || s.EndPeriod == 3) ? 30 : 31;
-        s.BeginDate = RangeDate(s.BeginYear, (s.BeginPeriod - 1) * 3 + 1, 1, EntriesText(s, a, true));
-        s.EndDate = RangeDate(s.EndYear, (s.EndPeriod - 1) * 3 + 3, s.EndDay, EntriesText(s, a, false));
+        s.BeginDate = RangeDate(s.BeginYear, (s.BeginPeriod - 1) * 3 + 1, 1, EntriesText(s, true));
+        s.EndDate = RangeDate(s.EndYear, (s.EndPeriod - 1) * 3 + 3, s.EndDay, EntriesText(s, false));
+    } else if (weeks) {
+        s.BeginDate = WeekRangeDate(s.BeginYear, s.BeginPeriod, true, EntriesText(s, true));
+        s.EndDate = WeekRangeDate(s.EndYear, s.EndPeriod, false, EntriesText(s, false));
     } else {
-        s.BeginDate = RangeDate(s.BeginYear, s.BeginPeriod, s.BeginDay, EntriesText(s, a, true));
-        s.EndDate = RangeDate(s.EndYear, s.EndPeriod, s.EndDay, EntriesText(s, a, false));
+        s.BeginDate = RangeDate(s.BeginYear, s.BeginPeriod, s.BeginDay, EntriesText(s, true));
+        s.EndDate = RangeDate(s.EndYear, s.EndPeriod, s.EndDay, EntriesText(s, false));
     }
     if (s.EndDate < s.BeginDate)
-        RaiseCheck(kProgramName, "The ending date " + IsoDateText(s.EndDate) + " (" + EntriesText(s, a, false) +
+        RaiseCheck(kProgramName, "The ending date " + IsoDateText(s.EndDate) + " (" + EntriesText(s, false) +
                                      ") is before the beginning date " + IsoDateText(s.BeginDate) + " (" +
-                                     EntriesText(s, a, true) + ").");
+                                     EntriesText(s, true) + ").");
 
     if (s.NumDimensions == 0) s.NumDimensions = 1;
     EstimationState& e = st.Est;
@@ -103,25 +111,27 @@ void SetupRun(RunState& st) {
     e.PrevConvergence = 99999.0f;
     e.MetricMean = 0.0f;
     e.MetricSD = 1.0f;
-    s.LabelDivisor = 1.0f;
+    s.LabelDivisor = a.labelDivisor;
     s.CurrentDimension = 1;
 
     // Periods.
-    s.YearsPerPeriod = static_cast<float>(s.MonthsPerPeriod) / 12.0f;
-    s.PeriodsPerYear = 1.0f / s.YearsPerPeriod;
-    const float quotient = static_cast<float>(s.EndYear - s.BeginYear) / s.YearsPerPeriod;
-    const long long base = static_cast<long long>(std::trunc(quotient));
     long long periods = 0;
-    if (a.yearly) {
-        periods = base + 1;
-    } else if (a.monthly) {
-        s.LabelDivisor = 100.0f;
-        periods = static_cast<long long>(s.EndYear - s.BeginYear) * 12 + s.EndPeriod - s.BeginPeriod + 1;
-    } else if (a.quarterly) {
-        s.LabelDivisor = 10.0f;
-        periods = base + s.EndPeriod - s.BeginPeriod + 1;
+    if (weeks) {
+        periods = (static_cast<long long>(s.EndDate) - s.BeginDate + 1) / 7;
     } else {
-        periods = static_cast<long long>(s.EndDate) - s.BeginDate + 1;
+        s.YearsPerPeriod = static_cast<float>(s.MonthsPerPeriod) / 12.0f;
+        s.PeriodsPerYear = 1.0f / s.YearsPerPeriod;
+        const float quotient = static_cast<float>(s.EndYear - s.BeginYear) / s.YearsPerPeriod;
+        const long long base = static_cast<long long>(std::trunc(quotient));
+        if (a.rule == PeriodRule::YearBlocks) {
+            periods = base + 1;
+        } else if (quarters) {
+            periods = base + s.EndPeriod - s.BeginPeriod + 1;
+        } else if (a.rule == PeriodRule::PartsOfYear) {
+            periods = static_cast<long long>(s.EndYear - s.BeginYear) * 12 + s.EndPeriod - s.BeginPeriod + 1;
+        } else {
+            periods = static_cast<long long>(s.EndDate) - s.BeginDate + 1;
+        }
     }
     const std::string range = IsoDateText(s.BeginDate) + " to " + IsoDateText(s.EndDate);
     if (periods > kMaxCount)
@@ -129,7 +139,7 @@ void SetupRun(RunState& st) {
                       IntText(kMaxCount) + " a run can take");
     s.NumPeriods = static_cast<int>(periods);
     if (s.NumPeriods < 1)
-        RaiseCheck(kProgramName, "The range from " + EntriesText(s, a, true) + " to " + EntriesText(s, a, false) +
+        RaiseCheck(kProgramName, "The range from " + EntriesText(s, true) + " to " + EntriesText(s, false) +
                                      " (" + range + ") makes " + IntText(s.NumPeriods) +
                                      " periods; at least 1 is needed.");
 

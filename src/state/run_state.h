@@ -3,6 +3,7 @@
 // names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of
 // records, series and periods are 32-bit (at most kMaxCount); sizes and keys that are products
 // of them are 64-bit.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/note.h"
+#include "platform/period_scheme.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
 #include "state/table.h"
@@ -46,7 +48,7 @@ struct RunSettings {
     std::string OutputRoot;
     std::string SheetName;  // the sheet of a workbook to read; empty: the first
 
-    std::string PeriodCode = "A";  // "D", "M", "Q", "A", "O"
+    PeriodScheme Scheme;  // the aggregation chosen (annual until Select)
     int MonthsPerPeriod = 12;
     int NumYears = 0;
     float YearsPerPeriod = 1.0f;
@@ -340,6 +342,9 @@ struct RunState {
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;
+    // Set from another thread to stop the estimation (a band replicate that the window cancels);
+    // seen once per iteration and per pass over the periods. Null: nothing stops it but the UI.
+    const std::atomic<bool>* Stop = nullptr;
 
     // Records a note and lets the front end show it.
     void AddNote(Note note) {

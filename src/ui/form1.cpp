@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +18,10 @@
 namespace serix {
 
 namespace {
+
+// The period labels' captions, with a mnemonic each.
+const char* const kBeginMonth = "&Month";
+const char* const kEndMonth = "Mon&th";
 
 // The window's client area and place, in twips.
 constexpr int kFormLeft = 300, kFormTop = 825, kFormWidth = 9960, kFormHeight = 6780;
@@ -45,12 +50,13 @@ QLineEdit* PlaceText(QWidget* form, const char* name, const QString& text, int l
 
 }  // namespace
 
-Form1::Form1(ModalDialogs& modals, QuitHook quit)
+Form1::Form1(ModalDialogs& modals, QuitHook quit, RunChoices again)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       modals_(modals),
       quit_(std::move(quit)),
       st_(std::make_unique<RunState>()),
-      dialogs_(std::make_unique<QtDialogs>(*this, modals)) {
+      dialogs_(std::make_unique<QtDialogs>(*this, modals)),
+      again_(std::move(again)) {
     st_->UI = dialogs_.get();
     st_->Report.Log.KeepText(true);  // the results window shows the report as written
     st_->KeepPrepared = true;         // and computes the band on request
@@ -62,6 +68,7 @@ Form1::Form1(ModalDialogs& modals, QuitHook quit)
     f.setPointSize(kFontPoints);
     setFont(f);
     CreateControls();
+    DescribeControls();
     ConnectEvents();
 }
 
@@ -73,11 +80,9 @@ void Form1::CreateControls() {
     chart_->setObjectName("chart");
     chart_->setGeometry(rect());
 
-    cmdQuery = Place<QPushButton>(this, "cmdQuery", "Query Subtopics", 3600, 4080, 2295, 495);
-    cmdOptionsOK = Place<QPushButton>(this, "cmdOptionsOK", "OK", 3600, 3240, 2295, 495);
-    cmdOptionsOK->setDefault(true);
-    defaultButton_ = cmdOptionsOK;
-    chkSmoothing = Place<QCheckBox>(this, "chkSmoothing", "Smoothing on Raw Data Series", 3480, 2520, 2535, 400);
+    cmdQuery = Place<QPushButton>(this, "cmdQuery", "Query S&ubtopics", 3600, 4080, 2295, 495);
+    cmdOptionsOK = Place<QPushButton>(this, "cmdOptionsOK", "&OK", 3600, 3240, 2295, 495);
+    chkSmoothing = Place<QCheckBox>(this, "chkSmoothing", "Smoothing on &Raw Data Series", 3480, 2520, 2535, 400);
     chkSmoothing->setChecked(true);
     chkStateSpace = Place<QCheckBox>(this, "chkStateSpace", "State-space smoothing", 3480, 2900, 2535, 340);
     txtBeginYear = PlaceText(this, "txtBeginYear", "Text1", 120, 1080, 800, 375);
@@ -86,26 +91,26 @@ void Form1::CreateControls() {
     txtEndPeriod = PlaceText(this, "txtEndPeriod", "Text4", 1200, 2160, 400, 405);
     txtBeginDay = PlaceText(this, "txtBeginDay", "Text5", 1920, 1080, 400, 405);
     txtEndDay = PlaceText(this, "txtEndDay", "Text6", 1920, 2160, 400, 405);
-    Option1 = Place<QRadioButton>(this, "Option1", "1", 3720, 960, 975, 250);
-    Option2 = Place<QRadioButton>(this, "Option2", "2", 3720, 1440, 975, 250);
+    Option1 = Place<QRadioButton>(this, "Option1", "&1", 3720, 960, 975, 250);
+    Option2 = Place<QRadioButton>(this, "Option2", "&2", 3720, 1440, 975, 250);
     Option1->setChecked(true);
-    chkEccentric = Place<QCheckBox>(this, "chkEccentric", "Eccentric Calendar", 3480, 2040, 1695, 400);
+    chkEccentric = Place<QCheckBox>(this, "chkEccentric", "Eccentric Ca&lendar", 3480, 2040, 1695, 400);
     chkEccentric->setToolTip("Modifies 4th quarter dates to move them to following year, Q1");
-    cmdAggOK = Place<QPushButton>(this, "cmdAggOK", "Select", 7560, 3360, 2295, 495);
-    optDaily = Place<QRadioButton>(this, "optDaily", "Daily", 7920, 120, 1500, 495);
-    optMonthly = Place<QRadioButton>(this, "optMonthly", "Monthly", 7920, 720, 1500, 495);
-    optQuarterly = Place<QRadioButton>(this, "optQuarterly", "Quarterly", 7920, 1380, 1500, 495);
-    optAnnual = Place<QRadioButton>(this, "optAnnual", "Annual", 7920, 2160, 1500, 495);
-    optMultiYear = Place<QRadioButton>(this, "optMultiYear", "Multiple Years", 7920, 2640, 1500, 495);
-    cmdCancel = Place<QPushButton>(this, "cmdCancel", "Cancel", 8040, 4680, 1455, 375);
+    cmdAggOK = Place<QPushButton>(this, "cmdAggOK", "&Select", 7560, 3360, 2295, 495);
+    optDaily = Place<QRadioButton>(this, "optDaily", "&Daily", 7920, 120, 1500, 495);
+    optMonthly = Place<QRadioButton>(this, "optMonthly", "&Monthly", 7920, 720, 1500, 495);
+    optQuarterly = Place<QRadioButton>(this, "optQuarterly", "&Quarterly", 7920, 1380, 1500, 495);
+    optAnnual = Place<QRadioButton>(this, "optAnnual", "&Annual", 7920, 2160, 1500, 495);
+    optMultiYear = Place<QRadioButton>(this, "optMultiYear", "Multiple &Years", 7920, 2640, 1500, 495);
+    cmdCancel = Place<QPushButton>(this, "cmdCancel", "&Cancel", 8040, 4680, 1455, 375);
     cancelButton_ = cmdCancel;
-    Label2 = Place<QLabel>(this, "Label2", "Beginning Year", 120, 600, 975, 375);
-    Label3 = Place<QLabel>(this, "Label3", "Ending Year", 120, 1920, 975, 255);
-    lblBeginPeriod = Place<QLabel>(this, "lblBeginPeriod", "Month", 1155, 840, 615, 255);
-    lblEndPeriod = Place<QLabel>(this, "lblEndPeriod", "Month", 1155, 1920, 735, 255);
-    lblBeginDay = Place<QLabel>(this, "lblBeginDay", "Day", 1920, 840, 855, 375);
-    lblEndDay = Place<QLabel>(this, "lblEndDay", "Day", 1920, 1920, 735, 255);
-    Label6 = Place<QLabel>(this, "Label6", "Dimensions to Extract", 3720, 600, 2055, 255);
+    Label2 = Place<QLabel>(this, "Label2", "&Beginning Year", 120, 600, 975, 375);
+    Label3 = Place<QLabel>(this, "Label3", "&Ending Year", 120, 1920, 975, 255);
+    lblBeginPeriod = Place<QLabel>(this, "lblBeginPeriod", kBeginMonth, 1155, 840, 615, 255);
+    lblEndPeriod = Place<QLabel>(this, "lblEndPeriod", kEndMonth, 1155, 1920, 735, 255);
+    lblBeginDay = Place<QLabel>(this, "lblBeginDay", "&Day", 1920, 840, 855, 375);
+    lblEndDay = Place<QLabel>(this, "lblEndDay", "D&ay", 1920, 1920, 735, 255);
+    Label6 = Place<QLabel>(this, "Label6", "D&imensions to Extract", 3720, 600, 2055, 255);
     lblCount = Place<QLabel>(this, "lblCount", QString(), 3960, 120, 1095, 255);
     lblStatus = Place<QLabel>(this, "lblStatus", QString(), 120, 120, 2175, 195);
     lblStatus->setAlignment(Qt::AlignCenter);
@@ -116,6 +121,49 @@ void Form1::CreateControls() {
     auto* dimensions = new QButtonGroup(this);
     dimensions->addButton(Option1);
     dimensions->addButton(Option2);
+}
+
+void Form1::DescribeControls() {
+    // Each box is named by the label beside it (which also gives its mnemonic).
+    const std::pair<QLabel*, QWidget*> buddies[] = {
+        {Label2, txtBeginYear}, {lblBeginPeriod, txtBeginPeriod}, {lblBeginDay, txtBeginDay},
+        {Label3, txtEndYear},   {lblEndPeriod, txtEndPeriod},     {lblEndDay, txtEndDay},
+        {Label6, Option1},
+    };
+    for (const auto& [label, box] : buddies) label->setBuddy(box);
+
+    // The two dimension buttons as one named group; the group draws nothing of its own, so the
+    // window looks as designed.
+    auto* group = new QGroupBox(this);
+    group->setObjectName("dimensionGroup");
+    group->setAccessibleName(QStringLiteral("Dimensions to Extract"));
+    group->setFlat(true);
+    group->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
+    const QRect area = Option1->geometry().united(Option2->geometry());
+    group->setGeometry(area);
+    for (QRadioButton* b : {Option1, Option2}) {
+        const QRect at = b->geometry().translated(-area.topLeft());
+        b->setParent(group);
+        b->setGeometry(at);
+    }
+    dimensionGroup_ = group;
+    chart_->setAccessibleName(QStringLiteral("Progress chart"));
+    chart_->setAccessibleDescription(
+        QStringLiteral("The forward and backward estimates of every iteration, drawn as the run goes"));
+
+    // Tab follows the layout: the aggregation step, then the panel column by column, then the
+    // buttons.
+    QWidget* const order[] = {optDaily,     optMonthly,     optQuarterly, optAnnual,    optMultiYear, cmdAggOK,
+                              txtBeginYear, txtBeginPeriod, txtBeginDay,  txtEndYear,   txtEndPeriod, txtEndDay,
+                              Option1,      Option2,        chkEccentric, chkSmoothing, cmdOptionsOK, cmdQuery,
+                              cmdCancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::SetDefaultButton(QPushButton* button) {
+    for (QPushButton* b : {cmdAggOK, cmdOptionsOK, cmdCancel}) b->setDefault(b == button);
+    defaultButton_ = button;
 }
 
 void Form1::HidePanel() {
@@ -156,9 +204,8 @@ void Form1::RunFinished() {
     finished_ = true;
     lblStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblStatus->setLineWidth(1);
-    cmdCancel->setText("OK");
-    cmdCancel->setDefault(true);
-    defaultButton_ = cmdCancel;
+    cmdCancel->setText("&OK");
+    SetDefaultButton(cmdCancel);
     cancelButton_ = nullptr;
     FlushDisplay();
 }

@@ -4,11 +4,17 @@
 // names (cmdAggOK, txtBeginYear, ...).
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "estimate/progress_chart.h"
+#include "setup/options_panel.h"
 #include "state/run_state.h"
+#include "ui/modal_dialogs.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,8 +25,21 @@ class QRadioButton;
 namespace serix {
 
 class ChartWidget;
-class ModalDialogs;
 class QtDialogs;
+
+// What the user chose in a run, as far as it went: "Start Again" after a failure offers it all
+// again on a fresh run state.
+struct RunChoices {
+    std::optional<FileChoice> file;
+    // Answers to the input boxes, by prompt kind and field (the output root, the number of years,
+    // a missing column, the selection condition).
+    std::map<std::pair<PromptKind, std::string>, std::string> answers;
+    std::optional<Aggregation> aggregation;
+    std::optional<PanelTexts> panel;  // the date fields as typed, once the panel was shown
+    int dimensions = 1;
+    bool smoothing = true;
+    bool eccentric = false;
+};
 
 class Form1 : public QWidget, private ChartCanvas {
     Q_OBJECT
@@ -28,8 +47,19 @@ public:
     // How "the program ends": the program leaves its event loop; a test records the call.
     using QuitHook = std::function<void(int exitCode)>;
 
-    Form1(ModalDialogs& modals, QuitHook quit);
+    // `again`: the choices of a failed run, filled in as defaults ("Start Again").
+    Form1(ModalDialogs& modals, QuitHook quit, RunChoices again = {});
     ~Form1() override;
+
+    // Offers "Start Again" in every failure box; the hook gets the choices of this run, which
+    // has then ended without ending the program. Called from inside the failed step.
+    void SetStartAgainHook(std::function<void(RunChoices)> hook) { startAgain_ = std::move(hook); }
+    // Ctrl+R and "Show Results" in the chart's context menu, once a run has finished.
+    void SetShowResultsHook(std::function<void()> hook) { showResults_ = std::move(hook); }
+    const RunChoices& Choices() const { return choices_; }
+    // The input boxes' defaults and answers: those of the run started again win.
+    std::string DefaultAnswer(const Prompt& p) const;
+    void RememberAnswer(const Prompt& p, const std::optional<std::string>& answer);
 
     // The Load event: the file-open dialog, the output root and the input file. False when the
     // program ended during it (the dialog was cancelled or the input failed).
@@ -57,10 +87,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
+    void DescribeControls();
     void ConnectEvents();
+    void SetDefaultButton(QPushButton* button);
+    // The failure's box; true when the user chose to start again.
+    bool ShowFailure(const std::string& title, const std::string& text);
+    void FillInChoices();
     void HidePanel();
     void ShowPanelTexts();
     static void ShowLabelText(QLabel* label, const QString& text);
@@ -93,6 +130,10 @@ private:
     // draws what a fresh program would.
     std::mt19937 generator_;
     std::function<void(RunState&)> runFinished_;
+    std::function<void(RunChoices)> startAgain_;
+    std::function<void()> showResults_;
+    RunChoices again_;    // the failed run's choices, offered as defaults
+    RunChoices choices_;  // this run's
 
     std::string pendingCount_;  // lblCount's next text, shown at display rate
     bool countPending_ = false;
@@ -113,6 +154,7 @@ private:
     QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
               *txtBeginDay = nullptr, *txtEndDay = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
+    QWidget* dimensionGroup_ = nullptr;  // names the two dimension buttons for a screen reader
     QRadioButton *optDaily = nullptr, *optMonthly = nullptr, *optQuarterly = nullptr, *optAnnual = nullptr,
                  *optMultiYear = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *lblBeginPeriod = nullptr, *lblEndPeriod = nullptr,

@@ -1,11 +1,14 @@
 // Form1's events: Load, "Select", the panel's Change and Click events, "OK", "Query Subtopics"
 // and Cancel, each over the core's steps.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <exception>
@@ -40,6 +43,20 @@ const std::vector<FileType> kInputFileTypes = {
 };
 
 const char* const kFirstStatus = "Select Aggregation";
+const char* const kBeginQuarter = "&Quarter";
+const char* const kEndQuarter = "Quar&ter";
+
+// A button's caption as shown, without its mnemonic marker.
+QString Shown(const QString& caption) {
+    QString text = caption;
+    return text.remove('&');
+}
+
+const std::pair<Aggregation, const char*> kAggregationButtons[] = {
+    {Aggregation::Daily, "optDaily"},         {Aggregation::Monthly, "optMonthly"},
+    {Aggregation::Quarterly, "optQuarterly"}, {Aggregation::Annual, "optAnnual"},
+    {Aggregation::MultiYear, "optMultiYear"},
+};
 
 }  // namespace
 
@@ -69,31 +86,69 @@ void Form1::ConnectEvents() {
     connect(cmdCancel, &QPushButton::pressed, this, [this] { pressedCaption_ = cmdCancel->text(); });
     connect(cmdCancel, &QPushButton::clicked, this, &Form1::cmdCancel_Click);
     connect(cmdQuery, &QPushButton::clicked, this, &Form1::cmdQuery_Click);
+    // The results of a finished run, once their window was closed.
+    auto* showResults = new QAction(QStringLiteral("Show &Results"), this);
+    showResults->setObjectName("actShowResults");
+    showResults->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    showResults->setShortcutContext(Qt::WindowShortcut);
+    connect(showResults, &QAction::triggered, this, [this] {
+        if (finished_ && showResults_) showResults_();
+    });
+    addAction(showResults);
+}
+
+std::string Form1::DefaultAnswer(const Prompt& p) const {
+    const auto it = again_.answers.find({p.Kind, p.Field});
+    return it != again_.answers.end() ? it->second : p.DefaultAnswer;
+}
+
+void Form1::RememberAnswer(const Prompt& p, const std::optional<std::string>& answer) {
+    if (answer) choices_.answers[{p.Kind, p.Field}] = *answer;
+}
+
+bool Form1::ShowFailure(const std::string& title, const std::string& text) {
+    FlushDisplay();
+    QWidget* parent = isVisible() ? this : nullptr;
+    const std::string shownTitle = title.empty() ? kProgramName : title;
+    if (!startAgain_) {
+        modals_.MessageBox(parent, shownTitle, text, MessageIcon::Critical);
+        return false;
+    }
+    return modals_.FailureBox(parent, shownTitle, text, MessageIcon::Critical) == FailureAnswer::StartAgain;
 }
 
 bool Form1::RunStep(const std::function<void()>& step) {
     running_ = true;
     const ScopedGenerator runGenerator(generator_);
     std::optional<int> endedWith;  // the exit code when the step ended the program
+    bool startAgain = false;
     try {
         step();
     } catch (const Failure& f) {
-        dialogs_->ShowMessage(f.Title(), f.Text(), MessageIcon::Critical);
+        startAgain = ShowFailure(f.Title(), f.Text());
         endedWith = 1;
     } catch (const Cancelled&) {
         endedWith = 0;
     } catch (const std::bad_alloc&) {
-        dialogs_->ShowMessage(kProgramName, kOutOfMemoryText, MessageIcon::Critical);
+        startAgain = ShowFailure(kProgramName, kOutOfMemoryText);
         endedWith = 1;
     } catch (const std::exception& e) {
         // Not one of the program's own checks: still say what happened before ending.
-        dialogs_->ShowMessage(kProgramName, std::string("The run ended with an unexpected error: ") + e.what(),
-                              MessageIcon::Critical);
+        startAgain = ShowFailure(kProgramName, std::string("The run ended with an unexpected error: ") + e.what());
         endedWith = 1;
     }
     running_ = false;
     FlushDisplay();
     if (!endedWith) return true;
+    if (startAgain) {
+        // This run ends as the program would, and the session starts a fresh one with its choices.
+        ended_ = true;
+        st_->Report.Log.Release();
+        st_->Report.Prn.Release();
+        hide();
+        startAgain_(choices_);
+        return false;
+    }
     EndProgram(*endedWith);
     return false;
 }
@@ -114,12 +169,14 @@ bool Form1::Load() {
     cmdCancel->setEnabled(false);
     SetStatusText(kFirstStatus);
 
-    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, kInputFileTypes);
+    const FileChoice* start = again_.file ? &*again_.file : nullptr;
+    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, kInputFileTypes, start);
     // Without an input file there is nothing to do: the program ends quietly.
     if (!file || file->path.empty()) {
         EndProgram(0);
         return false;
     }
+    choices_.file = file;
     if (!RunStep([&] { LoadInput(*st_, file->path, file->fileType); })) return false;
 
     const int kind = st_->Settings.FileKind;
@@ -131,6 +188,10 @@ bool Form1::Load() {
         lblCount->setPalette(p);
     }
     optAnnual->setChecked(true);
+    if (again_.aggregation)
+        for (const auto& [choice, name] : kAggregationButtons)
+            if (choice == *again_.aggregation) findChild<QRadioButton*>(name)->setChecked(true);
+    SetDefaultButton(cmdAggOK);
     return true;
 }
 
@@ -143,7 +204,7 @@ void Form1::ShowPanelTexts() {
         txtBeginPeriod->setText(ToQt(p.BeginPeriod));
         txtEndPeriod->setText(ToQt(p.EndPeriod));
     }
-    if (s.PeriodCode == "D") {
+    if (s.Scheme.dayField) {
         txtBeginDay->setText(ToQt(p.BeginDay));
         txtEndDay->setText(ToQt(p.EndDay));
     }
@@ -161,13 +222,14 @@ void Form1::cmdAggOK_Click() {
     if (optQuarterly->isChecked()) choice = Aggregation::Quarterly;
     if (optMultiYear->isChecked()) choice = Aggregation::MultiYear;
     if (choice == Aggregation::Quarterly) {
-        ShowLabelText(lblBeginPeriod, "Quarter");
-        ShowLabelText(lblEndPeriod, "Quarter");
+        ShowLabelText(lblBeginPeriod, kBeginQuarter);
+        ShowLabelText(lblEndPeriod, kEndQuarter);
     }
+    choices_.aggregation = choice;
     if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;
 
     const RunSettings& s = st_->Settings;
-    const bool daily = s.PeriodCode == "D";
+    const bool daily = s.Scheme.dayField;
     const bool periods = s.MonthsPerPeriod < 12;
     for (QWidget* w : {static_cast<QWidget*>(txtBeginPeriod), static_cast<QWidget*>(txtEndPeriod),
                        static_cast<QWidget*>(lblBeginPeriod), static_cast<QWidget*>(lblEndPeriod)})
@@ -181,9 +243,39 @@ void Form1::cmdAggOK_Click() {
     st_->Settings.StateSpaceSmoothing = chkStateSpace->isChecked();
     Option1->setChecked(true);
     ShowPanelTexts();
+    FillInChoices();
+    SetDefaultButton(cmdOptionsOK);
+    txtBeginYear->setFocus();
+}
+
+void Form1::FillInChoices() {
+    // The date fields as typed are those of the same file under the same aggregation only; the
+    // other options carry over whatever the file.
+    if (!again_.file || !choices_.file) return;
+    const bool sameData = again_.file->path == choices_.file->path && again_.aggregation == choices_.aggregation;
+    if (sameData && again_.panel) {
+        const PanelTexts& p = *again_.panel;
+        txtBeginYear->setText(ToQt(p.BeginYear));
+        txtEndYear->setText(ToQt(p.EndYear));
+        if (txtBeginPeriod->isVisible()) {
+            txtBeginPeriod->setText(ToQt(p.BeginPeriod));
+            txtEndPeriod->setText(ToQt(p.EndPeriod));
+        }
+        if (txtBeginDay->isVisible()) {
+            txtBeginDay->setText(ToQt(p.BeginDay));
+            txtEndDay->setText(ToQt(p.EndDay));
+        }
+    }
+    (again_.dimensions == 2 ? Option2 : Option1)->setChecked(true);
+    chkSmoothing->setChecked(again_.smoothing);
+    chkEccentric->setChecked(again_.eccentric);
 }
 
 void Form1::cmdOptionsOK_Click() {
+    choices_.panel = st_->Panel;
+    choices_.dimensions = st_->Settings.NumDimensions;
+    choices_.smoothing = chkSmoothing->isChecked();
+    choices_.eccentric = chkEccentric->isChecked();
     HidePanel();
     cmdQuery->hide();
     if (!RunStep([&] { StartAnalysis(*st_); })) return;
@@ -207,7 +299,7 @@ void Form1::cmdCancel_Click() {
         cancelRequested_ = true;
         return;
     }
-    if (pressedCaption_ == "OK") {
+    if (Shown(pressedCaption_) == "OK") {
         const ReportState& r = st_->Report;
         dialogs_->ShowMessage(kProgramName, "Output files are:\r\n\r\n" + r.LogPath + " and\r\n" + r.PrnPath,
                               MessageIcon::None);
@@ -229,6 +321,27 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    if (!finished_ || !showResults_) return;
+    QMenu menu(this);
+    for (QAction* a : actions()) menu.addAction(a);
+    menu.exec(event->globalPos());
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without a window manager nothing gives the window the keyboard: it takes it itself.
+    activateWindow();
+    if (focusWidget() == nullptr || !focusWidget()->isVisible()) {
+        QWidget* first = optAnnual->isVisible() ? static_cast<QWidget*>(optAnnual) : cmdCancel;
+        for (const auto& [choice, name] : kAggregationButtons) {
+            auto* b = findChild<QRadioButton*>(name);
+            if (b->isVisible() && b->isChecked()) first = b;
+        }
+        first->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,9 @@ ItemsTable::ItemsTable(const AnalysisResult& r, QWidget* parent) : QTableWidget(
     setSortingEnabled(true);
     sortItems(0, Qt::AscendingOrder);  // the log's order
     verticalHeader()->setVisible(false);
+    // Rows as tall as a line of text, not the style's default of a touch target.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setStretchLastSection(true);
     resizeColumnsToContents();
 }

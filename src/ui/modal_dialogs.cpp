@@ -5,11 +5,16 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 #include "input/input_path.h"
 #include "ui/qt_text.h"
+#include "ui/window_settings.h"
 
 namespace serix {
 
@@ -39,12 +44,20 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
 
 }  // namespace
 
-std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::vector<FileType>& types) {
+std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::vector<FileType>& types,
+                                                  const FileChoice* startAgain) {
     QStringList filters;
     for (const FileType& t : types) filters << QtFilter(t);
-    QString selected = filters.value(0);
+    // Where the last run's file was, and its type, unless a file is named.
+    QSettings settings = WindowSettings();
+    QString start = settings.value(kLastFolderKey).toString();
+    QString selected = filters.value(std::max(0, static_cast<int>(filters.indexOf(settings.value(kLastTypeKey).toString()))));
+    if (startAgain != nullptr) {
+        start = QFileInfo(ToQt(startAgain->path)).absoluteFilePath();
+        if (startAgain->fileType >= 1 && startAgain->fileType <= filters.size())
+            selected = filters.value(startAgain->fileType - 1);
+    }
     // A file named on the command line is selected once, in the folder it is in.
-    QString start;
     if (!startFile_.empty()) {
         start = QFileInfo(ToQt(startFile_)).absoluteFilePath();
         // The file types are listed in the order of their codes; the name implies one as in serix-batch.
@@ -54,6 +67,8 @@ std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::v
     }
     const QString path = QFileDialog::getOpenFileName(parent, QString(), start, filters.join(";;"), &selected);
     if (path.isEmpty()) return std::nullopt;
+    settings.setValue(kLastFolderKey, QFileInfo(path).absolutePath());
+    settings.setValue(kLastTypeKey, selected);
     return FileChoice{FromQt(path), static_cast<int>(filters.indexOf(selected)) + 1};
 }
 
@@ -77,14 +92,62 @@ std::optional<FileChoice> QtModalDialogs::SaveFile(QWidget* parent, const std::s
     return FileChoice{FromQt(path), static_cast<int>(filters.indexOf(selected)) + 1};
 }
 
-bool QtModalDialogs::OpenFolder(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path)));
+namespace {
+
+// Qt would start the desktop's opener and forget it, so that its failure (no file manager, no
+// viewer) would go to standard error alone: it runs here and its exit status is watched instead.
+bool OpenWithDesktop(const QUrl& url, std::function<void()> failedLater) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess();
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failedLater](int code, QProcess::ExitStatus status) {
+                         if ((code != 0 || status != QProcess::NormalExit) && failedLater) failedLater();
+                         process->deleteLater();
+                     });
+    process->start(opener, {url.toString()});
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
 }
+
+}  // namespace
+
+bool QtModalDialogs::OpenFolder(const std::string& path, std::function<void()> failedLater) {
+    return OpenWithDesktop(QUrl::fromLocalFile(ToQt(path)), std::move(failedLater));
+}
+
+bool QtModalDialogs::OpenDocument(const std::string& url, std::function<void()> failedLater) {
+    return OpenWithDesktop(QUrl(ToQt(url)), std::move(failedLater));
+}
+
+namespace {
+
+// The text of a box can be selected and copied: a path, a value, a line number.
+void MakeTextSelectable(QMessageBox& box) { box.setTextInteractionFlags(Qt::TextSelectableByMouse); }
+
+}  // namespace
 
 void QtModalDialogs::MessageBox(QWidget* parent, const std::string& title, const std::string& text,
                                 MessageIcon icon) {
     QMessageBox box(QtIcon(icon), ToQt(title), ToQtLines(text), QMessageBox::Ok, parent);
+    MakeTextSelectable(box);
     box.exec();
+}
+
+FailureAnswer QtModalDialogs::FailureBox(QWidget* parent, const std::string& title, const std::string& text,
+                                         MessageIcon icon) {
+    QMessageBox box(QtIcon(icon), ToQt(title), ToQtLines(text), QMessageBox::Ok, parent);
+    MakeTextSelectable(box);
+    QPushButton* again = box.addButton(QStringLiteral("Start &Again"), QMessageBox::ActionRole);
+    again->setObjectName("cmdStartAgain");
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == again ? FailureAnswer::StartAgain : FailureAnswer::Ok;
 }
 
 }  // namespace serix

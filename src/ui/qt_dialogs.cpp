@@ -33,6 +33,12 @@ std::optional<std::string> QtDialogs::AskText(const std::string& prompt, const s
     return modals_.InputBox(form_.isVisible() ? &form_ : nullptr, prompt, TitleOrProgram(title), defaultAnswer);
 }
 
+std::optional<std::string> QtDialogs::Ask(const Prompt& p) {
+    const std::optional<std::string> answer = AskText(p.Text, p.Title, form_.DefaultAnswer(p));
+    form_.RememberAnswer(p, answer);
+    return answer;
+}
+
 bool QtDialogs::ProcessEvents() {
     if (sinceDisplay_.elapsed() >= kDisplayIntervalMs) {
         form_.FlushDisplay();

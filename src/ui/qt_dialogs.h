@@ -17,6 +17,8 @@ public:
     void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
                                        const std::string& defaultAnswer) override;
+    // The answers of a run started again are the defaults; every answer is kept for the next.
+    std::optional<std::string> Ask(const Prompt& p) override;
     bool ProcessEvents() override;
     void SetCaption(const std::string& text) override;
     void SetStatus(const std::string& text) override;

@@ -1,8 +1,11 @@
 #include "ui/results_chart_view.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/qt_results_canvas.h"
@@ -13,15 +16,20 @@ namespace serix {
 ResultsChartView::ResultsChartView(const AnalysisResult& result, QWidget* parent)
     : QWidget(parent), result_(result) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);  // the arrow keys move the read-out
     setMinimumSize(320, 240);
+    setAccessibleName(QStringLiteral("Chart"));
     layout_ = LayoutResultsChart(result_, width(), height());
+    setAccessibleDescription(ToQt(ChartDescription(result_)));
 }
 
 void ResultsChartView::resizeEvent(QResizeEvent*) { ResultChanged(); }
 
 void ResultsChartView::ResultChanged() {
     layout_ = LayoutResultsChart(result_, width(), height());
-    hover_.reset();
+    // The read-out belongs to the old layout: it would stay where the chart no longer is.
+    HideReadOut();
+    setAccessibleDescription(ToQt(ChartDescription(result_)));
     update();
 }
 
@@ -53,24 +61,70 @@ QString ResultsChartView::HoverTextAt(QPointF at) const {
     return hit ? ToQt(HoverText(result_, *hit)) : QString();
 }
 
-void ResultsChartView::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
-    const std::optional<ChartHit> hit = HitTest(result_, layout_, {at.x(), at.y()});
+QString ResultsChartView::ReadOutText() const { return hover_ ? ToQt(HoverText(result_, *hover_)) : QString(); }
+
+void ResultsChartView::ShowReadOut(const std::optional<ChartHit>& hit, QPoint globalAt) {
     const bool moved = hit.has_value() != hover_.has_value() ||
                        (hit && (hit->dimension != hover_->dimension || hit->period != hover_->period));
     hover_ = hit;
     if (!moved) return;
     update();
-    if (hit)
-        QToolTip::showText(event->globalPosition().toPoint(), ToQt(HoverText(result_, *hit)), this);
-    else
+    if (!hit) {
         QToolTip::hideText();
+        return;
+    }
+    const QString text = ReadOutText();
+    // One tool tip at a time: the old one goes before the new one shows, so that no stale copy
+    // stays behind it while it fades.
+    QToolTip::hideText();
+    QToolTip::showText(globalAt, text, this);
+    QAccessibleValueChangeEvent announce(this, text);
+    QAccessible::updateAccessibility(&announce);
 }
 
-void ResultsChartView::leaveEvent(QEvent*) {
+void ResultsChartView::HideReadOut() {
     hover_.reset();
     QToolTip::hideText();
     update();
+}
+
+void ResultsChartView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    ShowReadOut(HitTest(result_, layout_, {at.x(), at.y()}), event->globalPosition().toPoint());
+}
+
+void ResultsChartView::leaveEvent(QEvent*) { HideReadOut(); }
+
+void ResultsChartView::hideEvent(QHideEvent*) { HideReadOut(); }
+
+void ResultsChartView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) HideReadOut();
+}
+
+void ResultsChartView::keyPressEvent(QKeyEvent* event) {
+    const int periods = static_cast<int>(result_.Periods.size());
+    if (periods < 1 || layout_.panels.empty()) return QWidget::keyPressEvent(event);
+    ChartHit hit = hover_.value_or(ChartHit{layout_.panels.front().dimension, 0});
+    int panel = 0;
+    for (std::size_t i = 0; i < layout_.panels.size(); ++i)
+        if (layout_.panels[i].dimension == hit.dimension) panel = static_cast<int>(i);
+    const int lastPanel = static_cast<int>(layout_.panels.size()) - 1;
+    switch (event->key()) {
+        case Qt::Key_Left: hit.period = hover_ ? std::max(1, hit.period - 1) : periods; break;
+        case Qt::Key_Right: hit.period = hover_ ? std::min(periods, hit.period + 1) : 1; break;
+        case Qt::Key_Home: hit.period = 1; break;
+        case Qt::Key_End: hit.period = periods; break;
+        // Up and Down move between the dimensions' panels, at the same period.
+        case Qt::Key_Up: panel = std::max(0, panel - 1); break;
+        case Qt::Key_Down: panel = std::min(lastPanel, panel + 1); break;
+        default: return QWidget::keyPressEvent(event);
+    }
+    hit.period = std::clamp(hit.period, 1, periods);
+    const ChartPanel& p = layout_.panels[static_cast<std::size_t>(panel)];
+    hit.dimension = p.dimension;
+    const QPointF at(PeriodX(p, hit.period, periods), p.plot.y + p.plot.h / 2);
+    ShowReadOut(hit, mapToGlobal(at.toPoint()));
 }
 
 }  // namespace serix

@@ -1,6 +1,7 @@
 #pragma once
 // The results chart on the screen: laid out afresh for every size, painted by the routine that
-// the exports use, and the period under the mouse shown with its value and items.
+// the exports use, and the period under the mouse (or chosen with the arrow keys once the chart
+// has the focus) shown with its value and items, and announced to a screen reader.
 #include <QWidget>
 #include <optional>
 
@@ -18,14 +19,24 @@ public:
     void ResultChanged();
     // The text shown for the point (logical pixels), empty where no period lies under it.
     QString HoverTextAt(QPointF at) const;
+    // The read-out's period and its text; nothing while none is shown.
+    std::optional<ChartHit> ReadOut() const { return hover_; }
+    QString ReadOutText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Shows the read-out of `hit` (or hides it) at `globalAt`.
+    void ShowReadOut(const std::optional<ChartHit>& hit, QPoint globalAt);
+    void HideReadOut();
+
     const AnalysisResult& result_;
     ResultsChartLayout layout_;
     std::optional<ChartHit> hover_;

@@ -1,20 +1,29 @@
 #include "ui/results_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/failure.h"
@@ -23,6 +32,7 @@
 #include "report/result_files.h"
 #include "report/results_json.h"
 #include "ui/items_table.h"
+#include "ui/manual.h"
 #include "ui/modal_dialogs.h"
 #include "ui/qt_text.h"
 #include "ui/results_chart_view.h"
@@ -39,8 +49,8 @@ const std::vector<FileType> kChartFileTypes = {
 const ChartFormat kChartFormats[] = {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Pdf};
 
 QString AggregationText(const AnalysisResult& r) {
-    if (r.Aggregation == "O") return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
-    return AggregationName(r.Aggregation);
+    if (r.Scheme.asksYears) return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
+    return QString::fromLatin1(r.Scheme.name);
 }
 
 QString Summary(const AnalysisResult& r) {
@@ -65,6 +75,12 @@ QString LogText(const AnalysisResult& r) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// How often the window looks at a band's progress while it runs.
+constexpr int kBandPollMs = 50;
+
+// The results window's section of the manual.
+const char* const kManualSection = "the-results-window";
+
 // The replicates a band may take: a percentile of fewer says nothing, and more would take hours.
 constexpr int kMinReplicates = 2, kMaxReplicates = 100000;
 constexpr int kDefaultReplicates = 200;
@@ -83,6 +99,12 @@ void FillNotes(QListWidget* list, const AnalysisResult& r) {
     if (r.Notes.empty()) list->addItem(QStringLiteral("The run made no notes."));
 }
 
+QString NotesText(const QListWidget* list) {
+    QStringList notes;
+    for (int i = 0; i < list->count(); ++i) notes << list->item(i)->text();
+    return notes.join("\n\n") + '\n';
+}
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -97,52 +119,89 @@ ResultsWindow::ResultsWindow(AnalysisResult result, ModalDialogs& modals, QWidge
     setObjectName("ResultsWindow");
     setWindowTitle("Serix results: " + QFileInfo(ToQt(result_.InputPath)).fileName());
     resize(980, 700);
+    // The contents scroll rather than leave a small screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("contents");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* contents = new QWidget(scroll);
+    scroll->setWidget(contents);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    setMinimumSize(240, 180);
 
-    auto* summary = new QLabel(Summary(result_), this);
+    auto* summary = new QLabel(Summary(result_), contents);
     summary->setObjectName("summary");
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary->setToolTip(ToQt(result_.InputPath));
 
-    tabs_ = new QTabWidget(this);
+    tabs_ = new QTabWidget(contents);
     tabs_->setObjectName("tabs");
     chart_ = new ResultsChartView(result_, tabs_);
     chart_->setObjectName("chart");
-    tabs_->addTab(chart_, "Chart");
+    tabs_->addTab(chart_, "C&hart");
     items_ = new ItemsTable(result_, tabs_);
     items_->setObjectName("items");
-    tabs_->addTab(items_, "Items");
+    tabs_->addTab(items_, "I&tems");
     log_ = new QPlainTextEdit(LogText(result_), tabs_);
     log_->setObjectName("log");
     log_->setReadOnly(true);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    tabs_->addTab(log_, "Report");
+    log_->setAccessibleName(QStringLiteral("Report"));
+    tabs_->addTab(log_, "&Report");
     notes_ = new QListWidget(tabs_);
     notes_->setObjectName("notes");
     notes_->setWordWrap(true);
+    notes_->setAccessibleName(QStringLiteral("Notes"));
+    // One note from the next: a rule between them and room inside.
+    notes_->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid palette(mid); padding: 4px; }"));
     tabs_->addTab(notes_, QString());
     ShowNotes();
 
-    auto* layout = new QVBoxLayout(this);
+    items_->setAccessibleName(QStringLiteral("Items"));
+
+    auto* layout = new QVBoxLayout(contents);
     layout->addWidget(summary);
     layout->addWidget(tabs_, 1);
     layout->addWidget(MakeButtons());
+    MakeShortcuts();
+}
+
+void ResultsWindow::MakeShortcuts() {
+    const auto add = [this](const char* name, const QList<QKeySequence>& keys, auto slot) {
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+    };
+    add("actSaveChart", {QKeySequence::Save}, [this] { SaveChart(); });
+    add("actCopy", {QKeySequence::Copy}, [this] { CopyCurrent(); });
+    add("actClose", {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}, [this] { close(); });
+    add("actNextTab", {QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+        [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % tabs_->count()); });
+    add("actPreviousTab", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+        [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + tabs_->count() - 1) % tabs_->count()); });
+    add("actManual", {QKeySequence::HelpContents}, [this] { ShowManual(); });
 }
 
 QWidget* ResultsWindow::MakeButtons() {
-    auto* row = new QWidget(this);
+    auto* row = new QWidget(tabs_->parentWidget());
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    QPushButton* save = Button(row, "cmdSaveChart", "Save Chart...");
-    QPushButton* copy = Button(row, "cmdCopyChart", "Copy Chart");
-    QPushButton* copyItems = Button(row, "cmdCopyItems", "Copy Items");
-    QPushButton* folder = Button(row, "cmdOpenFolder", "Open Output Folder");
-    bandButton_ = Button(row, "cmdBand", "Compute Band...");
+    QPushButton* save = Button(row, "cmdSaveChart", "&Save Chart...");
+    QPushButton* copy = Button(row, "cmdCopyChart", "Co&py Chart");
+    QPushButton* copyItems = Button(row, "cmdCopyItems", "Copy &Items");
+    QPushButton* folder = Button(row, "cmdOpenFolder", "Open Output &Folder");
+    bandButton_ = Button(row, "cmdBand", "Compute &Band...");
     bandButton_->setEnabled(false);
     bandButton_->setToolTip("The 5th to 95th percentile of the estimates over replicates that resample the items");
-    QPushButton* again = Button(row, "cmdNewAnalysis", "New Analysis");
-    QPushButton* close = Button(row, "cmdClose", "Close");
+    QPushButton* again = Button(row, "cmdNewAnalysis", "&New Analysis");
+    QPushButton* close = Button(row, "cmdClose", "&Close");
     folder->setEnabled(!OutputFolder().empty());
     for (QPushButton* b : {save, copy, copyItems, folder, bandButton_}) h->addWidget(b);
     h->addStretch(1);
@@ -191,6 +250,12 @@ void ResultsWindow::SaveChart() {
     if (!choice || choice->path.empty()) return;
     QString path = ToQt(choice->path);
     std::optional<ChartFormat> format = ChartFormatOfPath(path);
+    if (!format && !QFileInfo(path).suffix().isEmpty()) {
+        // A name that says another format is not quietly given a second extension.
+        ShowProblem("The chart can be saved as PNG, SVG or PDF (.png, .svg, .pdf), not as \"" +
+                    FromQt(QFileInfo(path).fileName()) + "\". Nothing was saved.");
+        return;
+    }
     if (!format) {
         // No known extension: the chosen file type's, added to the name.
         const int type = std::clamp(choice->fileType, 1, 3);
@@ -209,7 +274,40 @@ void ResultsWindow::CopyItems() { QApplication::clipboard()->setText(items_->Tab
 
 void ResultsWindow::OpenOutputFolder() {
     const std::string folder = OutputFolder();
-    if (!modals_.OpenFolder(folder)) ShowProblem("The folder " + folder + " could not be opened.");
+    // The message names the folder (its text can be selected and copied) so that it can still be
+    // found by hand.
+    const auto failed = [this, folder] {
+        ShowProblem("The folder could not be opened: no program to show folders was found.\n\n" + folder);
+    };
+    if (!modals_.OpenFolder(folder, failed)) failed();
+}
+
+void ResultsWindow::CopyCurrent() {
+    QWidget* shown = tabs_->currentWidget();
+    if (shown == chart_) return CopyChart();
+    if (shown == items_) return CopyItems();
+    if (shown == log_) {
+        if (log_->textCursor().hasSelection())
+            log_->copy();
+        else
+            QApplication::clipboard()->setText(log_->toPlainText());
+        return;
+    }
+    QApplication::clipboard()->setText(NotesText(notes_));
+}
+
+void ResultsWindow::ShowManual() {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const std::optional<QUrl> manual = FindManual(programDir, kManualSection);
+    const std::string noManual = FromQt(NoManualText(programDir));
+    const auto failed = [this, manual] {
+        ShowProblem("The manual could not be opened: no program to show it was found.\n\n" +
+                    FromQt(manual->toLocalFile()));
+    };
+    if (!manual)
+        ShowProblem(noManual);
+    else if (!modals_.OpenDocument(FromQt(manual->toString()), failed))
+        failed();
 }
 
 void ResultsWindow::ShowNotes() {
@@ -240,25 +338,61 @@ void ResultsWindow::ComputeBandOnRequest() {
     progress.setObjectName("bandProgress");
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
     progress.setValue(0);
+
+    // The band runs on a thread of its own; the window keeps handling its events and looks at
+    // the progress at display rate. Cancel (or closing the window) stops the replicates inside
+    // their passes, and the thread has ended before this returns.
+    std::atomic<int> done = 0, total = static_cast<int>(*n);
+    std::atomic<bool> over = false;
+    bandCancel_ = false;
     BandOptions options;
     options.Replicates = static_cast<int>(*n);
-    options.Progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setLabelText(QStringLiteral("Band: %1 of %2 replicates").arg(done).arg(total));
-        progress.setValue(done);  // lets the window's events run, Cancel among them
-        return !progress.wasCanceled();
+    options.Cancel = &bandCancel_;
+    options.Progress = [&](int d, int t) {
+        done = d;
+        total = t;
+        return true;
     };
     BandResult band;
-    try {
-        band = band_(options);
-    } catch (const Failure& f) {
-        progress.reset();
-        ShowProblem(f.Text());
-        return;
-    }
+    std::exception_ptr error;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kBandPollMs);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        progress.setMaximum(total);
+        progress.setLabelText(QStringLiteral("Band: %1 of %2 replicates").arg(done.load()).arg(total.load()));
+        progress.setValue(done);
+        if (progress.wasCanceled()) bandCancel_ = true;
+        if (over) loop.quit();
+    });
+    connect(&progress, &QProgressDialog::canceled, &loop, [this] { bandCancel_ = true; });
+    bandRunning_ = true;
+    std::thread worker([&] {
+        try {
+            band = band_(options);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        over = true;
+    });
+    poll.start();
+    loop.exec();
+    worker.join();
+    poll.stop();
+    bandRunning_ = false;
     progress.reset();
-    if (band.Cancelled) return;  // the results stay as they were
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const Failure& f) {
+            ShowProblem(f.Text());
+            return;
+        }
+    }
+    if (bandCancel_ || band.Cancelled) return;  // the results stay as they were
     AttachBand(result_, band);
     // The new band replaces the last, and so does its note on failed replicates.
     std::erase_if(result_.Notes, [](const Note& n) { return n.Kind == "band-failures"; });
@@ -268,8 +402,16 @@ void ResultsWindow::ComputeBandOnRequest() {
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* event) {
+    // Closing the window during a band cancels it, as its Cancel button does.
+    if (bandRunning_) bandCancel_ = true;
+    QToolTip::hideText();
     event->accept();
     emit Closed();
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
+    QToolTip::hideText();
+    QWidget::resizeEvent(event);
 }
 
 }  // namespace serix

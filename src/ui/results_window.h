@@ -4,6 +4,7 @@
 // chart saved as PNG, SVG or PDF or copied, the output folder opened, and "New Analysis".
 // Controls carry object names (cmdSaveChart, tabs, items, ...) for the tests.
 #include <QWidget>
+#include <atomic>
 #include <functional>
 
 #include "api/analysis.h"
@@ -34,9 +35,17 @@ public:
     bool SaveChartTo(const QString& path, ChartFormat format);
 
     // How the band of the run is computed (over the finished run's state); without one the
-    // "Compute Band..." button is disabled.
+    // "Compute Band..." button is disabled. It runs on a thread of its own while the window goes
+    // on handling its events; Cancel (or closing the window) sets BandOptions::Cancel.
     using BandCall = std::function<BandResult(const BandOptions&)>;
     void SetBandCall(BandCall call);
+    bool BandRunning() const { return bandRunning_; }
+
+    // Copies what the current tab shows: the chart as an image, the items, the report's
+    // selection (or all of it), the notes.
+    void CopyCurrent();
+    // F1: the manual at the results window's section, or a message saying where it is.
+    void ShowManual();
 
 signals:
     void NewAnalysisRequested();
@@ -44,9 +53,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* MakeButtons();
+    void MakeShortcuts();
     void SaveChart();
     void CopyChart();
     void CopyItems();
@@ -65,6 +76,8 @@ private:
     QListWidget* notes_ = nullptr;
     QPushButton* bandButton_ = nullptr;
     BandCall band_;
+    bool bandRunning_ = false;
+    std::atomic<bool> bandCancel_ = false;
 };
 
 }  // namespace serix

@@ -1,7 +1,11 @@
 #include "ui/session.h"
 
+#include <QPushButton>
+#include <QTimer>
+
 #include "api/analysis.h"
 #include "ui/results_window.h"
+#include "ui/window_placement.h"
 
 namespace serix {
 
@@ -9,25 +13,49 @@ Session::Session(ModalDialogs& modals, Form1::QuitHook quit) : modals_(modals), 
 
 Session::~Session() = default;
 
-std::unique_ptr<Form1> Session::MakeForm() {
+std::unique_ptr<Form1> Session::MakeForm(RunChoices again) {
     const int number = ++formsCreated_;
     // Only the window in use ends the program; a new one that fails to load is dropped instead.
-    auto form = std::make_unique<Form1>(modals_, [this, number](int code) {
-        if (number != formNumber_) return;
-        exitCode_ = code;
-        if (results_) results_->hide();
-        quit_(code);
-    });
+    auto form = std::make_unique<Form1>(
+        modals_,
+        [this, number](int code) {
+            if (number != formNumber_) return;
+            exitCode_ = code;
+            if (results_) results_->hide();
+            quit_(code);
+        },
+        std::move(again));
     form->SetRunFinishedHook([this](RunState& st) { ShowResults(st); });
+    // Queued: the failed window is replaced once its step has returned.
+    form->SetStartAgainHook([this](RunChoices choices) {
+        startAgainPending_ = true;
+        QTimer::singleShot(0, this, [this, c = std::move(choices)]() mutable { StartAgain(std::move(c)); });
+    });
+    form->SetShowResultsHook([this] { ShowResultsAgain(); });
     return form;
 }
 
 bool Session::Start() {
     form_ = MakeForm();
     formNumber_ = formsCreated_;
-    if (!form_->Load()) return false;
+    if (!form_->Load()) return startAgainPending_;
     form_->show();
     return true;
+}
+
+void Session::StartAgain(RunChoices choices) {
+    startAgainPending_ = false;
+    results_.reset();
+    form_ = MakeForm(std::move(choices));
+    formNumber_ = formsCreated_;
+    if (form_->Load()) form_->show();
+}
+
+void Session::ShowResultsAgain() {
+    if (!results_) return;
+    results_->show();
+    results_->raise();
+    results_->activateWindow();
 }
 
 void Session::ShowResults(RunState& st) {
@@ -41,7 +69,9 @@ void Session::ShowResults(RunState& st) {
         form_->raise();
         form_->activateWindow();
     });
+    PlaceBeside(*results_, *form_, *form_->findChild<QPushButton*>("cmdCancel"));
     results_->show();
+    results_->activateWindow();
 }
 
 void Session::NewAnalysis() {

@@ -29,9 +29,13 @@ public:
     // in place of the old one and its results. Asked again while that input loads, it does
     // nothing: the load lets the old windows' clicks through.
     void NewAnalysis();
+    // After a failure's "Start Again": a fresh Form1 and run state, the choices filled in.
+    void StartAgain(RunChoices choices);
+    // The results window of the finished run again, after it was closed.
+    void ShowResultsAgain();
 
 private:
-    std::unique_ptr<Form1> MakeForm();
+    std::unique_ptr<Form1> MakeForm(RunChoices again = {});
     void ShowResults(RunState& st);
 
     ModalDialogs& modals_;
@@ -42,6 +46,7 @@ private:
     int formsCreated_ = 0;
     int exitCode_ = 0;
     bool loadingNew_ = false;  // a new analysis's input is loading
+    bool startAgainPending_ = false;
 };
 
 }  // namespace serix

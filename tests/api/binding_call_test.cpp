@@ -41,7 +41,7 @@ TEST(RunForBinding, AFrameGivesTheReportOfTheSameRecordsInTheFile) {
     const BindingOutcome fromFrame = RunForBinding(frame, {});
     ASSERT_TRUE(fromFile.Result) << fromFile.ErrorText;
     ASSERT_TRUE(fromFrame.Result) << fromFrame.ErrorText;
-    EXPECT_EQ(fromFile.Result->Aggregation, "M");  // the bindings' default aggregation
+    EXPECT_STREQ(fromFile.Result->Scheme.name, "monthly");  // the bindings' default aggregation
     EXPECT_EQ(fromFrame.Result->PrnText, fromFile.Result->PrnText);
     EXPECT_EQ(fromFrame.Result->LogText.substr(0, fromFrame.Result->LogText.find('\r')),
               "Estimation Report for File: data frame");
@@ -52,8 +52,7 @@ TEST(RunForBinding, WritesTheFilesOnlyWhereAskedTo) {
     TempDir dir;
     BindingArguments a;
     a.Frame = ExampleFrame();
-    a.OutputDir = dir.Path().string();
-    a.Root = "poll";
+    a.Options["output"] = {dir.File("poll")};
     const BindingOutcome out = RunForBinding(a, {});
     ASSERT_TRUE(out.Result) << out.ErrorText;
     EXPECT_EQ(out.Result->LogPath, dir.File("poll.log"));
@@ -67,16 +66,29 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         const char* text;
     };
     const Case cases[] = {
-        {"unknown aggregation", [](BindingArguments& a) { a.Aggregation = "weekly"; },
+        {"unknown aggregation", [](BindingArguments& a) { a.Options["aggregation"] = {"weekly"}; },
          "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years."},
-        {"unknown kind", [](BindingArguments& a) { a.Kind = "spss"; },
+        {"unknown kind", [](BindingArguments& a) { a.Options["kind"] = {"spss"}; },
          "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat."},
-        {"years without their number", [](BindingArguments& a) { a.Aggregation = "years"; },
+        {"years without their number", [](BindingArguments& a) { a.Options["aggregation"] = {"years"}; },
          "the prompt \"Number of Years\" needs an answer: give years"},
-        {"two dimensions too many", [](BindingArguments& a) { a.Dimensions = 3; },
+        {"two dimensions too many", [](BindingArguments& a) { a.Options["dimensions"] = {"3"}; },
          "The number of dimensions to extract is 1 or 2, not 3."},
         {"a missing file", [](BindingArguments& a) { a.Path = "/nonexistent/poll.txt"; }, nullptr},
         {"a frame without rows", [](BindingArguments& a) { a.Frame = FrameColumns{}; }, "The data frame has no rows."},
+        {"replicates past a count", [](BindingArguments& a) { a.Options["band"] = {"1099511627776"}; },
+         "The number of band replicates is at most 2147483647, not 1099511627776."},
+        {"negative threads", [](BindingArguments& a) { a.Options["threads"] = {"-1"}; },
+         "The number of threads is 0 (all cores) or more, not -1."},
+        {"a negative seed", [](BindingArguments& a) { a.Options["seed"] = {"-1"}; },
+         "The band's seed is a whole number from 0 to 2^64 - 1, not -1."},
+        {"a seed past 64 bits", [](BindingArguments& a) { a.Options["seed"] = {"18446744073709551616"}; },
+         "The band's seed is a whole number from 0 to 2^64 - 1, not 18446744073709551616."},
+        {"a directory for the output", [](BindingArguments& a) { a.Options["output"] = {"out/"}; },
+         "output \"out/\" names a directory; give the directory and the file name root, as in \"out/poll\" for "
+         "out/poll.log and out/poll.Prn."},
+        {"an option of serix-batch only", [](BindingArguments& a) { a.Options["quiet"] = {"true"}; },
+         "Unknown option \"quiet\"."},
     };
     for (const Case& c : cases) {
         BindingArguments a;
@@ -92,6 +104,24 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
             EXPECT_NE(out.ErrorText.find("/nonexistent/poll.txt"), std::string::npos) << c.name << ": " << out.ErrorText;
         }
     }
+}
+
+// The same range in every front end: 0 threads are all cores, and the seed takes all of 64 bits.
+TEST(RunForBinding, EveryThreadCountAndEverySeedRunsTheSameBand) {
+    BindingArguments a;
+    a.Path = ExamplePath();
+    a.Options = {{"aggregation", {"annual"}}, {"band", {"4"}}, {"seed", {"18446744073709551615"}}};
+    std::vector<float> first;
+    for (const char* threads : {"0", "1", "3"}) {
+        a.Options["threads"] = {threads};
+        const BindingOutcome out = RunForBinding(a, {});
+        ASSERT_TRUE(out.Result) << threads << ": " << out.ErrorText;
+        ASSERT_TRUE(out.Result->Band) << threads;
+        EXPECT_EQ(out.Result->Band->Seed, 18446744073709551615ull) << threads;
+        if (first.empty()) first = out.Result->Series.at(0).Lower;
+        EXPECT_EQ(out.Result->Series.at(0).Lower, first) << threads;
+    }
+    EXPECT_FALSE(first.empty());
 }
 
 TEST(RunForBinding, ACancelRequestEndsTheRun) {

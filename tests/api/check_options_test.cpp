@@ -1,14 +1,10 @@
-// The library call's options that no front end could give are refused with a message naming them.
+// The library call's options that no front end could give are named with what is wrong with them.
 #include <gtest/gtest.h>
 
 #include "api/check_options.h"
-#include "platform/failure.h"
-#include "support/failure_of.h"
 
 namespace serix {
 namespace {
-
-using testing::FailureOf;
 
 TEST(CheckAnalysisOptions, WhatTheWindowAndTheFlagsAllowPasses) {
     AnalysisOptions o;
@@ -18,13 +14,18 @@ TEST(CheckAnalysisOptions, WhatTheWindowAndTheFlagsAllowPasses) {
     o.Dimensions = 2;
     o.Query = "topic=1";
     o.Columns = {{"N", "4"}};
-    CheckAnalysisOptions(o, kFileStata);
+    EXPECT_EQ(CheckAnalysisOptions(o, kFileStata), std::nullopt);
     AnalysisOptions records;
     records.Records.emplace();
     records.AggregationChoice = Aggregation::MultiYear;
     records.Years = "4";
     records.Query = "topic=1";
-    CheckAnalysisOptions(records, kFileRecords);
+    EXPECT_EQ(CheckAnalysisOptions(records, kFileRecords), std::nullopt);
+    AnalysisOptions allCores;
+    allCores.InputPath = "poll.txt";
+    allCores.BandReplicates = 20;
+    allCores.Threads = 0;
+    EXPECT_EQ(CheckAnalysisOptions(allCores, kFileAscii), std::nullopt);
 }
 
 TEST(CheckAnalysisOptions, RefusesWhatNoFrontEndCouldGive) {
@@ -67,9 +68,7 @@ TEST(CheckAnalysisOptions, RefusesWhatNoFrontEndCouldGive) {
         AnalysisOptions o;
         o.InputPath = "poll.txt";
         c.change(o);
-        const Failure f = FailureOf([&] { CheckAnalysisOptions(o, c.kind); }, c.name);
-        EXPECT_EQ(f.Title(), "Serix") << c.name;
-        EXPECT_EQ(f.Text(), c.text) << c.name;
+        EXPECT_EQ(CheckAnalysisOptions(o, c.kind), c.text) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "api/option_names.h"
 #include "batch/batch_options.h"
+#include "input/input_path.h"
 
 namespace serix {
 namespace {
@@ -18,15 +19,15 @@ TEST(BatchOptions, DefaultsAreTheWindowsDefaults) {
     const ParsedCommandLine cl = Parse({"data/poll.txt"});
     ASSERT_TRUE(cl.options.has_value()) << cl.error;
     const BatchOptions& o = *cl.options;
-    EXPECT_EQ(o.input, "data/poll.txt");
-    EXPECT_EQ(o.fileKind, kFileAscii);
-    EXPECT_FALSE(o.root.has_value());
-    EXPECT_EQ(o.aggregation, Aggregation::Annual);
-    EXPECT_EQ(o.dimensions, 1);
-    EXPECT_TRUE(o.smoothing);
-    EXPECT_FALSE(o.eccentric);
-    EXPECT_TRUE(o.begin.empty());
-    EXPECT_TRUE(o.end.empty());
+    EXPECT_EQ(o.Analysis.InputPath, "data/poll.txt");
+    EXPECT_EQ(o.Analysis.FileKind, kFileAscii);
+    EXPECT_FALSE(o.Analysis.Root.has_value());
+    EXPECT_EQ(o.Analysis.AggregationChoice, Aggregation::Annual);
+    EXPECT_EQ(o.Analysis.Dimensions, 1);
+    EXPECT_TRUE(o.Analysis.Smoothing);
+    EXPECT_FALSE(o.Analysis.Eccentric);
+    EXPECT_TRUE(o.Analysis.Begin.empty());
+    EXPECT_TRUE(o.Analysis.End.empty());
     EXPECT_FALSE(o.csv);
     EXPECT_FALSE(o.json);
     EXPECT_FALSE(o.plot.has_value());
@@ -38,13 +39,13 @@ TEST(BatchOptions, EveryChoiceReachesTheOptions) {
                                         "x.csv"});
     ASSERT_TRUE(cl.options.has_value()) << cl.error;
     const BatchOptions& o = *cl.options;
-    EXPECT_EQ(o.root, "out");
-    EXPECT_EQ(o.aggregation, Aggregation::Daily);
-    EXPECT_EQ(o.begin, (std::vector<std::string>{"1990", "3", "15"}));
-    EXPECT_EQ(o.end, (std::vector<std::string>{"1991"}));
-    EXPECT_EQ(o.dimensions, 2);
-    EXPECT_FALSE(o.smoothing);
-    EXPECT_TRUE(o.eccentric);
+    EXPECT_EQ(o.Analysis.Root, "out");
+    EXPECT_EQ(o.Analysis.AggregationChoice, Aggregation::Daily);
+    EXPECT_EQ(o.Analysis.Begin, (std::vector<std::string>{"1990", "3", "15"}));
+    EXPECT_EQ(o.Analysis.End, (std::vector<std::string>{"1991"}));
+    EXPECT_EQ(o.Analysis.Dimensions, 2);
+    EXPECT_FALSE(o.Analysis.Smoothing);
+    EXPECT_TRUE(o.Analysis.Eccentric);
     EXPECT_TRUE(o.quiet);
 
     const ParsedCommandLine files = Parse({"--csv", "--json", "--plot", "chart.svg", "x.txt"});
@@ -56,27 +57,32 @@ TEST(BatchOptions, EveryChoiceReachesTheOptions) {
 
     const ParsedCommandLine years = Parse({"--aggregation", "years", "--years", "4", "x.txt"});
     ASSERT_TRUE(years.options.has_value()) << years.error;
-    EXPECT_EQ(years.options->aggregation, Aggregation::MultiYear);
-    EXPECT_EQ(years.options->years, "4");
+    EXPECT_EQ(years.options->Analysis.AggregationChoice, Aggregation::MultiYear);
+    EXPECT_EQ(years.options->Analysis.Years, "4");
 }
 
 TEST(BatchOptions, BandFlags) {
     const ParsedCommandLine none = Parse({"x.txt"});
     ASSERT_TRUE(none.options.has_value());
-    EXPECT_EQ(none.options->band, 0);
-    EXPECT_EQ(none.options->threads, 0);  // all cores
-    const std::uint64_t defaultSeed = none.options->seed;
+    EXPECT_EQ(none.options->Analysis.BandReplicates, 0);
+    EXPECT_EQ(none.options->Analysis.Threads, 0);  // all cores
+    const std::uint64_t defaultSeed = none.options->Analysis.BandSeed;
 
     const ParsedCommandLine band = Parse({"--band", "200", "x.txt"});
     ASSERT_TRUE(band.options.has_value()) << band.error;
-    EXPECT_EQ(band.options->band, 200);
-    EXPECT_EQ(band.options->seed, defaultSeed);
+    EXPECT_EQ(band.options->Analysis.BandReplicates, 200);
+    EXPECT_EQ(band.options->Analysis.BandSeed, defaultSeed);
 
     const ParsedCommandLine all = Parse({"--band", "50", "--seed", "18446744073709551615", "--threads", "3", "x.txt"});
     ASSERT_TRUE(all.options.has_value()) << all.error;
-    EXPECT_EQ(all.options->band, 50);
-    EXPECT_EQ(all.options->seed, 18446744073709551615ull);
-    EXPECT_EQ(all.options->threads, 3);
+    EXPECT_EQ(all.options->Analysis.BandReplicates, 50);
+    EXPECT_EQ(all.options->Analysis.BandSeed, 18446744073709551615ull);
+    EXPECT_EQ(all.options->Analysis.Threads, 3);
+
+    // 0 threads are all cores, as in the bindings.
+    const ParsedCommandLine allCores = Parse({"--band", "20", "--threads", "0", "x.txt"});
+    ASSERT_TRUE(allCores.options.has_value()) << allCores.error;
+    EXPECT_EQ(allCores.options->Analysis.Threads, 0);
 }
 
 // A count or seed that is not a whole number in range is a usage error that says so; "-1" and
@@ -89,8 +95,8 @@ TEST(BatchOptions, BandCountsAndSeedsOutOfRangeAreUsageErrors) {
         {{"--band", "x"}, "--band: must be a whole number from 0 to 2147483647: \"x\""},
         {{"--band", "-3"}, "--band: must be a whole number from 0 to 2147483647: \"-3\""},
         {{"--band", "2147483648"}, "--band: must be a whole number from 0 to 2147483647"},
-        {{"--band", "5", "--threads", "0"}, "--threads: must be a whole number from 1 to 2147483647: \"0\""},
-        {{"--band", "5", "--threads", "1.5"}, "--threads: must be a whole number from 1 to 2147483647"},
+        {{"--band", "5", "--threads", "-1"}, "--threads: must be a whole number from 0 to 2147483647: \"-1\""},
+        {{"--band", "5", "--threads", "1.5"}, "--threads: must be a whole number from 0 to 2147483647"},
         {{"--band", "5", "--seed", "-1"}, "--seed: must be a whole number from 0 to 18446744073709551615: \"-1\""},
         {{"--band", "5", "--seed", "18446744073709551616"}, "--seed: must be a whole number from 0 to 18446744073709551615"},
         {{"--band", "5", "--seed", "1e3"}, "--seed: must be a whole number from 0 to 18446744073709551615"},
@@ -107,7 +113,7 @@ TEST(BatchOptions, BandCountsAndSeedsOutOfRangeAreUsageErrors) {
     EXPECT_EQ(zero.exitCode, 2);  // --seed without a band
     const ParsedCommandLine least = Parse({"--band", "1", "--seed", "0", "--threads", "1", "x.txt"});
     ASSERT_TRUE(least.options.has_value()) << least.error;
-    EXPECT_EQ(least.options->seed, 0u);
+    EXPECT_EQ(least.options->Analysis.BandSeed, 0u);
 }
 
 TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
@@ -130,16 +136,16 @@ TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
     for (const auto& [name, code] : kinds) {
         const ParsedCommandLine k = Parse({"--kind", name, "x.csv"});
         ASSERT_TRUE(k.options.has_value()) << name << ": " << k.error;
-        EXPECT_EQ(k.options->fileKind, code) << name;
+        EXPECT_EQ(k.options->Analysis.FileKind, code) << name;
     }
     const ParsedCommandLine sheet = Parse({"--sheet", "Polls 2024", "--query", "topic=1", "x.xlsx"});
     ASSERT_TRUE(sheet.options.has_value()) << sheet.error;
-    EXPECT_EQ(sheet.options->sheet, "Polls 2024");
-    EXPECT_EQ(sheet.options->query, "topic=1");
+    EXPECT_EQ(sheet.options->Analysis.Sheet, "Polls 2024");
+    EXPECT_EQ(sheet.options->Analysis.Query, "topic=1");
     EXPECT_TRUE(Parse({"--column", "DATE=2", "x.dta"}).options.has_value());
     const ParsedCommandLine cl = Parse({"--kind", "ascii", "file.dta"});
     ASSERT_TRUE(cl.options.has_value());
-    EXPECT_EQ(cl.options->fileKind, kFileAscii);
+    EXPECT_EQ(cl.options->Analysis.FileKind, kFileAscii);
 }
 
 TEST(BatchOptions, SmootherChoices) {
@@ -160,9 +166,9 @@ TEST(BatchOptions, SmootherChoices) {
     for (const Case& c : cases) {
         const ParsedCommandLine cl = Parse(c.args);
         ASSERT_TRUE(cl.options.has_value()) << cl.error;
-        EXPECT_EQ(cl.options->smoother, c.smoother);
-        EXPECT_EQ(cl.options->smoothing, c.smoothing);
-        EXPECT_EQ(ChosenSmoother(cl.options->smoother, cl.options->smoothing), c.runs);
+        EXPECT_EQ(cl.options->Analysis.Smoother, c.smoother);
+        EXPECT_EQ(cl.options->Analysis.Smoothing, c.smoothing);
+        EXPECT_EQ(ChosenSmoother(cl.options->Analysis.Smoother, cl.options->Analysis.Smoothing), c.runs);
     }
     const ParsedCommandLine both = Parse({"--no-smoothing", "--smoother", "state-space", "x.txt"});
     EXPECT_NE(both.error.find("--no-smoothing"), std::string::npos) << both.error;
@@ -186,7 +192,6 @@ TEST(BatchOptions, UsageErrorsExitWithTwo) {
         {"--frobnicate", "x.txt"},
         {"--band", "-1", "x.txt"},
         {"--band", "many", "x.txt"},
-        {"--band", "20", "--threads", "0", "x.txt"},
         {"--seed", "7", "x.txt"},                            // a seed without a band
         {"--threads", "4", "x.txt"},
         {"--smoother", "kalman", "x.txt"},                   // no such smoother

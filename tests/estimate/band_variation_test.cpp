@@ -95,7 +95,7 @@ TEST(BandVariation, TheKeptCasesFollowTheReadingsAndThePollErrorMovesTheReplicat
     const Mat1<float> plain = RunReplicate(p, all, a);
     ReplicateVariation polls;
     polls.PollError = true;
-    const Mat1<float> moved = RunReplicate(p, all, b, polls);
+    const Mat1<float> moved = RunReplicate(p, all, b, nullptr, polls);
     // Polls of 1000 move the series, by less than its own spread.
     double diff = 0, mean = 0, ss = 0;
     for (int t = 1; t <= plain.Cols(); ++t) mean += plain(1, t) / plain.Cols();

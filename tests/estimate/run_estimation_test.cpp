@@ -48,7 +48,7 @@ void FillState(RunState& st, TempDir& dir, unsigned seed, int series, int period
     std::normal_distribution<double> noise(0.0, 1.0);
     std::uniform_int_distribution<int> start(1, periods / 2);
     RunSettings& s = st.Settings;
-    s.PeriodCode = "A";
+    s.Scheme = SchemeOf(Aggregation::Annual);
     s.NumPeriods = periods;
     s.NumDimensions = dimensions;
     s.SmoothingFlag = "N";

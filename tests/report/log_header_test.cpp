@@ -21,7 +21,7 @@ void SetAnnualExample(RunState& st, const TempDir& dir) {
     s.InputDir = dir.Dir();
     s.InputPath = dir.Dir() + "polls.txt";
     s.OutputRoot = "polls";
-    s.PeriodCode = "A";
+    s.Scheme = SchemeOf(Aggregation::Annual);
     s.MonthsPerPeriod = 12;
     s.BeginYear = 1990;
     s.EndYear = 2000;
@@ -106,7 +106,7 @@ TEST(LogHeader, PeriodLineForEachAggregation) {
     };
     for (const Case& c : cases) {
         RunSettings s;
-        s.PeriodCode = c.code;
+        s.Scheme = SchemeOf(*AggregationCoded(c.code));
         s.MonthsPerPeriod = c.monthsPerPeriod;
         s.BeginYear = c.beginYear;
         s.BeginPeriod = c.beginPeriod;

@@ -231,7 +231,7 @@ TEST(MetricLines, PaddedToSixOrWrittenWhole) {
 // period codes.
 void SetPeriods(RunState& st, const char* code, std::vector<float> labels, float divisor) {
     RunSettings& s = st.Settings;
-    s.PeriodCode = code;
+    s.Scheme = SchemeOf(*AggregationCoded(code));
     s.NumPeriods = static_cast<int>(labels.size());
     s.LabelDivisor = divisor;
     s.PeriodLabel.Redim(s.NumPeriods);

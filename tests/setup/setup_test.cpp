@@ -62,7 +62,7 @@ TEST_F(Setup, SelectFillsTheFieldsThatTheAggregationShows) {
         s.Settings.EndDate = SerialFromDate(2005, 6, 20);
         SelectAggregation(s, c.choice);
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(s.Settings.PeriodCode, c.code);
+        EXPECT_STREQ(s.Settings.Scheme.code, c.code);
         EXPECT_EQ(s.Settings.MonthsPerPeriod, c.months);
         EXPECT_EQ(s.Panel.BeginYear, "1990");
         EXPECT_EQ(s.Panel.EndYear, "2005");
@@ -112,7 +112,7 @@ TEST_F(Setup, MultipleYears) {
     EXPECT_EQ(ui.asked[0].prompt, "Number of Years");
     EXPECT_EQ(ui.asked[0].title, "Serix");
     EXPECT_EQ(ui.asked[0].defaultAnswer, "");
-    EXPECT_EQ(st.Settings.PeriodCode, "O");
+    EXPECT_STREQ(st.Settings.Scheme.code, "O");
     EXPECT_EQ(st.Settings.NumYears, 5);
     EXPECT_EQ(st.Settings.MonthsPerPeriod, 60);
     EXPECT_EQ(st.Panel.BeginYear, "1990");

@@ -30,7 +30,7 @@ inline void FillLabels(RunSettings& s) {
 // (endDay 0: the last day of endMonth; another value as run setup would build it).
 inline RunSettings MonthlySettings(int beginYear, int beginMonth, int endYear, int endMonth, int endDay = 0) {
     RunSettings s;
-    s.PeriodCode = "M";
+    s.Scheme = SchemeOf(Aggregation::Monthly);
     s.MonthsPerPeriod = 1;
     s.YearsPerPeriod = 1.0f / 12.0f;
     s.PeriodsPerYear = 12.0f;
@@ -48,7 +48,7 @@ inline RunSettings MonthlySettings(int beginYear, int beginMonth, int endYear, i
 
 inline RunSettings QuarterlySettings(int beginYear, int beginQuarter, int endYear, int endQuarter) {
     RunSettings s;
-    s.PeriodCode = "Q";
+    s.Scheme = SchemeOf(Aggregation::Quarterly);
     s.MonthsPerPeriod = 3;
     s.YearsPerPeriod = 0.25f;
     s.PeriodsPerYear = 4.0f;
@@ -67,7 +67,7 @@ inline RunSettings QuarterlySettings(int beginYear, int beginQuarter, int endYea
 // Whole years (yearsPerPeriod 1, code "A") or blocks of several years (code "O").
 inline RunSettings YearlySettings(int beginYear, int endYear, int yearsPerPeriod = 1) {
     RunSettings s;
-    s.PeriodCode = yearsPerPeriod == 1 ? "A" : "O";
+    s.Scheme = SchemeOf(yearsPerPeriod == 1 ? Aggregation::Annual : Aggregation::MultiYear);
     s.NumYears = yearsPerPeriod == 1 ? 0 : yearsPerPeriod;
     s.MonthsPerPeriod = 12 * yearsPerPeriod;
     s.YearsPerPeriod = static_cast<float>(yearsPerPeriod);
@@ -85,7 +85,7 @@ inline RunSettings YearlySettings(int beginYear, int endYear, int yearsPerPeriod
 
 inline RunSettings DailySettings(std::int32_t beginDate, std::int32_t endDate) {
     RunSettings s;
-    s.PeriodCode = "D";
+    s.Scheme = SchemeOf(Aggregation::Daily);
     s.MonthsPerPeriod = 1;
     s.YearsPerPeriod = 1.0f / 12.0f;
     s.PeriodsPerYear = 12.0f;

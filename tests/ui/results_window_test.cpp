@@ -97,7 +97,7 @@ TEST_F(ResultsWindowTest, OpensByItselfBesideTheFinishedForm) {
     EXPECT_FALSE(results->isModal());
     EXPECT_NE(results->minimumSize(), results->maximumSize());  // resizable
     EXPECT_TRUE(quits.empty());
-    EXPECT_EQ(Find<QAbstractButton>(session->Form(), "cmdCancel")->text(), "OK");
+    EXPECT_EQ(Caption(Find<QAbstractButton>(session->Form(), "cmdCancel")->text()), "OK");
     EXPECT_EQ(results->Result().Series.size(), 2u);
 
     // Resizing lays the chart out afresh.
@@ -251,14 +251,16 @@ TEST_F(ResultsWindowTest, SavesTheChartInEveryFormat) {
 
     EXPECT_EQ(ReadFile(dir.File("chart.pdf")).rfind("%PDF", 0), 0u);
 
-    // The input's own name: the chart goes beside it under the type's extension.
-    EXPECT_TRUE(modals.messages.empty());
+    // The input's own name, whose extension no chart format has: refused with a message
+    // instead of a second extension added without a word, the input as it was.
+    ASSERT_EQ(modals.messages.size(), 1u);
+    EXPECT_NE(modals.messages[0].text.find("not as \"poll.txt\""), std::string::npos) << modals.messages[0].text;
     EXPECT_EQ(ReadFile(input), PollFile());
-    EXPECT_EQ(ReadFile(input + ".png").rfind("\x89PNG", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(input + ".png"));
     // Written over the input itself: refused with a message, the input as it was.
     EXPECT_FALSE(results->SaveChartTo(QString::fromStdString(input), ChartFormat::Png));
-    ASSERT_EQ(modals.messages.size(), 1u);
-    EXPECT_NE(modals.messages[0].text.find("it is the input file"), std::string::npos) << modals.messages[0].text;
+    ASSERT_EQ(modals.messages.size(), 2u);
+    EXPECT_NE(modals.messages[1].text.find("it is the input file"), std::string::npos) << modals.messages[1].text;
     EXPECT_EQ(ReadFile(input), PollFile());
 
     Press(results, "cmdCopyChart");
@@ -292,7 +294,7 @@ TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
     ASSERT_NE(session->Form(), first);
     EXPECT_EQ(session->Results(), nullptr);
     Form1* second = session->Form();
-    EXPECT_EQ(Find<QAbstractButton>(second, "cmdCancel")->text(), "Cancel");
+    EXPECT_EQ(Caption(Find<QAbstractButton>(second, "cmdCancel")->text()), "Cancel");
     EXPECT_FALSE(Find<QWidget>(second, "cmdCancel")->isEnabled());
     EXPECT_TRUE(Find<QWidget>(second, "cmdAggOK")->isVisible());
 
@@ -301,7 +303,7 @@ TEST_F(ResultsWindowTest, NewAnalysisMakesASecondCorrectRun) {
     Press(second, "cmdOptionsOK");
     ASSERT_NE(session->Results(), nullptr);
     EXPECT_EQ(session->Results()->Result().Series.size(), 1u);
-    EXPECT_EQ(session->Results()->Result().Aggregation, "A");
+    EXPECT_STREQ(session->Results()->Result().Scheme.code, "A");
 
     const std::string windowLog = ReadFile(dir.File("second.log"));
     const std::string windowPrn = ReadFile(dir.File("second.Prn"));

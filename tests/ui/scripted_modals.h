@@ -26,8 +26,14 @@ public:
     // Run inside the file dialog, as the user's clicks are while it or the load after it is busy.
     std::function<void()> whileOpening;
 
-    std::optional<FileChoice> OpenFile(QWidget*, const std::vector<FileType>& types) override {
+    std::vector<std::optional<FileChoice>> fileStarts;  // what each file dialog had selected
+    std::deque<FailureAnswer> failureAnswers;          // next answers to failure boxes; empty: OK
+    std::vector<ShownMessage> failures;                // failure boxes, also kept in `messages`
+    bool folderOpens = true;                           // what OpenFolder returns
+
+    std::optional<FileChoice> OpenFile(QWidget*, const std::vector<FileType>& types, const FileChoice* start) override {
         fileDialogs.push_back(types);
+        fileStarts.push_back(start != nullptr ? std::optional<FileChoice>(*start) : std::nullopt);
         if (whileOpening) std::exchange(whileOpening, nullptr)();
         return file;
     }
@@ -47,9 +53,17 @@ public:
         saves.pop_front();
         return answer;
     }
-    bool OpenFolder(const std::string& path) override {
+    FailureAnswer FailureBox(QWidget*, const std::string& title, const std::string& text, MessageIcon icon) override {
+        messages.push_back({title, text, icon});
+        failures.push_back({title, text, icon});
+        if (failureAnswers.empty()) return FailureAnswer::Ok;
+        const FailureAnswer a = failureAnswers.front();
+        failureAnswers.pop_front();
+        return a;
+    }
+    bool OpenFolder(const std::string& path, std::function<void()>) override {
         openedFolders.push_back(path);
-        return true;
+        return folderOpens;
     }
 };
 

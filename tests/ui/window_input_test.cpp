@@ -39,7 +39,7 @@ protected:
     // Subtopics", not the panel.
     void StartupWaitsForTheAggregation() {
         EXPECT_TRUE(Shown("cmdQuery"));
-        EXPECT_EQ(Get<QAbstractButton>("cmdQuery")->text(), "Query Subtopics");
+        EXPECT_EQ(Caption(Get<QAbstractButton>("cmdQuery")->text()), "Query Subtopics");
         EXPECT_TRUE(Shown("cmdAggOK"));
         for (const char* hidden : {"txtBeginYear", "txtEndYear", "Option1", "chkSmoothing", "cmdOptionsOK"})
             EXPECT_FALSE(Shown(hidden)) << hidden;
@@ -186,7 +186,7 @@ TEST_F(WindowInputTest, SelectionThenRunMatchesTheBatchRunByteForByte) {
 
         FreshProcessGenerator();
         Click("cmdOptionsOK");
-        ASSERT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+        ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
         Click("cmdCancel");
         EXPECT_EQ(quits, std::vector<int>({0}));
 
@@ -226,7 +226,7 @@ TEST_F(WindowInputTest, CsvWithNamedColumnsSelectsAndRunsAsTheBatchRun) {
     Click("cmdAggOK");
     FreshProcessGenerator();
     Click("cmdOptionsOK");
-    ASSERT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
     Click("cmdCancel");
     const std::string windowLog = ReadFile(dir.File("topics.log"));
     ASSERT_NE(windowLog.find("Query Specification: TOPIC=1"), std::string::npos);

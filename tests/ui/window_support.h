@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -18,6 +21,35 @@
 #include "ui/scripted_modals.h"
 
 namespace serix::testing {
+
+// A caption as shown: without the "&" that marks its mnemonic.
+inline QString Caption(const QString& text) {
+    QString shown = text;
+    return shown.remove('&');
+}
+
+template <class T>
+T* FindIn(QWidget* top, const char* name) {
+    T* w = top->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Runs `act` on the next modal dialog of type T once it is shown (the modal dialog runs its own
+// event loop, so the check is polled from it).
+template <class T>
+void WhenModalShown(std::function<void(T*)> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -43,7 +75,7 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    QString Text(const char* label) { return Get<QLabel>(label)->text(); }
+    QString Text(const char* label) { return Caption(Get<QLabel>(label)->text()); }
     bool Shown(const char* name) { return Get<QWidget>(name)->isVisible(); }
     // Clicks near the left edge, where option buttons and check boxes have their indicator.
     void Click(const char* button) {

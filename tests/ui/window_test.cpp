@@ -83,7 +83,7 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     FreshProcessGenerator();
     QTest::keyClick(Get<QLineEdit>("txtEndPeriod"), Qt::Key_Return);
     EXPECT_TRUE(quits.empty());
-    EXPECT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    EXPECT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
     EXPECT_TRUE(Text("lblStatus").endsWith(" Execution Completed"));
     EXPECT_TRUE(Text("lblStatus").startsWith("Iteration:"));
     EXPECT_EQ(form->windowTitle(), "Estimate Dimension 2");
@@ -131,7 +131,7 @@ TEST_F(WindowTest, TheStateSpaceCheckBoxRunsTheStateSpaceSmoother) {
     EXPECT_TRUE(form->State().Settings.StateSpaceSmoothing);
     FreshProcessGenerator();
     Click("cmdOptionsOK");
-    ASSERT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
     EXPECT_FALSE(Shown("chkStateSpace"));
     Click("cmdCancel");
     const std::string windowLog = ReadFile(dir.File("poll.log"));
@@ -155,7 +155,7 @@ TEST_F(WindowTest, FinishedWindowShowsTheFrameAndTheCurves) {
     Click("cmdAggOK");
     FreshProcessGenerator();
     Click("cmdOptionsOK");
-    ASSERT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "OK");
+    ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
     // The closing button is the default button now, and no longer the cancel button.
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_TRUE(quits.empty());
@@ -215,7 +215,7 @@ TEST_F(WindowTest, CancelDuringTheChartEndsTheRunWithTheLogSoFar) {
     ASSERT_GE(pointsSeenAtCancel, 3);
     EXPECT_EQ(quits, std::vector<int>({0}));
     EXPECT_TRUE(modals.messages.empty());
-    EXPECT_EQ(Get<QAbstractButton>("cmdCancel")->text(), "Cancel");
+    EXPECT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "Cancel");
     const std::string partial = ReadFile(dir.File("poll.log"));
     EXPECT_NE(partial.find("Iteration History: Dimension  1"), std::string::npos);
     EXPECT_EQ(partial.find("Weighted Average Metric"), std::string::npos);
@@ -248,7 +248,7 @@ TEST_F(WindowTest, CancelPressedAsTheRunFinishesIsACancel) {
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (pressed || form->State().Report.Log.Text().find("Weighted Average Metric") == std::string::npos) return;
             pressed = true;
-            EXPECT_EQ(cancel->text(), "Cancel");
+            EXPECT_EQ(Caption(cancel->text()), "Cancel");
             if (!releasedAfterTheFinish) {
                 QTest::mouseClick(cancel, Qt::LeftButton, {}, at);
                 return;

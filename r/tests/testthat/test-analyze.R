@@ -129,6 +129,27 @@ test_that("a band adds lower and upper, the same for any number of threads", {
   expect_identical(one$prn, plain$prn)
 })
 
+test_that("0 threads are all cores, and seeds take all of 64 bits (above 2^53 as text)", {
+  frame <- read.csv(example_path())
+  one <- analyze(frame, aggregation = "annual", band = 6, seed = 2^53, threads = 1)
+  all <- analyze(frame, aggregation = "annual", band = 6, seed = 2^53, threads = 0)
+  expect_identical(all$series, one$series)
+  as_text <- analyze(frame, aggregation = "annual", band = 6, seed = "9007199254740992", threads = 0)
+  expect_identical(as_text$series, one$series)
+  largest <- analyze(frame, aggregation = "annual", band = 6, seed = "18446744073709551615")
+  expect_equal(largest$band[["failed"]], 0)
+  expect_false(identical(largest$series$lower, one$series$lower))
+})
+
+test_that("numeric item codes are named by the shortest text that reads back, as in Python", {
+  frame <- read.csv(example_path())
+  codes <- as.integer(substring(frame$Item, 5))
+  # k/3, and a code one unit in the 16th digit from 1/3: two items, not one.
+  frame$Item <- ifelse(codes == 3, 0.3333333333333334, codes / 3)
+  names <- analyze(frame)$items$item
+  expect_true(all(c("0.3333333333333333", "0.3333333333333334", "0.6666666666666666") %in% names))
+})
+
 test_that("missing values leave their record out and missing counts count as 1000", {
   frame <- read.csv(example_path())
   gaps <- frame
@@ -159,8 +180,15 @@ test_that("bad arguments are serix errors with the message", {
     list(list(texts), 'Serix: Row 3 of the data frame: the value "n/a" in column "Value" is not a number.'),
     list(list(frame, dimensions = 3), "Serix: The number of dimensions to extract is 1 or 2, not 3."),
     list(list(frame, aggregation = NA), "Serix: aggregation is NA: give it a value or leave it out"),
-    list(list(frame, band = 1e10), "Serix: band takes a whole number from -2147483647 to 2147483647, not 1e+10"),
-    list(list(frame, seed = -1), "Serix: The band's seed is a whole number from 0 to 2^53, not -1."),
+    list(list(frame, band = 1e10), "Serix: The number of band replicates is at most 2147483647, not 10000000000."),
+    list(list(frame, threads = -1), "Serix: The number of threads is 0 (all cores) or more, not -1."),
+    list(list(frame, band = 2.5), "Serix: band takes a whole number, not 2.5"),
+    list(list(frame, band = c(1, 2)), "Serix: band takes one value, not 2"),
+    list(list(frame, seed = -1), "Serix: The band's seed is a whole number from 0 to 2^64 - 1, not -1."),
+    list(list(frame, seed = "18446744073709551616"),
+         "Serix: The band's seed is a whole number from 0 to 2^64 - 1, not 18446744073709551616."),
+    list(list(frame, seed = 2^60), "Serix: seed takes a whole number up to 2^53 as a number; give a larger seed as text"),
+    list(list(frame, output = "out/"), 'Serix: output "out/" names a directory'),
     list(list(frame, aggregation = "years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     list(list(example_path(), name = "Item"), "Serix: name, date, value and cases choose the columns of a data frame"),
     list(list(list(1, 2)), "Serix: data is a file path or a data.frame, not list")

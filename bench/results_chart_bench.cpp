@@ -2,36 +2,13 @@
 // and the layout painted into an SVG document, as the window's resize and --plot do.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
-#include "platform/day_serial.h"
 #include "report/results_chart.h"
 #include "report/svg_canvas.h"
+#include "support/long_daily_result.h"
 
 namespace {
 
-serix::AnalysisResult LongDailyResult() {
-    serix::AnalysisResult r;
-    r.Scheme = serix::SchemeOf(serix::Aggregation::Daily);
-    r.BeginDate = serix::SerialFromDate(1960, 1, 1);
-    r.NumDimensions = 2;
-    const int np = 18000;
-    for (int p = 1; p <= np; ++p) {
-        const std::int32_t day = r.BeginDate + p - 1;
-        r.Periods.push_back({p, 0.0f, serix::IsoDateText(day), day, day});
-    }
-    for (int d = 1; d <= 2; ++d) {
-        serix::DimensionSeriesResult s;
-        s.Dimension = d;
-        for (int p = 1; p <= np; ++p) {
-            s.Value.push_back(static_cast<float>(50 + 8 * std::sin(p / (400.0 * d)) + (p % 7) * 0.2));
-            s.Items.push_back(p % 11);
-            s.Pairs.push_back(p % 37);
-        }
-        r.Series.push_back(s);
-    }
-    return r;
-}
+serix::AnalysisResult LongDailyResult() { return serix::testing::LongDailyResult(18000); }
 
 void Layout(benchmark::State& state) {
     static const serix::AnalysisResult r = LongDailyResult();

@@ -11,7 +11,10 @@
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 #include "state/run_state.h"
+#include "support/long_daily_result.h"
 #include "support/survey_file.h"
+#include "ui/chart_export.h"
+#include "ui/qt_results_canvas.h"
 #include "ui/form1.h"
 #include "ui/scripted_modals.h"
 
@@ -61,6 +64,32 @@ void InTheWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(form.State().Est.Latent(3, 1));
     }
 }
+
+// The results window's chart of the 18,182-period daily set, painted once at the window's size:
+// what stands between showing the window and its first frame, with every period drawn.
+void DailyChartFrame(benchmark::State& state) {
+    static const serix::AnalysisResult r = serix::testing::LongDailyResult(18182);
+    const double ratio = static_cast<double>(state.range(0));  // the device pixels per pixel
+    for (auto _ : state) benchmark::DoNotOptimize(serix::ChartImage(r, QSize(960, 560), ratio));
+}
+BENCHMARK(DailyChartFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same frame with the series drawn per pixel column, as the window's first frame is.
+void DailyChartQuickFrame(benchmark::State& state) {
+    static const serix::AnalysisResult r = serix::testing::LongDailyResult(18182);
+    const double ratio = static_cast<double>(state.range(0));
+    const serix::ResultsChartLayout layout = serix::LayoutResultsChart(r, 960, 560);
+    for (auto _ : state) {
+        QImage image(QSize(960, 560) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        serix::QtResultsCanvas canvas(painter);
+        serix::PaintResultsChart(r, layout, canvas, serix::SeriesDetail::PerPixel);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(DailyChartQuickFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Argument 0: the bundled example; 1: the survey file.
 BENCHMARK(WithoutWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

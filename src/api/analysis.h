@@ -44,6 +44,7 @@ struct AnalysisOptions {
     // (only None does), or the options are refused.
     std::optional<SmootherChoice> Smoother;
     bool Eccentric = false;
+    bool KeepZeros = false;  // readings of exactly 0 count as readings
     std::optional<std::string> Query;  // the case selection condition
     // A comparison of Query that cannot be read ends the run with its message (raised as Failure)
     // instead of showing it and going on with every record, as the window does.
@@ -113,6 +114,7 @@ struct AnalysisResult {
     bool Smoothing = true;
     SmootherChoice Smoother = SmootherChoice::Exponential;
     bool Eccentric = false;
+    bool KeepZeros = false;
     std::string Query;        // the log's query line, empty without a selection
     std::int32_t RecordsInRange = 0;
 

@@ -146,6 +146,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Settings.SmoothingFlag = smoother == SmootherChoice::Exponential ? "Y" : "N";
     st.Settings.StateSpaceSmoothing = smoother == SmootherChoice::StateSpace;
     st.Settings.EccentricCalendar = o.Eccentric;
+    st.Settings.KeepZeros = o.KeepZeros;
     st.KeepPrepared = o.BandReplicates > 0;
     try {
         StartAnalysis(st);

@@ -19,6 +19,7 @@ AnalysisResult CollectResult(const RunState& st) {
                                            : SmootherChoice::None;
     r.Smoothing = r.Smoother == SmootherChoice::Exponential;
     r.Eccentric = s.EccentricCalendar;
+    r.KeepZeros = s.KeepZeros;
     if (st.Query.QueryDone) r.Query = st.Query.QueryReport;
     r.RecordsInRange = st.Series.RecordsInRange;
 

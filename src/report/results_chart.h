@@ -82,7 +82,14 @@ inline constexpr double kChartTitleSize = 13.0;
 double ChartTextWidth(const std::string& text, double size);
 
 ResultsChartLayout LayoutResultsChart(const AnalysisResult& r, double width, double height);
-void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout, ResultsCanvas& canvas);
+// How closely the series is drawn: every period, or (for a quick first frame of a long series)
+// each pixel column's first, lowest, highest and last point, which looks nearly the same.
+enum class SeriesDetail { Full, PerPixel };
+void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout, ResultsCanvas& canvas,
+                       SeriesDetail detail = SeriesDetail::Full);
+// The points of a run of the series, thinned to at most four per pixel column of the plot: the
+// column's first, lowest, highest and last, in the order of the periods.
+std::vector<ChartPoint> ThinToPixels(const std::vector<ChartPoint>& run);
 // Both: the one routine behind the screen and every export.
 void DrawResultsChart(const AnalysisResult& r, double width, double height, ResultsCanvas& canvas);
 

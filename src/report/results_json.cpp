@@ -21,6 +21,7 @@ JsonDocument Settings(const AnalysisResult& r) {
     s["smoothing"] = r.Smoothing;
     s["smoother"] = SmootherName(r.Smoother);
     s["eccentric_calendar"] = r.Eccentric;
+    if (r.KeepZeros) s["keep_zeros"] = true;  // only when on: the files of every earlier run stay as they were
     s["query"] = r.Query.empty() ? JsonDocument() : JsonDocument(r.Query);
     s["records_in_range"] = r.RecordsInRange;
     return s;

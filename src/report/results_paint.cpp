@@ -6,7 +6,6 @@
 #include "platform/number_format.h"
 #include "platform/number_text.h"
 #include "report/results_chart.h"
-#include "report/results_json.h"
 
 namespace serix {
 
@@ -64,12 +63,13 @@ void PaintBand(const AnalysisResult& r, const ChartPanel& p, const DimensionSeri
 }
 
 // The series as one line per run of periods whose value is a number.
-void PaintSeries(const AnalysisResult& r, const ChartPanel& p, const DimensionSeriesResult& s, ResultsCanvas& canvas) {
+void PaintSeries(const AnalysisResult& r, const ChartPanel& p, const DimensionSeriesResult& s, ResultsCanvas& canvas,
+                 SeriesDetail detail) {
     const int np = NumPeriods(r);
     std::vector<ChartPoint> run;
     auto flush = [&] {
         if (run.size() == 1) canvas.Line(run[0], run[0], kSeries, 2);  // a lone period still shows
-        if (run.size() >= 2) canvas.Polyline(run, kSeries, 1.5);
+        if (run.size() >= 2) canvas.Polyline(detail == SeriesDetail::PerPixel ? ThinToPixels(run) : run, kSeries, 1.5);
         run.clear();
     };
     for (int t = 1; t <= np; ++t) {
@@ -142,7 +142,28 @@ void PaintTitle(const ChartPanel& p, bool band, ResultsCanvas& canvas) {
 
 }  // namespace
 
-void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout, ResultsCanvas& canvas) {
+std::vector<ChartPoint> ThinToPixels(const std::vector<ChartPoint>& run) {
+    std::vector<ChartPoint> thin;
+    std::size_t i = 0;
+    while (i < run.size()) {
+        const double column = std::floor(run[i].x);
+        std::size_t low = i, high = i, last = i;
+        for (std::size_t j = i; j < run.size() && std::floor(run[j].x) == column; ++j) {
+            if (run[j].y < run[low].y) low = j;
+            if (run[j].y > run[high].y) high = j;
+            last = j;
+        }
+        // In the periods' order, each point once.
+        std::size_t picked[] = {i, std::min(low, high), std::max(low, high), last};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (k == 0 || picked[k] != picked[k - 1]) thin.push_back(run[picked[k]]);
+        i = last + 1;
+    }
+    return thin;
+}
+
+void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout, ResultsCanvas& canvas,
+                       SeriesDetail detail) {
     canvas.FillRect({0, 0, layout.width, layout.height}, kBackground);
     if (layout.panels.empty()) {
         canvas.Text({layout.width / 2, layout.height / 2}, "No series to show", kChartTitleSize, kText,
@@ -154,7 +175,7 @@ void PaintResultsChart(const AnalysisResult& r, const ResultsChartLayout& layout
         const DimensionSeriesResult& s = r.Series[i];
         PaintValueAxis(p, canvas);
         if (HasBand(s)) PaintBand(r, p, s, canvas);
-        PaintSeries(r, p, s, canvas);
+        PaintSeries(r, p, s, canvas, detail);
         canvas.Line({p.plot.x, p.plot.y}, {p.plot.x, p.plot.y + p.plot.h}, kAxis, 1);
         canvas.Line({p.plot.x, p.plot.y + p.plot.h}, {p.plot.x + p.plot.w, p.plot.y + p.plot.h}, kAxis, 1);
         PaintBars(r, p, s, canvas);

@@ -39,6 +39,7 @@ struct RunChoices {
     int dimensions = 1;
     bool smoothing = true;
     bool eccentric = false;
+    bool keepZeros = false;
 };
 
 class Form1 : public QWidget, private ChartCanvas {
@@ -151,6 +152,7 @@ private:
     QCheckBox *chkSmoothing = nullptr, *chkEccentric = nullptr;
     // Below chkSmoothing, an addition: the state-space smoother in place of the exponential one.
     QCheckBox* chkStateSpace = nullptr;
+    QCheckBox* chkKeepZeros = nullptr;  // an addition to the design's panel
     QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
               *txtBeginDay = nullptr, *txtEndDay = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;

@@ -77,6 +77,7 @@ void Form1::ConnectEvents() {
         if (on) st_->Settings.NumDimensions = 2;
     });
     connect(chkEccentric, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.EccentricCalendar = on; });
+    connect(chkKeepZeros, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.KeepZeros = on; });
     connect(chkSmoothing, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.SmoothingFlag = on ? "Y" : "N"; });
     connect(chkStateSpace, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.StateSpaceSmoothing = on; });
     connect(cmdAggOK, &QPushButton::clicked, this, &Form1::cmdAggOK_Click);
@@ -238,7 +239,7 @@ void Form1::cmdAggOK_Click() {
                        static_cast<QWidget*>(lblBeginDay), static_cast<QWidget*>(lblEndDay)})
         w->setVisible(daily);
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, txtBeginYear, txtEndYear, Label6, Option1,
-                                                      Option2, chkEccentric, chkSmoothing, chkStateSpace, cmdOptionsOK})
+                                                      Option2, chkEccentric, chkSmoothing, chkKeepZeros, chkStateSpace, cmdOptionsOK})
         w->show();
     st_->Settings.StateSpaceSmoothing = chkStateSpace->isChecked();
     Option1->setChecked(true);
@@ -269,6 +270,7 @@ void Form1::FillInChoices() {
     (again_.dimensions == 2 ? Option2 : Option1)->setChecked(true);
     chkSmoothing->setChecked(again_.smoothing);
     chkEccentric->setChecked(again_.eccentric);
+    chkKeepZeros->setChecked(again_.keepZeros);
 }
 
 void Form1::cmdOptionsOK_Click() {
@@ -276,6 +278,7 @@ void Form1::cmdOptionsOK_Click() {
     choices_.dimensions = st_->Settings.NumDimensions;
     choices_.smoothing = chkSmoothing->isChecked();
     choices_.eccentric = chkEccentric->isChecked();
+    choices_.keepZeros = chkKeepZeros->isChecked();
     HidePanel();
     cmdQuery->hide();
     if (!RunStep([&] { StartAnalysis(*st_); })) return;

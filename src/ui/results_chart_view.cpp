@@ -1,6 +1,7 @@
 #include "ui/results_chart_view.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,20 +14,49 @@
 
 namespace serix {
 
+namespace {
+
+// The chart as a screen reader sees it: a chart whose value is the read-out shown.
+class ChartAccessible : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(ResultsChartView* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<const ResultsChartView*>(widget())->ReadOutText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* ChartAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(ResultsChartView::staticMetaObject.className()))
+        return new ChartAccessible(static_cast<ResultsChartView*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 ResultsChartView::ResultsChartView(const AnalysisResult& result, QWidget* parent)
     : QWidget(parent), result_(result) {
+    static const bool factoryInstalled = (QAccessible::installFactory(ChartAccessibleFactory), true);
+    (void)factoryInstalled;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);  // the arrow keys move the read-out
     setMinimumSize(320, 240);
     setAccessibleName(QStringLiteral("Chart"));
     layout_ = LayoutResultsChart(result_, width(), height());
     setAccessibleDescription(ToQt(ChartDescription(result_)));
+    fullDetail_.setSingleShot(true);
+    fullDetail_.setInterval(150);  // after a resize has come to rest
+    connect(&fullDetail_, &QTimer::timeout, this, [this] { update(); });
 }
 
-void ResultsChartView::resizeEvent(QResizeEvent*) { ResultChanged(); }
+void ResultsChartView::resizeEvent(QResizeEvent*) {
+    quickFrame_ = true;
+    ResultChanged();
+}
 
 void ResultsChartView::ResultChanged() {
     layout_ = LayoutResultsChart(result_, width(), height());
+    drawn_ = QImage();  // drawn afresh
     // The read-out belongs to the old layout: it would stay where the chart no longer is.
     HideReadOut();
     setAccessibleDescription(ToQt(ChartDescription(result_)));
@@ -34,11 +64,27 @@ void ResultsChartView::ResultChanged() {
 }
 
 void ResultsChartView::paintEvent(QPaintEvent*) {
-    // Logical pixels: the painter scales to the screen's device pixels itself.
+    // More periods than pixels: the first frame draws each pixel column's extremes only.
+    const bool quick = quickFrame_ && static_cast<double>(result_.Periods.size()) > 2.0 * width();
+    const SeriesDetail detail = quick ? SeriesDetail::PerPixel : SeriesDetail::Full;
+    const qreal ratio = devicePixelRatioF();
+    if (drawn_.isNull() || drawn_.size() != size() * ratio || drawnDetail_ != detail) {
+        // Logical pixels: the painter scales to the screen's device pixels itself.
+        drawn_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn_.setDevicePixelRatio(ratio);
+        QPainter chart(&drawn_);
+        chart.setRenderHint(QPainter::Antialiasing, true);
+        QtResultsCanvas canvas(chart);
+        PaintResultsChart(result_, layout_, canvas, detail);
+        drawnDetail_ = detail;
+    }
+    lastDetail_ = detail;
+    if (!firstDetail_) firstDetail_ = detail;
+    if (quick) fullDetail_.start();
+    quickFrame_ = false;
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), drawn_);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QtResultsCanvas canvas(painter);
-    PaintResultsChart(result_, layout_, canvas);
     if (!hover_) return;
     // The period under the mouse: a cursor line across its panel and a mark on the curve.
     for (std::size_t i = 0; i < layout_.panels.size(); ++i) {

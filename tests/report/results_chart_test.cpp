@@ -226,5 +226,64 @@ TEST(ResultsChart, HoverNamesThePeriodValueAndItems) {
     EXPECT_FALSE(HitTest(r, layout, {2, 2}));  // the margin
 }
 
+// Thinned to pixel columns, a run keeps each column's first, lowest, highest and last point in
+// the periods' order, and no more than four per column.
+TEST(ResultsChart, ThinningKeepsEachPixelColumnsExtremes) {
+    std::vector<ChartPoint> run;
+    for (int t = 0; t < 1000; ++t) run.push_back({10 + t * 0.05, 100 + 40 * std::sin(t * 0.37) + (t % 9)});
+    const std::vector<ChartPoint> thin = ThinToPixels(run);
+    EXPECT_LE(thin.size(), 4u * 50);
+    EXPECT_EQ(thin.front().x, run.front().x);
+    EXPECT_EQ(thin.back().x, run.back().x);
+    for (int column = 10; column < 60; ++column) {
+        double lo = 1e9, hi = -1e9, tlo = 1e9, thi = -1e9;
+        for (const ChartPoint& p : run)
+            if (std::floor(p.x) == column) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        for (const ChartPoint& p : thin)
+            if (std::floor(p.x) == column) tlo = std::min(tlo, p.y), thi = std::max(thi, p.y);
+        EXPECT_EQ(lo, tlo) << column;
+        EXPECT_EQ(hi, thi) << column;
+    }
+    for (std::size_t i = 1; i < thin.size(); ++i) EXPECT_LE(thin[i - 1].x, thin[i].x);
+    // Fewer points than pixels: nothing to thin.
+    const std::vector<ChartPoint> sparse = {{1, 5}, {3, 7}, {8, 2}};
+    EXPECT_EQ(ThinToPixels(sparse).size(), 3u);
+}
+
+// A day's label is its date: the read-out names it once; a longer period keeps its span.
+TEST(ResultsChart, HoverNamesADayOnce) {
+    struct Case {
+        Aggregation aggregation;
+        int period;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {Aggregation::Daily, 1, "1990-01-01\n"},
+        {Aggregation::Daily, 46, "1990-02-15\n"},
+        {Aggregation::Quarterly, 2, "1990.2 (1990-04-01 to 1990-06-30)\n"},
+    };
+    for (const Case& c : cases) {
+        const AnalysisResult& r = Analysed(c.aggregation);
+        const std::string text = HoverText(r, {1, c.period});
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), c.firstLine) << text;
+    }
+}
+
+// What a screen reader is told the chart shows: per dimension, the periods, their span and the
+// series' range to one decimal.
+TEST(ResultsChart, DescriptionSaysWhatTheChartShows) {
+    const AnalysisResult& r = Analysed(Aggregation::Annual, {}, {}, 2);
+    const std::vector<float>& v1 = r.Series[0].Value;
+    const std::vector<float>& v2 = r.Series[1].Value;
+    const auto range = [](const std::vector<float>& v) {
+        return FormatNumber(*std::min_element(v.begin(), v.end()), "0.0") + " to " +
+               FormatNumber(*std::max_element(v.begin(), v.end()), "0.0");
+    };
+    EXPECT_EQ(ChartDescription(r), "Dimension 1: 8 annual periods, 1990 to 1997, from " + range(v1) +
+                                       "; Dimension 2: 8 annual periods, 1990 to 1997, from " + range(v2));
+    const AnalysisResult& years = Analysed(Aggregation::MultiYear, {}, {}, 1, "2");
+    EXPECT_EQ(ChartDescription(years).rfind("Dimension 1: 4 periods of 2 years, ", 0), 0u) << ChartDescription(years);
+}
+
 }  // namespace
 }  // namespace serix::testing

@@ -30,6 +30,8 @@ public:
     std::deque<FailureAnswer> failureAnswers;          // next answers to failure boxes; empty: OK
     std::vector<ShownMessage> failures;                // failure boxes, also kept in `messages`
     bool folderOpens = true;                           // what OpenFolder returns
+    bool folderFailsLater = false;                     // the opener starts, then reports failure
+    std::vector<std::string> openedDocuments;
 
     std::optional<FileChoice> OpenFile(QWidget*, const std::vector<FileType>& types, const FileChoice* start) override {
         fileDialogs.push_back(types);
@@ -61,9 +63,14 @@ public:
         failureAnswers.pop_front();
         return a;
     }
-    bool OpenFolder(const std::string& path, std::function<void()>) override {
+    bool OpenFolder(const std::string& path, std::function<void()> failedLater) override {
         openedFolders.push_back(path);
+        if (folderFailsLater && failedLater) failedLater();
         return folderOpens;
+    }
+    bool OpenDocument(const std::string& url, std::function<void()>) override {
+        openedDocuments.push_back(url);
+        return true;
     }
 };
 

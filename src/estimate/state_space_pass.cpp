@@ -46,6 +46,14 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
         y[t - 1] = latent[t];
         n[t - 1] = ix.PeriodStart(t + 1) - ix.PeriodStart(t);
     }
+    // The noise scale: from how the two passes of the same iteration, unsmoothed, differ from
+    // period to period (the forward pass uses the previous iteration's).
+    if (col == 1) {
+        std::copy(y, y + np, forward);
+        if (est.Iteration <= 1) est.SmoothingScale = 0.0;
+    } else {
+        est.SmoothingScale = NoiseScaleOfPair(forward, y, n, np);
+    }
 
     const int read = ReadPeriods(n, np);
     bool spread = false;
@@ -63,14 +71,12 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
         return;
     }
 
-    // The noise scale: where the two passes of the same iteration, unsmoothed, differ, n[t] times
-    // their squared difference over 2 (the forward pass uses the previous iteration's). The first
-    // forward pass of a dimension has none and concentrates it out of the likelihood.
-    if (col == 1) {
-        std::copy(y, y + np, forward);
-        if (est.Iteration <= 1) est.SmoothingScale = 0.0;
-    } else {
-        est.SmoothingScale = NoiseScaleOfPair(forward, y, n, np);
+    // The first forward pass of a dimension has no scale yet, and a scale concentrated out of the
+    // likelihood cannot tell a fast-moving series from noise: it stays as the recursion left it.
+    if (col == 1 && est.Iteration <= 1) {
+        rate = 1.0f;
+        outcome = {"none", 1.0f, 0.0};
+        return;
     }
     const StateSpaceFit fit = FitStateSpace(y, n, np, work, est.SmoothingScale);
     if (fit.Fitted) {

@@ -145,10 +145,15 @@ double GoldenMax(F f, double lo, double hi, double& best) {
 double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np) {
     double sum = 0.0;
     int m = 0;
+    int previous = -1;
     for (int t = 0; t < np; ++t)
         if (n[t] > 0) {
-            sum += n[t] * (a[t] - b[t]) * (a[t] - b[t]) / 2.0;
-            ++m;
+            if (previous >= 0) {
+                const double d = (a[t] - b[t]) - (a[previous] - b[previous]);
+                sum += d * d / (2.0 * (1.0 / n[t] + 1.0 / n[previous]));
+                ++m;
+            }
+            previous = t;
         }
     return m > 0 ? sum / m : 0.0;
 }

@@ -31,9 +31,10 @@ inline constexpr double kPhiGrid[] = {0.0, 0.2, 0.4, 0.6, 0.8, 0.9, 0.95, 0.98, 
 inline constexpr double kModelChoiceMargin = 2.0;
 
 // A noise scale from two estimates a and b of the same series (the forward and the backward pass):
-// the mean over periods read of n[t] (a[t] - b[t])^2 / 2, which is h when their errors are
-// independent and less when they share readings (so a scale from it errs towards less smoothing).
-// 0 when no period is read.
+// over consecutive periods read s < t, the mean of d^2 / (2 (1/n[s] + 1/n[t])) with d the change
+// of a - b from s to t. That is h when their errors are independent and white; taken over changes,
+// a slow drift of one pass against the other (the recursion's errors add up along a pass) counts
+// for little. 0 with fewer than two periods read.
 double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np);
 
 // Work storage for a series of np periods: 4 * np doubles.

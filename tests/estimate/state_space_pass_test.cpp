@@ -76,6 +76,13 @@ TEST(StateSpacePass, AFittedColumnIsSmoothedAndItsModelRecorded) {
     const std::vector<float> column = {100, 112, 91, 108, 95, 104, 99, 110, 90, 103};
     SetColumn(st, column, {3, 1, 2, 1, 4, 1, 2, 0, 1, 3});
     float rate = 0.0f;
+    // The first forward pass has no noise scale from a pair of passes yet: it is left as it is,
+    // without a note.
+    SmoothStateSpacePass(st, rate);
+    EXPECT_EQ(Column(st), column);
+    EXPECT_EQ(rate, 1.0f);
+    EXPECT_TRUE(st.Notes.empty());
+    st.Est.Iteration = 2;
     SmoothStateSpacePass(st, rate);
     const std::vector<float> smoothed = Column(st);
     EXPECT_NE(smoothed, column);

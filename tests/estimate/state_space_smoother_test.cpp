@@ -173,14 +173,30 @@ TEST(StateSpaceSmoother, ModelChoiceFollowsTheData) {
                             kModelChoiceMargin);
 }
 
-TEST(StateSpaceSmoother, TheNoiseScaleOfTwoPassesIsHalfTheirWeightedSquaredDifference) {
-    const std::vector<double> a = {100.0, 102.0, 99.0, 101.0}, b = {100.0, 100.0, 100.0, 0.0};
-    const std::vector<int> n = {3, 2, 4, 0};
-    // Periods read: 3 * 0 / 2, 2 * 4 / 2, 4 * 1 / 2; the unread last period takes no part.
-    EXPECT_DOUBLE_EQ(NoiseScaleOfPair(a.data(), b.data(), n.data(), 4), (0.0 + 4.0 + 2.0) / 3.0);
-    EXPECT_EQ(NoiseScaleOfPair(a.data(), a.data(), n.data(), 4), 0.0);
-    const std::vector<int> none = {0, 0, 0, 0};
-    EXPECT_EQ(NoiseScaleOfPair(a.data(), b.data(), none.data(), 4), 0.0);
+TEST(StateSpaceSmoother, TheNoiseScaleOfTwoPassesComesFromTheirChangesFromPeriodToPeriod) {
+    // a - b: 0, 2, -1 in the periods read (the third, unread, takes no part), read by 3, 2 and 4.
+    const std::vector<double> a = {100.0, 102.0, 55.0, 99.0}, b = {100.0, 100.0, 0.0, 100.0};
+    const std::vector<int> n = {3, 2, 0, 4};
+    const double first = 4.0 / (2.0 * (1.0 / 3 + 1.0 / 2)), second = 9.0 / (2.0 * (1.0 / 2 + 1.0 / 4));
+    EXPECT_DOUBLE_EQ(NoiseScaleOfPair(a.data(), b.data(), n.data(), 4), (first + second) / 2.0);
+    // Passes that differ by a constant, or by a steady drift, have no noise between them.
+    const std::vector<double> shifted = {103.0, 105.0, 58.0, 102.0};
+    EXPECT_EQ(NoiseScaleOfPair(a.data(), shifted.data(), n.data(), 4), 0.0);
+    const std::vector<int> one = {0, 0, 0, 5};
+    EXPECT_EQ(NoiseScaleOfPair(a.data(), b.data(), one.data(), 4), 0.0);
+    // White noise of variance h / n in each pass: the scale comes out near h.
+    std::mt19937 gen(5u);
+    const int np = 4000;
+    std::vector<double> x(np), y(np);
+    std::vector<int> counts(np);
+    for (int t = 0; t < np; ++t) {
+        counts[static_cast<std::size_t>(t)] = 1 + static_cast<int>(gen() % 4);
+        const double sd = std::sqrt(2.5 / counts[static_cast<std::size_t>(t)]);
+        const double level = 0.01 * t;
+        x[static_cast<std::size_t>(t)] = level + sd * Normal(gen);
+        y[static_cast<std::size_t>(t)] = level + 0.002 * t + sd * Normal(gen);
+    }
+    EXPECT_NEAR(NoiseScaleOfPair(x.data(), y.data(), counts.data(), np), 2.5, 0.15);
 }
 
 TEST(StateSpaceSmoother, AKnownNoiseScaleFixesTheRatioThatTheLikelihoodAloneCannotTell) {

@@ -41,7 +41,7 @@ analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL
 \item{cases}{the data frame's column of the numbers of cases.}
 \item{columns}{for a file, the answers to its column prompts by field (VARIABLE, DATE, VALUE, N), as \code{N = 4}.}
 \item{output}{\code{"dir/root"} writes \code{dir/root.log} and \code{dir/root.Prn}; by default nothing is written.}
-\item{band}{replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).}
+\item{band}{replicates of the band, the 5th to 95th percentile of their estimates per period, moved so that their median is the estimate (0: no band).}
 \item{seed}{the band's random seed, a whole number from 0 to 2^64 - 1 (in R, seeds above 2^53 as text).}
 \item{threads}{threads for the band (0: all cores); the band is the same for any number.}
 \item{band_construction}{the band's construction: \code{"centred"} (the default: items drawn again, each reading moved by its poll's sampling error, the smoothing drawn on or off, the band centred on the estimate) or \code{"resampled"} (the earlier band: items drawn again alone), for comparisons.}

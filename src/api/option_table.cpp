@@ -155,7 +155,8 @@ const std::vector<OptionRow>& Rows() {
         {.Name = "band", .Flag = "--band", .Type = T::Whole, .FrontEnds = kEveryFrontEnd, .Default = "0",
          .BatchDefault = nullptr, .Least = 0, .Most = kLargestCount, .What = "The number of band replicates",
          .LeastMeans = "no band", .Help = "a band per period from B replicates that resample the items (0: none)",
-         .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).",
+         .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period, moved so that "
+                "their median is the estimate (0: no band).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandReplicates = static_cast<int>(v.Whole); }},
         {.Name = "seed", .Flag = "--seed", .Type = T::Seed, .FrontEnds = kEveryFrontEnd, .Default = "1",
          .BatchDefault = nullptr, .Help = "the band's random seed (default 1)",

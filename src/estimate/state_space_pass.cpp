@@ -14,7 +14,7 @@ namespace {
 
 // One note per dimension, pass and finding (`what`): the iterations repeat the same finding, and
 // the note names the first.
-void NoteOnce(RunState& st, const std::string& kind, const std::string& what) {
+void NoteOnce(RunState& st, NoteKind kind, const std::string& what) {
     for (const Note& n : st.Notes)
         if (n.Kind == kind && n.Text.compare(0, what.size(), what) == 0) return;
     st.AddNote({kind, what + " (first in " + extraction::IterationText(st) + ").", {}});
@@ -65,7 +65,7 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
     if (read < 3 || !spread) {
         rate = 1.0f;
         outcome = {"none", 1.0f, 0.0};
-        NoteOnce(st, "state-space-unchanged",
+        NoteOnce(st, NoteKind::StateSpaceUnchanged,
                  PassText(st) + (read < 3 ? " has fewer than 3 periods read" : " has the same value in every period read") +
                      ": the state-space smoother left it as it is");
         return;
@@ -94,7 +94,7 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
     }
     SmoothLatent(st, rate);
     outcome = {"exponential", rate, 0.0};
-    NoteOnce(st, "state-space-exponential",
+    NoteOnce(st, NoteKind::StateSpaceExponential,
              PassText(st) + " could not be fitted by the state-space smoother and kept the exponential smoothing");
 }
 

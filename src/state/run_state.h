@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/note.h"
 #include "platform/period_scheme.h"
+#include "results/run_records.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
 #include "state/table.h"
@@ -143,8 +144,12 @@ struct SeriesData {
     Vec1<float> SeriesMean;
     Vec1<float> SeriesSD;
     std::int32_t RecordsInRange = 0;
-    // Each cell's summed cases, (series, period), kept only for a band (RunState::KeepPrepared).
+    // Each cell's summed cases, (series, period), kept only for a band (RunState::KeepCellCases)
+    // until the prepared series are taken.
     Mat1<float> CellCases;
+    // The standard deviation over periods of the case-weighted mean of all readings in each
+    // period, every item in its own units; 0 with fewer than two periods read.
+    double PooledMeansSD = 0.0;
 };
 
 // A series-by-period matrix by its readings alone (the cells that are not 0), series by series in
@@ -189,38 +194,6 @@ struct ReadingIndex {
     std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
     std::vector<int> StateSpaceCounts;   // series read per period, for the state-space smoother
     bool Built = false;
-};
-
-// The figures of one iteration line, as the log prints them.
-struct IterationRecord {
-    int Dimension = 0;
-    int Iteration = 0;
-    float Convergence = 0.0f;
-    float Criterion = 0.0f;
-    int Items = 0;
-    float Reliability = 0.0f;
-    float AlphaF = 0.0f, AlphaB = 0.0f;
-};
-
-// What the state-space smoother did to one pass's column: the model fitted ("local level" or
-// "AR(1)"), or "exponential" when the column could not be fitted and kept the exponential
-// smoothing, or "none" when it was left as it is (fewer than 3 periods read, or no spread).
-struct PassSmoothing {
-    std::string Model;
-    float Phi = 1.0f;    // the AR(1) coefficient; 1 for the local level
-    double Ratio = 0.0;  // signal-to-noise ratio
-};
-
-// The closing figures of one dimension (the dimension information lines of the log).
-struct DimensionRecord {
-    int Dimension = 0;
-    bool Converged = false;      // the loadings settled before the iteration cap
-    bool HasFigures = false;     // the information lines were written
-    float EigenEstimate = 0.0f, EigenPossible = 0.0f, PctVariance = 0.0f;
-    int Iterations = 0;
-    // The last iteration's state-space smoothing of the forward and backward pass (empty models
-    // without the state-space smoother).
-    PassSmoothing Forward, Backward;
 };
 
 // Estimation state (extraction, smoothing, second dimension, driver).
@@ -337,11 +310,8 @@ struct RunState {
     ReportState Report;
     // Non-fatal findings, in the order they were found.
     std::vector<Note> Notes;
-
-    // Set before the run to keep the prepared series for a band (PrepareSeries fills Prepared);
-    // plain runs keep no copy.
-    bool KeepPrepared = false;
-    std::shared_ptr<const PreparedSeries> Prepared;
+    // Set by StartAnalysis for a band: the aggregation keeps each cell's cases (SeriesData::CellCases).
+    bool KeepCellCases = false;
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;

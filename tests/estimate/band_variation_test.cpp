@@ -77,9 +77,9 @@ TEST(BandVariation, TheKeptCasesFollowTheReadingsAndThePollErrorMovesTheReplicat
     testing::TempDir dir;
     RunState st;
     const testing::SyntheticSurvey survey = testing::MakeSyntheticSurvey({16, 18, 3, 7, 10, 0.2, 1000, 4, 4});
-    testing::AnalyzeSurvey(st, survey, dir, false);
-    ASSERT_TRUE(st.Prepared);
-    const PreparedSeries& p = *st.Prepared;
+    const std::shared_ptr<const PreparedSeries> prepared = testing::AnalyzeSurvey(st, survey, dir, false);
+    ASSERT_TRUE(prepared);
+    const PreparedSeries& p = *prepared;
     ASSERT_EQ(p.CellCases.Size(), p.Cells.Value.Size());
     // Every synthetic poll has 1000 cases; a cell of one poll has 1000, of several a multiple.
     for (int q = 1; q <= p.CellCases.Size(); ++q) {

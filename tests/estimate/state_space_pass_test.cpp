@@ -34,7 +34,7 @@ std::vector<float> Column(const RunState& st) {
     return v;
 }
 
-int NotesOfKind(const RunState& st, const std::string& kind) {
+int NotesOfKind(const RunState& st, NoteKind kind) {
     int k = 0;
     for (const Note& n : st.Notes) k += n.Kind == kind ? 1 : 0;
     return k;
@@ -61,13 +61,13 @@ TEST(StateSpacePass, ColumnsThatCannotBeFittedAreLeftAsTheyAreWithOneNote) {
         EXPECT_EQ(Column(st), c.column);
         EXPECT_EQ(rate, 1.0f);
         EXPECT_EQ(st.Est.SmoothingF.Model, "none");
-        ASSERT_EQ(NotesOfKind(st, "state-space-unchanged"), 1);
+        ASSERT_EQ(NotesOfKind(st, NoteKind::StateSpaceUnchanged), 1);
         EXPECT_NE(st.Notes.back().Text.find(c.says), std::string::npos) << st.Notes.back().Text;
         EXPECT_NE(st.Notes.back().Text.find("The forward pass of dimension 1"), std::string::npos);
         // The next iteration finds the same: no second note.
         st.Est.Iteration = 2;
         SmoothStateSpacePass(st, rate);
-        EXPECT_EQ(NotesOfKind(st, "state-space-unchanged"), 1);
+        EXPECT_EQ(NotesOfKind(st, NoteKind::StateSpaceUnchanged), 1);
     }
 }
 

@@ -23,6 +23,8 @@ enum class NoteKind {
     BandFailures,
     UnknownQueryColumn,
     MetricSpread,
+    DimensionWithoutSpread,
+    CsvCutShort,
     StateSpaceFit,
     StateSpaceUnchanged,
     StateSpaceExponential,

@@ -79,12 +79,12 @@ TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
 
     // Tab follows the layout: down the first column, then the second, then the buttons.
     QStringList order;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Key(QApplication::focusWidget(), Qt::Key_Tab);
         order << FocusName();
     }
     EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1", "chkEccentric",
-                                  "chkSmoothing", "cmdOptionsOK", "cmdCancel"}));
+                                  "chkSmoothing", "chkStateSpace", "cmdOptionsOK", "cmdCancel"}));
     Key(form, Qt::Key_2, Qt::AltModifier);  // &2 dimensions
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindIn<QRadioButton>(form, "Option2")->isChecked(); }));
     Key(FindIn<QWidget>(form, "txtEndYear"), Qt::Key_Return);  // Enter in a box: the default button, OK

@@ -13,8 +13,7 @@
 #include "ui/manual.h"
 #include "ui/results_chart_view.h"
 #include "ui/results_window.h"
-#include "ui/session.h"
-#include "ui/window_support.h"
+#include "ui/session_support.h"
 
 namespace serix::testing {
 namespace {
@@ -61,10 +60,8 @@ protected:
 
 TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
     TempDir dir;
-    modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-    modals.answers.push_back("poll");
-    Session session(modals, [this](int code) { quits.push_back(code); });
-    ASSERT_TRUE(session.Start());
+    const std::unique_ptr<Session> started = StartPollSession(modals, dir, quits);
+    Session& session = *started;
     Form1* form = session.Form();
     // The window takes the keyboard by itself, on the aggregation chosen.
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -145,10 +142,8 @@ TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
 
 TEST_F(KeyboardTest, EveryInputAndBothChartsHaveNamesAndTheDimensionsAGroup) {
     TempDir dir;
-    modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-    modals.answers.push_back("poll");
-    Session session(modals, [this](int code) { quits.push_back(code); });
-    ASSERT_TRUE(session.Start());
+    const std::unique_ptr<Session> started = StartPollSession(modals, dir, quits);
+    Session& session = *started;
     Form1* form = session.Form();
     FindIn<QAbstractButton>(form, "optDaily")->click();  // every field of the panel shown
     FindIn<QAbstractButton>(form, "cmdAggOK")->click();
@@ -191,14 +186,18 @@ TEST(Manual, TheInstalledManualFirstThenTheBuildsReadme) {
     std::filesystem::create_directories(bin);
     const QString programDir = QString::fromStdString(bin.string());
     const bool systemManual = std::filesystem::exists("/usr/share/doc/serix/README.html");
-    if (!systemManual) EXPECT_FALSE(FindManual(programDir, "s").has_value());
+    if (!systemManual) {
+        EXPECT_FALSE(FindManual(programDir, "s").has_value());
+    }
     EXPECT_TRUE(NoManualText(programDir).contains("share/doc/serix/README.html"));
     // A build's program sits two folders below the top of its tree (build/TYPE/serix).
     std::filesystem::create_directories(dir.Path() / "tree" / "build" / "rel");
     dir.Write("tree/README.md", "# Serix\n");
     const auto build = FindManual(QString::fromStdString((dir.Path() / "tree" / "build" / "rel").string()), "s");
     ASSERT_TRUE(build.has_value());
-    if (!systemManual) EXPECT_EQ(build->toLocalFile().toStdString(), dir.File("tree/README.md"));
+    if (!systemManual) {
+        EXPECT_EQ(build->toLocalFile().toStdString(), dir.File("tree/README.md"));
+    }
     std::filesystem::create_directories(dir.Path() / "prefix" / "share" / "doc" / "serix");
     dir.Write("prefix/share/doc/serix/README.html", "<html></html>");
     const auto installed = FindManual(programDir, "the-results-window");

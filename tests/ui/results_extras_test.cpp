@@ -13,24 +13,20 @@
 #include "ui/items_table.h"
 #include "ui/results_chart_view.h"
 #include "ui/results_window.h"
-#include "ui/session.h"
-#include "ui/window_support.h"
+#include "ui/session_support.h"
 
 namespace serix::testing {
 namespace {
 
 class ResultsExtrasTest : public ::testing::Test {
 protected:
-    ResultsWindow* Run(const TempDir& dir, const char* aggregation = "optQuarterly") {
-        modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-        modals.answers.push_back("poll");
-        session = std::make_unique<Session>(modals, [](int) {});
-        EXPECT_TRUE(session->Start());
-        for (const char* name : {aggregation, "cmdAggOK", "cmdOptionsOK"})
-            FindIn<QAbstractButton>(session->Form(), name)->click();
+    ResultsWindow* Run(const TempDir& dir) {
+        session = StartPollSession(modals, dir, quits);
+        ClickThrough(*session, {"optQuarterly", "cmdAggOK", "cmdOptionsOK"});
         return session->Results();
     }
     ScriptedModals modals;
+    std::vector<int> quits;
     std::unique_ptr<Session> session;
 };
 
@@ -132,28 +128,23 @@ TEST(FileDialog, OpensWhereTheLastFileWasWithItsTypeAndAFileArgumentWins) {
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->fileType, 2);
 
+    // The folder and type a dialog opens on, cancelled.
+    const auto opensOn = [&](QtModalDialogs& dialogs) {
+        std::pair<std::string, std::string> shown;
+        WhenModalShown<QFileDialog>([&](QFileDialog* d) {
+            shown = {folder(d), d->selectedNameFilter().toStdString()};
+            d->reject();
+        });
+        EXPECT_FALSE(dialogs.OpenFile(nullptr, types, nullptr).has_value());
+        return shown;
+    };
     // The next start: the folder and the type of that file.
-    std::string shownFolder, shownType;
     QtModalDialogs next;
-    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
-        shownFolder = folder(d);
-        shownType = d->selectedNameFilter().toStdString();
-        d->reject();
-    });
-    EXPECT_FALSE(next.OpenFile(nullptr, types, nullptr).has_value());
-    EXPECT_EQ(shownFolder, (dir.Path() / "data").string());
-    EXPECT_EQ(shownType, "Ascii File *.txt (*.TXT *.txt)");
-
+    EXPECT_EQ(opensOn(next), std::make_pair((dir.Path() / "data").string(), std::string("Ascii File *.txt (*.TXT *.txt)")));
     // A file named on the command line: its folder and the type its name implies.
     QtModalDialogs withFile(named);
-    WhenModalShown<QFileDialog>([&](QFileDialog* d) {
-        shownFolder = folder(d);
-        shownType = d->selectedNameFilter().toStdString();
-        d->reject();
-    });
-    EXPECT_FALSE(withFile.OpenFile(nullptr, types, nullptr).has_value());
-    EXPECT_EQ(shownFolder, (dir.Path() / "other").string());
-    EXPECT_EQ(shownType, "Stata Dta File *.dta (*.dta *.DTA)");
+    EXPECT_EQ(opensOn(withFile),
+              std::make_pair((dir.Path() / "other").string(), std::string("Stata Dta File *.dta (*.dta *.DTA)")));
 }
 
 }  // namespace

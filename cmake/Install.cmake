@@ -1,5 +1,9 @@
 # cmake --install: the two programs, the core library with its headers and CMake package files for
-# programs that link it, and the desktop files made in packaging/.
+# programs that link it, the Python module, the documentation and the desktop files made in
+# packaging/. Each file belongs to the component of the Debian package that ships it: serix (the
+# programs and what a desktop user reads), dev (libserix-dev) and python (python3-serix). A rule
+# that names no component lands in serix (CMAKE_INSTALL_DEFAULT_COMPONENT_NAME, set in
+# CMakeLists.txt).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -10,17 +14,17 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # cmake --install --strip (and so CPack) strips symbols only; Debian also drops the compiler
 # idents (.comment) and notes that the start files bring in, and strips archives of their
 # debugging sections while keeping their symbols.
-function(serix_strip_installed file)
+function(serix_strip_installed component file)
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
   execute_process(COMMAND \"${CMAKE_STRIP}\" ${ARGN} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\"
                   COMMAND_ERROR_IS_FATAL ANY)
-endif()")
+endif()" COMPONENT ${component})
 endfunction()
 
 # Installs a program in bin/; every executable that users run goes through here.
 function(serix_install_program target)
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  serix_strip_installed(${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT serix)
+  serix_strip_installed(serix ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>
                         --remove-section=.comment --remove-section=.note)
 endfunction()
 
@@ -62,17 +66,19 @@ foreach(source ${SERIX_CORE_SOURCES})
   list(APPEND serix_header_dirs ${dir})
 endforeach()
 list(REMOVE_DUPLICATES serix_header_dirs)
+# The JSON writer's document type is the one header that needs nlohmann-json; only the core's own
+# sources include it, so it is not installed.
 foreach(dir ${serix_header_dirs})
-  install(DIRECTORY src/${dir}/ DESTINATION ${SERIX_INCLUDE_DESTINATION}/${dir}
-          FILES_MATCHING PATTERN "*.h")
+  install(DIRECTORY src/${dir}/ DESTINATION ${SERIX_INCLUDE_DESTINATION}/${dir} COMPONENT dev
+          FILES_MATCHING PATTERN "*.h" PATTERN "json_document.h" EXCLUDE)
 endforeach()
 
 set(SERIX_CMAKE_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/serix)
 install(TARGETS serix_core EXPORT serixTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-serix_strip_installed(${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:serix_core>
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+serix_strip_installed(dev ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:serix_core>
                       --strip-debug --remove-section=.comment --enable-deterministic-archives)
-install(EXPORT serixTargets NAMESPACE serix:: DESTINATION ${SERIX_CMAKE_DESTINATION})
+install(EXPORT serixTargets NAMESPACE serix:: DESTINATION ${SERIX_CMAKE_DESTINATION} COMPONENT dev)
 # A static core passes on every library it links, so each package whose target it names (NAME::...)
 # is found again by the config file; plain library paths need nothing.
 set(SERIX_FIND_DEPENDENCIES "")
@@ -93,7 +99,18 @@ configure_package_config_file(cmake/serixConfig.cmake.in ${CMAKE_CURRENT_BINARY_
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/serixConfigVersion.cmake
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/serixConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/serixConfigVersion.cmake
-        DESTINATION ${SERIX_CMAKE_DESTINATION})
+        DESTINATION ${SERIX_CMAKE_DESTINATION} COMPONENT dev)
+
+# The Python module in Debian's folder of modules for every Python 3 (the native part is built for
+# the one interpreter found, which the package depends on).
+if(TARGET serix_python)
+  set(SERIX_PYTHON_DESTINATION lib/python3/dist-packages/serix)
+  install(TARGETS serix_python LIBRARY DESTINATION ${SERIX_PYTHON_DESTINATION} COMPONENT python)
+  serix_strip_installed(python ${SERIX_PYTHON_DESTINATION}/$<TARGET_FILE_NAME:serix_python>
+                        --remove-section=.comment --remove-section=.note)
+  install(DIRECTORY python/serix/ DESTINATION ${SERIX_PYTHON_DESTINATION} COMPONENT python
+          FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
+endif()
 
 # The fuzzing build makes no installable programs; every other build makes the manual pages and icons.
 if(SERIX_BUILD_FUZZ)

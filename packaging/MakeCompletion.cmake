@@ -1,9 +1,14 @@
 # cmake -DHELP=FILE -DTEMPLATE=FILE -DOUTPUT=FILE -P MakeCompletion.cmake
+cmake_minimum_required(VERSION 3.25)
 # Fills the bash completion template from serix-batch --help (saved to HELP): every long flag, the
 # flags that take a value, and the choices of those that list them (CLI11 writes "TEXT:{a,b,c}").
+# The value of a flag in path_options is a file name, completed as one; --help shows every value
+# as TEXT, so they are named here, and each must still be a flag of --help.
+set(path_options --root --plot)
 file(STRINGS ${HELP} lines)
 set(flags "")
 set(value_options "")
+set(found_path_options "")
 set(choice_cases "")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^  (-[A-Za-z],)?(--[A-Za-z0-9][A-Za-z0-9-]*)( ([A-Z]+)(:\\{([^}]*)\\})?)?( |$)")
@@ -17,6 +22,8 @@ foreach(line IN LISTS lines)
     string(REPLACE "," " " words "${choices}")
     string(APPEND choice_cases
            "        ${flag})\n            COMPREPLY=($(compgen -W '${words}' -- \"$cur\"))\n            return ;;\n")
+  elseif(flag IN_LIST path_options)
+    list(APPEND found_path_options ${flag})
   elseif(NOT type STREQUAL "")
     list(APPEND value_options ${flag})
   endif()
@@ -24,6 +31,12 @@ endforeach()
 if(NOT flags)
   message(FATAL_ERROR "no flags found in ${HELP}")
 endif()
+foreach(flag IN LISTS path_options)
+  if(NOT flag IN_LIST found_path_options)
+    message(FATAL_ERROR "${flag} (a file-name flag of the completion) is not a flag of ${HELP} that takes a value")
+  endif()
+endforeach()
+list(JOIN path_options "|" SERIX_BATCH_PATH_OPTIONS)
 list(JOIN flags " " SERIX_BATCH_FLAGS)
 if(value_options)
   list(JOIN value_options "|" SERIX_BATCH_VALUE_OPTIONS)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# R CMD check on the R package's source tarball (built by build-r-package.sh, the core bundled). A
-# check WARNING or ERROR fails; NOTEs are printed and allowed (the installed size of the compiled
-# core is one).
+# R CMD check --as-cran on the R package's source tarball (built by build-r-package.sh, the core
+# bundled). A check WARNING or ERROR fails; NOTEs are printed and allowed (the installed size of
+# the compiled core is one). --no-manual: the PDF manual needs TeX, which the build machines do not
+# have. The incoming checks that ask CRAN's servers are left out (_R_CHECK_CRAN_INCOMING_REMOTE_):
+# the build machines reach no web site.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -10,7 +12,8 @@ jobs=${SERIX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cd "$work"
 bash "$repo/scripts/build-r-package.sh"
-MAKEFLAGS="-j$jobs" _R_CHECK_FORCE_SUGGESTS_=false R CMD check --no-manual serix_*.tar.gz
+MAKEFLAGS="-j$jobs" _R_CHECK_FORCE_SUGGESTS_=false _R_CHECK_CRAN_INCOMING_REMOTE_=false \
+  R CMD check --as-cran --no-manual serix_*.tar.gz
 log=serix.Rcheck/00check.log
 if grep -E '\.\.\. *(WARNING|ERROR)$' "$log"; then
   echo "check-r: R CMD check found the problems above" >&2

@@ -9,9 +9,10 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev fontconfig fonts-dejavu-core
   clang libclang-rt-14-dev
   pkg-config liborcus-dev libixion-dev libreadstat-dev
-  help2man librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian shared-mime-info
+  help2man librsvg2-bin pandoc dpkg-dev file desktop-file-utils appstream lintian shared-mime-info xdg-utils
   python3-dev pybind11-dev python3-pandas python3-pytest python3-distributed
   r-base-core r-base-dev r-cran-rcpp r-cran-testthat
+  devscripts  # checkbashisms, which R CMD check --as-cran runs on the R package's configure script
 )
 
 missing=()

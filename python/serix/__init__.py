@@ -10,6 +10,8 @@
 The estimation runs in the same native library as the serix window and serix-batch, and returns
 the numbers that its report (.log) and series file (.Prn) hold.
 """
+__version__ = "0.1.0"
+
 from ._analyze import analyze
 from ._error import Error
 from ._result import Note, Result

@@ -40,6 +40,27 @@ def test_a_file_gives_the_bytes_and_numbers_of_serix_batch(example, tmp_path, fl
     check_log(result.log, result)
 
 
+NET_SCORES = pd.DataFrame({
+    "Item": list("AAAABBBBCCCCC"),
+    "Date": ["2016-01-15", "2016-02-15", "2016-03-15", "2016-04-15"] * 2 +
+            ["2016-01-15", "2016-02-15", "2016-03-10", "2016-03-20", "2016-04-15"],
+    "Value": [3, 0, -2, 4, 5, 2, 0, -3, 1, -1, 2, -2, -4],
+    "N": [500] * 4 + [800] * 4 + [600] * 5,
+})
+
+
+def test_keep_zeros_counts_ties_as_serix_batch_does(tmp_path):
+    path = tmp_path / "net.txt"
+    NET_SCORES.to_csv(path, index=False)
+    run_batch("--aggregation", "monthly", "--keep-zeros", path)
+    kept = serix.analyze(NET_SCORES, keep_zeros=True)
+    assert kept.prn.encode() == (tmp_path / "net.Prn").read_bytes()
+    assert kept.series["items"].tolist() == [3, 3, 3, 3]  # C's March, +2 and -2, is a reading of 0
+    dropped = serix.analyze(NET_SCORES)
+    assert dropped.series["items"].tolist() == [3, 2, 1, 3]
+    assert "keep_zeros" in [n for n in dropped.notes if n.kind == "zero-readings"][0].text
+
+
 def test_a_data_frame_gives_the_numbers_of_the_file(example):
     frame = pd.read_csv(example)
     result = serix.analyze(frame, aggregation="monthly", dimensions=2)

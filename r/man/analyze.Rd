@@ -10,9 +10,9 @@ share, as the Serix window and \code{serix-batch} do, and returns the numbers of
 }
 \usage{
 analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL, years = NULL,
-        begin = NULL, end = NULL, smoothing = TRUE, eccentric = FALSE, query = NULL, name = NULL,
-        date = NULL, value = NULL, cases = NULL, columns = NULL, output = NULL, band = 0, seed = 1,
-        threads = 0)
+        begin = NULL, end = NULL, smoothing = TRUE, eccentric = FALSE, keep_zeros = FALSE,
+        query = NULL, name = NULL, date = NULL, value = NULL, cases = NULL, columns = NULL,
+        output = NULL, band = 0, seed = 1, threads = 0)
 }
 \arguments{
 \item{data}{a file (Stata \code{.dta}, worksheet \code{.wk1}, ASCII text, CSV, Excel \code{.xlsx},
@@ -32,6 +32,7 @@ analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL
 \item{end}{the end of the range, in the same forms as \code{begin}.}
 \item{smoothing}{exponential smoothing of the estimated passes.}
 \item{eccentric}{count October to December with the following year.}
+\item{keep_zeros}{count readings of exactly 0, and periods whose case-weighted mean is exactly 0, as readings (ties of net scores and leads) instead of as no reading.}
 \item{query}{a case selection such as \code{"topic=1 and subtopic<3"} over the numeric columns (of a data frame: any but the date column).}
 \item{name}{the data frame's column of the item names.}
 \item{date}{the data frame's column of the dates.}

@@ -37,6 +37,7 @@ struct AnalysisOptions {
     int Dimensions = 1;
     bool Smoothing = true;
     bool Eccentric = false;
+    bool KeepZeros = false;  // readings of exactly 0 count as readings
     std::optional<std::string> Query;  // the case selection condition
     // A comparison of Query that cannot be read ends the run with its message (raised as Failure)
     // instead of showing it and going on with every record, as the window does.
@@ -103,6 +104,7 @@ struct AnalysisResult {
     int NumDimensions = 1;
     bool Smoothing = true;
     bool Eccentric = false;
+    bool KeepZeros = false;
     std::string Query;        // the log's query line, empty without a selection
     std::int32_t RecordsInRange = 0;
 

@@ -142,6 +142,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Settings.NumDimensions = o.Dimensions;
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;
+    st.Settings.KeepZeros = o.KeepZeros;
     st.KeepPrepared = o.BandReplicates > 0;
     try {
         StartAnalysis(st);

@@ -16,6 +16,7 @@ AnalysisResult CollectResult(const RunState& st) {
     r.NumDimensions = s.NumDimensions;
     r.Smoothing = s.SmoothingFlag == "Y";
     r.Eccentric = s.EccentricCalendar;
+    r.KeepZeros = s.KeepZeros;
     if (st.Query.QueryDone) r.Query = st.Query.QueryReport;
     r.RecordsInRange = st.Series.RecordsInRange;
 

@@ -106,6 +106,12 @@ const std::vector<OptionRow>& Rows() {
          .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\"",
          .Doc = "count October to December with the following year.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Eccentric = v.Flag; }},
+        {.Name = "keep_zeros", .Flag = "--keep-zeros", .Type = T::Flag, .FrontEnds = kEveryFrontEnd,
+         .Default = "false", .BatchDefault = nullptr,
+         .Help = "count readings of exactly 0 (ties of net scores and leads) as readings, not as no reading",
+         .Doc = "count readings of exactly 0, and periods whose case-weighted mean is exactly 0, as readings "
+                "(ties of net scores and leads) instead of as no reading.",
+         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.KeepZeros = v.Flag; }},
         {.Name = "query", .Flag = "--query", .Type = T::Text, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr, .Help = "case selection (every kind but ascii)",
          .Doc = "a case selection such as `\"topic=1 and subtopic<3\"` over the numeric columns (of a data frame: "

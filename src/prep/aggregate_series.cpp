@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/finite_check.h"
+#include "prep/matrix_readings.h"
 #include "prep/obs_key.h"
 #include "prep/period_of.h"
 #include "prep/prep_notes.h"
@@ -46,7 +47,9 @@ void AggregateSeries(RunState& st) {
     int runPeriod = 0;
     std::int64_t previous = 0;
     std::int32_t withoutPeriod = 0;
+    const bool keepZeros = st.Settings.KeepZeros;
     std::vector<int> zeroCells(static_cast<std::size_t>(series.NumSeries) + 1, 0);
+    std::vector<bool> negative(static_cast<std::size_t>(series.NumSeries) + 1, false);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -59,8 +62,14 @@ void AggregateSeries(RunState& st) {
             RaiseNotFinite("the average of " + SeriesText(series.SeriesNames(runSeries)) + " in " +
                                PeriodText(st.Settings, runPeriod),
                            cell, "the aggregation of its readings (cases times values add up to " + FloatText(w) + ")");
-        series.SeriesMatrix(runSeries, runPeriod) = cell;
-        if (cell == 0.0f) ++zeroCells[static_cast<std::size_t>(runSeries)];
+        const std::size_t s = static_cast<std::size_t>(runSeries);
+        if (cell < 0.0f) negative[s] = true;
+        if (cell == 0.0f && keepZeros) {
+            series.SeriesMatrix(runSeries, runPeriod) = kKeptZeroCell;
+        } else {
+            series.SeriesMatrix(runSeries, runPeriod) = cell;
+            if (cell == 0.0f) ++zeroCells[s];
+        }
         runSeries = 0;
     };
 
@@ -88,7 +97,7 @@ void AggregateSeries(RunState& st) {
     }
     closeRun();
     NoteRecordsWithoutPeriod(st, withoutPeriod);
-    NoteZeroReadings(st, zeroCells);
+    NoteZeroReadings(st, zeroCells, negative);
 
     // Taken from the list of names rather than moved within ObsName: a series without a record in
     // range would let that move overwrite names of records not yet read.

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "prep/matrix_readings.h"
 #include "prep/prep_notes.h"
 #include "prep/prepare_series.h"
 
@@ -23,7 +24,7 @@ void DropFlatSeries(RunState& st) {
     for (int s = 1; s <= old; ++s) {
         int cells = 0;
         for (int t = 1; t <= numPeriods; ++t)
-            if (series.SeriesMatrix(s, t) != 0.0f) cells = cells + 1;
+            if (IsReading(series.SeriesMatrix(s, t), st.Settings.KeepZeros)) cells = cells + 1;
         dropped[static_cast<std::size_t>(s)] = series.SeriesSD(s) < 0.001f || cells < 2;
         if (dropped[static_cast<std::size_t>(s)]) {
             droppedCount = droppedCount + 1;

@@ -48,11 +48,13 @@ void NoteRecordsWithoutPeriod(RunState& st, std::int32_t count) {
                 {}});
 }
 
-void NoteZeroReadings(RunState& st, const std::vector<int>& zeroCells) {
+void NoteZeroReadings(RunState& st, const std::vector<int>& zeroCells, const std::vector<bool>& negative) {
     std::vector<std::string> named, items;
     long long total = 0;
+    bool withNegatives = false;
     for (std::size_t s = 1; s < zeroCells.size(); ++s) {
         if (zeroCells[s] == 0) continue;
+        withNegatives = withNegatives || negative[s];
         const std::string& name = st.Series.SeriesNames(static_cast<int>(s));
         items.push_back(name);
         named.push_back(name + " in " + CountText(zeroCells[s], "period"));
@@ -61,7 +63,11 @@ void NoteZeroReadings(RunState& st, const std::vector<int>& zeroCells) {
     if (items.empty()) return;
     st.AddNote({"zero-readings",
                 "Readings of exactly 0 are taken as no reading: " + CountText(total, "period") + " of " +
-                    CountText(static_cast<long long>(items.size()), "series", "series") + " (" + ListText(named) + ").",
+                    CountText(static_cast<long long>(items.size()), "series", "series") + " (" + ListText(named) + ")." +
+                    // Zeros beside negative readings are most likely ties (net scores, leads), not gaps.
+                    (withNegatives ? " These series hold negative readings too, so the zeros may be ties: the option to "
+                               "keep zeros (--keep-zeros, keep_zeros) counts them as readings."
+                             : ""),
                 items});
 }
 

@@ -22,7 +22,7 @@ void NoteRecordsOutsideRange(RunState& st, std::int32_t outside, std::int32_t re
 void NoteRecordsWithoutPeriod(RunState& st, std::int32_t count);
 
 // Per series, the periods whose readings averaged exactly 0 and so count as no reading.
-void NoteZeroReadings(RunState& st, const std::vector<int>& zeroCells);
+void NoteZeroReadings(RunState& st, const std::vector<int>& zeroCells, const std::vector<bool>& negative);
 
 // The series DropFlatSeries dropped, by reason: readings in fewer than two periods, or flat.
 void NoteDroppedSeries(RunState& st, const std::vector<DroppedSeries>& dropped);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/finite_check.h"
+#include "prep/matrix_readings.h"
 #include "prep/prep_text.h"
 
 namespace serix {
@@ -11,12 +12,13 @@ namespace serix {
 void StandardizeSeries(RunState& st) {
     SeriesData& series = st.Series;
     const int numPeriods = st.Settings.NumPeriods;
+    const bool keepZeros = st.Settings.KeepZeros;
     for (int s = 1; s <= series.NumSeries; ++s) {
         float* cell = series.SeriesMatrix.Row(s);
         int m = 0;
         float sum = 0.0f;
         for (int t = 1; t <= numPeriods; ++t) {
-            if (cell[t] == 0.0f) continue;
+            if (!IsReading(cell[t], keepZeros)) continue;
             m = m + 1;
             sum = sum + cell[t];
         }
@@ -33,7 +35,7 @@ void StandardizeSeries(RunState& st) {
         // Squares in double, the running total stored as a float after each addition.
         float var = 0.0f;
         for (int t = 1; t <= numPeriods; ++t) {
-            if (cell[t] == 0.0f) continue;
+            if (!IsReading(cell[t], keepZeros)) continue;
             const float dev = cell[t] - mean;
             var = static_cast<float>(static_cast<double>(var) + static_cast<double>(dev) * static_cast<double>(dev));
         }
@@ -49,9 +51,10 @@ void StandardizeSeries(RunState& st) {
 
         for (int t = 1; t <= numPeriods; ++t) {
             // A cell is a reading when it is not 0, whatever its sign: negative readings (leads,
-            // net scores) are rescaled like positive ones. Series without spread stay as they are.
-            if (cell[t] == 0.0f) continue;
-            const float test = sd * std::fabs(cell[t]);
+            // net scores) are rescaled like positive ones, and so is a kept zero. Series without
+            // spread stay as they are.
+            if (!IsReading(cell[t], keepZeros)) continue;
+            const float test = cell[t] == 0.0f ? sd : sd * std::fabs(cell[t]);
             if (!(test > 0.0f)) continue;
             float x = cell[t] - mean;
             x = x * 10.0f;

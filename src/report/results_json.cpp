@@ -19,6 +19,7 @@ JsonDocument Settings(const AnalysisResult& r) {
     s["dimensions"] = r.NumDimensions;
     s["smoothing"] = r.Smoothing;
     s["eccentric_calendar"] = r.Eccentric;
+    if (r.KeepZeros) s["keep_zeros"] = true;  // only when on: the files of every earlier run stay as they were
     s["query"] = r.Query.empty() ? JsonDocument() : JsonDocument(r.Query);
     s["records_in_range"] = r.RecordsInRange;
     return s;

@@ -71,6 +71,9 @@ struct RunSettings {
     int CurrentDimension = 1;
     std::string SmoothingFlag = "Y";
     bool EccentricCalendar = false;
+    // A reading of exactly 0, and a period whose case-weighted mean is exactly 0, count as
+    // readings (ties of net scores and leads) instead of as no reading.
+    bool KeepZeros = false;
 };
 
 // The options panel's text boxes as the user left them. Run setup re-reads the period and day

@@ -95,6 +95,10 @@ void Form1::CreateControls() {
     Option1->setChecked(true);
     chkEccentric = Place<QCheckBox>(this, "chkEccentric", "Eccentric Ca&lendar", 3480, 2040, 1695, 400);
     chkEccentric->setToolTip("Modifies 4th quarter dates to move them to following year, Q1");
+    // An addition, under the Ending Year box where no control of the design sits.
+    chkKeepZeros = Place<QCheckBox>(this, "chkKeepZeros", "&Zero Is a Reading", 120, 2640, 2535, 400);
+    chkKeepZeros->setToolTip("Counts readings of exactly 0 (ties of net scores and leads) as readings, not as "
+                             "missing");
     cmdAggOK = Place<QPushButton>(this, "cmdAggOK", "&Select", 7560, 3360, 2295, 495);
     optDaily = Place<QRadioButton>(this, "optDaily", "&Daily", 7920, 120, 1500, 495);
     optMonthly = Place<QRadioButton>(this, "optMonthly", "&Monthly", 7920, 720, 1500, 495);
@@ -154,8 +158,8 @@ void Form1::DescribeControls() {
     // buttons.
     QWidget* const order[] = {optDaily,     optMonthly,     optQuarterly, optAnnual,    optMultiYear, cmdAggOK,
                               txtBeginYear, txtBeginPeriod, txtBeginDay,  txtEndYear,   txtEndPeriod, txtEndDay,
-                              Option1,      Option2,        chkEccentric, chkSmoothing, cmdOptionsOK, cmdQuery,
-                              cmdCancel};
+                              chkKeepZeros, Option1,        Option2,      chkEccentric, chkSmoothing, cmdOptionsOK,
+                              cmdQuery,     cmdCancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -169,7 +173,7 @@ void Form1::HidePanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, lblBeginDay, lblBeginPeriod, Label3, lblEndPeriod,
                                                       lblEndDay, txtBeginYear, txtEndYear, txtBeginPeriod,
                                                       txtEndPeriod, txtBeginDay, txtEndDay, Label6, Option1, Option2,
-                                                      chkEccentric, chkSmoothing, cmdOptionsOK})
+                                                      chkEccentric, chkSmoothing, chkKeepZeros, cmdOptionsOK})
         w->hide();
 }
 

@@ -39,6 +39,7 @@ struct RunChoices {
     int dimensions = 1;
     bool smoothing = true;
     bool eccentric = false;
+    bool keepZeros = false;
 };
 
 class Form1 : public QWidget, private ChartCanvas {
@@ -149,6 +150,7 @@ private:
     ChartWidget* chart_ = nullptr;
     QPushButton *cmdQuery = nullptr, *cmdOptionsOK = nullptr, *cmdAggOK = nullptr, *cmdCancel = nullptr;
     QCheckBox *chkSmoothing = nullptr, *chkEccentric = nullptr;
+    QCheckBox* chkKeepZeros = nullptr;  // an addition to the design's panel
     QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
               *txtBeginDay = nullptr, *txtEndDay = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;

@@ -77,6 +77,7 @@ void Form1::ConnectEvents() {
         if (on) st_->Settings.NumDimensions = 2;
     });
     connect(chkEccentric, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.EccentricCalendar = on; });
+    connect(chkKeepZeros, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.KeepZeros = on; });
     connect(chkSmoothing, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.SmoothingFlag = on ? "Y" : "N"; });
     connect(cmdAggOK, &QPushButton::clicked, this, &Form1::cmdAggOK_Click);
     connect(cmdOptionsOK, &QPushButton::clicked, this, &Form1::cmdOptionsOK_Click);
@@ -237,7 +238,7 @@ void Form1::cmdAggOK_Click() {
                        static_cast<QWidget*>(lblBeginDay), static_cast<QWidget*>(lblEndDay)})
         w->setVisible(daily);
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, txtBeginYear, txtEndYear, Label6, Option1,
-                                                      Option2, chkEccentric, chkSmoothing, cmdOptionsOK})
+                                                      Option2, chkEccentric, chkSmoothing, chkKeepZeros, cmdOptionsOK})
         w->show();
     Option1->setChecked(true);
     ShowPanelTexts();
@@ -267,6 +268,7 @@ void Form1::FillInChoices() {
     (again_.dimensions == 2 ? Option2 : Option1)->setChecked(true);
     chkSmoothing->setChecked(again_.smoothing);
     chkEccentric->setChecked(again_.eccentric);
+    chkKeepZeros->setChecked(again_.keepZeros);
 }
 
 void Form1::cmdOptionsOK_Click() {
@@ -274,6 +276,7 @@ void Form1::cmdOptionsOK_Click() {
     choices_.dimensions = st_->Settings.NumDimensions;
     choices_.smoothing = chkSmoothing->isChecked();
     choices_.eccentric = chkEccentric->isChecked();
+    choices_.keepZeros = chkKeepZeros->isChecked();
     HidePanel();
     cmdQuery->hide();
     if (!RunStep([&] { StartAnalysis(*st_); })) return;

@@ -364,3 +364,47 @@ TEST_F(WindowTest, FailuresAreShownAndEndTheProgram) {
 
 }  // namespace
 }  // namespace serix::testing
+
+namespace serix::testing {
+namespace {
+
+// "Zero Is a Reading": off at first, in a place of its own (no control of the panel moves or is
+// covered), and a run with it ticked writes serix-batch --keep-zeros's bytes.
+TEST_F(WindowTest, ZeroIsAReadingRunsAsKeepZeros) {
+    TempDir dir;
+    const std::string input = dir.Write("net.txt",
+                                        "Item,Date,Value,N\n"
+                                        "A,2016-01-15,3,500\nA,2016-02-15,0,500\nA,2016-03-15,-2,500\n"
+                                        "A,2016-04-15,4,500\nB,2016-01-15,5,800\nB,2016-02-15,2,800\n"
+                                        "B,2016-03-15,0,800\nB,2016-04-15,-3,800\nC,2016-01-15,1,600\n"
+                                        "C,2016-02-15,-1,600\nC,2016-03-10,2,600\nC,2016-03-20,-2,600\n"
+                                        "C,2016-04-15,-4,600\n");
+    ASSERT_TRUE(Load(input));
+    EXPECT_FALSE(Shown("chkKeepZeros"));
+    Click("optMonthly");
+    Click("cmdAggOK");
+    ASSERT_TRUE(Shown("chkKeepZeros"));
+    auto* box = Get<QAbstractButton>("chkKeepZeros");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->geometry().topLeft(), QPoint(120 / 15, 2640 / 15));  // under the Ending Year box
+    for (QWidget* other : form->findChildren<QWidget*>()) {
+        if (other == box || !other->isVisible() || other->objectName().isEmpty() || other->objectName() == "chart" ||
+            other->parentWidget() != form.get())
+            continue;
+        EXPECT_FALSE(other->geometry().intersects(box->geometry())) << other->objectName().toStdString();
+    }
+    Click("chkKeepZeros");
+    EXPECT_TRUE(form->State().Settings.KeepZeros);
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
+    const std::string windowPrn = ReadFile(dir.File("poll.Prn"));
+    const CommandResult batch =
+        RunBatchExe({"--aggregation", "monthly", "--keep-zeros", "--root", "batch", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("batch.Prn")));
+    EXPECT_NE(windowPrn.find("\t3\t9\r\n"), std::string::npos) << windowPrn;  // three items in every month
+}
+
+}  // namespace
+}  // namespace serix::testing

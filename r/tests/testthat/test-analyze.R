@@ -150,6 +150,21 @@ test_that("numeric item codes are named by the shortest text that reads back, as
   expect_true(all(c("0.3333333333333333", "0.3333333333333334", "0.6666666666666666") %in% names))
 })
 
+test_that("keep_zeros counts ties, and the note on zeros names it beside negative readings", {
+  frame <- data.frame(
+    Item = rep(c("A", "B", "C"), c(4, 4, 5)),
+    Date = c(rep(c("2016-01-15", "2016-02-15", "2016-03-15", "2016-04-15"), 2),
+             "2016-01-15", "2016-02-15", "2016-03-10", "2016-03-20", "2016-04-15"),
+    Value = c(3, 0, -2, 4, 5, 2, 0, -3, 1, -1, 2, -2, -4),
+    N = rep(c(500, 800, 600), c(4, 4, 5)))
+  kept <- analyze(frame, keep_zeros = TRUE)
+  expect_equal(kept$series$items, c(3, 3, 3, 3))
+  dropped <- analyze(frame)
+  expect_equal(dropped$series$items, c(3, 2, 1, 3))
+  expect_match(dropped$notes$text[dropped$notes$kind == "zero-readings"], "keep_zeros", fixed = TRUE)
+  expect_false(identical(kept$prn, dropped$prn))
+})
+
 test_that("missing values leave their record out and missing counts count as 1000", {
   frame <- read.csv(example_path())
   gaps <- frame

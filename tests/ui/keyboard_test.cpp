@@ -76,12 +76,12 @@ TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
 
     // Tab follows the layout: down the first column, then the second, then the buttons.
     QStringList order;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         Key(QApplication::focusWidget(), Qt::Key_Tab);
         order << FocusName();
     }
-    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "Option1", "chkEccentric",
-                                  "chkSmoothing", "cmdOptionsOK", "cmdCancel"}));
+    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1",
+                                  "chkEccentric", "chkSmoothing", "cmdOptionsOK", "cmdCancel"}));
     Key(form, Qt::Key_2, Qt::AltModifier);  // &2 dimensions
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindIn<QRadioButton>(form, "Option2")->isChecked(); }));
     Key(FindIn<QWidget>(form, "txtEndYear"), Qt::Key_Return);  // Enter in a box: the default button, OK
@@ -151,7 +151,8 @@ TEST_F(KeyboardTest, EveryInputAndBothChartsHaveNamesAndTheDimensionsAGroup) {
         {"txtBeginYear", "Beginning Year"}, {"txtBeginPeriod", "Month"}, {"txtBeginDay", "Day"},
         {"txtEndYear", "Ending Year"},      {"txtEndPeriod", "Month"},   {"txtEndDay", "Day"},
         {"Option1", "1"},                   {"Option2", "2"},            {"chkEccentric", "Eccentric Calendar"},
-        {"chkSmoothing", "Smoothing on Raw Data Series"},                {"cmdOptionsOK", "OK"},
+        {"chkSmoothing", "Smoothing on Raw Data Series"},                {"chkKeepZeros", "Zero Is a Reading"},
+        {"cmdOptionsOK", "OK"},
         {"cmdCancel", "Cancel"},
     };
     for (const auto& [control, name] : names) {
@@ -197,6 +198,14 @@ TEST(Manual, TheInstalledManualFirstThenTheBuildsReadme) {
     ASSERT_TRUE(build.has_value());
     if (!systemManual) {
         EXPECT_EQ(build->toLocalFile().toStdString(), dir.File("tree/README.md"));
+    }
+    // The HTML a build makes beside the program comes before the tree's README.
+    std::filesystem::create_directories(dir.Path() / "tree" / "build" / "rel" / "packaging");
+    dir.Write("tree/build/rel/packaging/README.html", "<html></html>");
+    const auto html = FindManual(QString::fromStdString((dir.Path() / "tree" / "build" / "rel").string()), "s");
+    ASSERT_TRUE(html.has_value());
+    if (!systemManual) {
+        EXPECT_EQ(html->toLocalFile().toStdString(), dir.File("tree/build/rel/packaging/README.html"));
     }
     std::filesystem::create_directories(dir.Path() / "prefix" / "share" / "doc" / "serix");
     dir.Write("prefix/share/doc/serix/README.html", "<html></html>");

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <filesystem>
 
@@ -53,6 +54,36 @@ TEST_F(ResultsExtrasTest, AFolderThatCannotBeOpenedIsNamedInAMessage) {
     TempDir dir;
     FindIn<QAbstractButton>(Run(dir), "cmdOpenFolder")->click();
     EXPECT_TRUE(modals.messages.empty());
+}
+
+// The desktop's opener fails where no file manager is installed: its exit status is seen, and
+// the window told, instead of the failure going to standard error alone.
+TEST(OpenFolder, TheOpenersFailureIsReported) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "bin");
+    struct Case {
+        const char* name;
+        const char* script;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"no file manager", "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", true},
+        {"opened", "#!/bin/sh\nexit 0\n", false},
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString((dir.Path() / "bin").string()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string opener = dir.Write("bin/xdg-open", c.script);
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        QtModalDialogs dialogs;
+        bool failed = false;
+        ASSERT_TRUE(dialogs.OpenFolder(dir.Path().string(), [&] { failed = true; }));
+        // Until the opener has ended and its process is gone.
+        EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<QProcess*>("desktopOpener").isEmpty(); }));
+        EXPECT_EQ(failed, c.failed);
+    }
+    qputenv("PATH", path);
 }
 
 TEST(MessageBox, ItsTextCanBeSelectedToCopy) {

@@ -110,6 +110,12 @@ if(TARGET serix_python)
                         --remove-section=.comment --remove-section=.note)
   install(DIRECTORY python/serix/ DESTINATION ${SERIX_PYTHON_DESTINATION} COMPONENT python
           FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
+  # The distribution's metadata beside it, as Debian's Python packages have it, so that
+  # importlib.metadata (and pip list) name its version and license.
+  set(serix_dist_info ${CMAKE_CURRENT_BINARY_DIR}/python/serix-${PROJECT_VERSION}.dist-info)
+  configure_file(packaging/python-METADATA.in ${serix_dist_info}/METADATA @ONLY)
+  file(WRITE ${serix_dist_info}/top_level.txt "serix\n")
+  install(DIRECTORY ${serix_dist_info} DESTINATION lib/python3/dist-packages COMPONENT python)
 endif()
 
 # The fuzzing build makes no installable programs; every other build makes the manual pages and icons.

@@ -9,7 +9,8 @@
 # source release, every file below the top folder). Sources are C++ (.cpp .h .hpp .cc), Python,
 # R, CMake (CMakeLists.txt, .cmake, .cmake.in), shell (.sh, and any file whose first line runs sh
 # or bash), the bash completion template and R's Makevars.in. Data, fixtures, fuzzing corpora,
-# documentation and files that tools generate (RcppExports) are not sources.
+# documentation and files that tools generate (RcppExports, and any file whose first lines say
+# "do not edit", such as r/R/arguments.R) are not sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,6 +42,10 @@ comment_of() {
 }
 
 # Without pipes: grep -q closing a pipe early would make a file that has the line look as if it had not.
+# A file that a tool writes says so in its first lines ("... do not edit"): the tool would write it
+# again without the line, so it is left to the tool.
+generated() { local top; top=$(head -n 5 "$1"); [[ ${top,,} == *"do not edit"* ]]; }
+
 has_line() { [[ $(head -n 5 "$1") == *"SPDX-License-Identifier:"* ]]; }
 
 # The line goes first, after a #! line and a Python encoding line that must stay on top.
@@ -69,6 +74,7 @@ for file in "${files[@]}"; do
   comment=$(comment_of "$file")
   [ -n "$comment" ] || continue
   has_line "$file" && continue
+  generated "$file" && continue
   if $check; then
     echo "no SPDX-License-Identifier line: $file"
     missing=$((missing + 1))

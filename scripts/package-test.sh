@@ -335,13 +335,16 @@ EOF
 [ -z "$(complete_words serix-batch --years a)" ] || completion_ok=false
 $completion_ok && pass "bash completion" || fail "bash completion"
 
-# The Python module as installed: serix.analyze writes the same files as serix-batch.
+# The Python module as installed: its version and license in its metadata, and serix.analyze
+# writes the same files as serix-batch.
 python_env=(env -u PYTHONPATH)
 [ "$mode" = install ] || python_env=(env PYTHONPATH="$unpacked/usr/lib/python3/dist-packages")
 mkdir -p "$scratch/python"
 if (cd "$scratch" && "${python_env[@]}" /usr/bin/python3 -c '
-import sys, serix
+import importlib.metadata, sys, serix
 assert serix.__version__ == sys.argv[3], serix.__version__
+meta = importlib.metadata.metadata("serix")
+assert (meta["Version"], meta["License"]) == (sys.argv[3], "GPL-3.0-or-later"), (meta["Version"], meta["License"])
 print(serix.__file__)
 serix.analyze(sys.argv[1], aggregation="monthly", dimensions=2, output=sys.argv[2])' \
   "$work/approval.txt" "$scratch/python/approval" "${version#serix-batch }" >"$scratch/python.txt" 2>&1) &&

@@ -5,6 +5,7 @@ with serix-batch and the R package; every value is checked there.
 """
 import inspect
 import os
+import textwrap
 
 import pandas as pd
 
@@ -35,7 +36,8 @@ def _signature():
 
 def _docstring():
     lines = ["Estimates the latent series of the records in `data`; returns a Result.", "", "    " + _DATA_DOC]
-    lines += [f"    {name}: {doc}" for name, _, _, doc in _core.option_rows()]
+    lines += [textwrap.fill(f"{name}: {doc}", 100, initial_indent="    ", subsequent_indent="        ")
+              for name, _, _, doc in _core.option_rows()]
     lines += ["", "    Raises serix.Error with Serix's message when the run ends in a failure."]
     return "\n".join(lines)
 

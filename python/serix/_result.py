@@ -101,6 +101,7 @@ class Result:
     prn: str = field(repr=False)
     files: Optional[Tuple[str, str]] = None
     band: Optional[dict] = None
+    summary: str = field(default="", repr=False)
 
     @classmethod
     def from_native(cls, native):
@@ -125,17 +126,11 @@ class Result:
             prn=native["prn"],
             files=(native["log_path"], native["prn_path"]) if native["log_path"] else None,
             band=band,
+            summary=native["summary"],
         )
 
     def __repr__(self):
-        periods = self.series[self.series["dimension"] == 1]
-        span = f"{periods['label'].iloc[0]} to {periods['label'].iloc[-1]}" if len(periods) else "none"
-        dims = len(self.dimensions)
-        lines = [
-            f"serix result: {self.aggregation}, {len(periods)} periods ({span}), {dims} "
-            f"dimension{'s' if dims != 1 else ''}, {len(self.items)} items, {self.records_in_range} records",
-            f"weighted average metric: mean {self.metric_mean:.2f}, sd {self.metric_sd:.2f}",
-        ]
+        lines = self.summary.split("\n")
         lines += [textwrap.fill(n.text, width=100, initial_indent="note: ", subsequent_indent="      ")
                   for n in self.notes]
         lines += ["series:", self.series.head().to_string(index=False)]

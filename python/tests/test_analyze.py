@@ -40,6 +40,16 @@ def test_a_file_gives_the_bytes_and_numbers_of_serix_batch(example, tmp_path, fl
     check_log(result.log, result)
 
 
+def test_repr_opens_with_the_summary_the_results_window_shows(example):
+    result = serix.analyze(example, aggregation="monthly", dimensions=2)
+    lines = repr(result).split("\n")
+    assert lines[:2] == [
+        "serix result: monthly, 468 periods (1971.01 to 2009.12), 2 dimensions, 36 items, 2145 records",
+        f"weighted average metric: mean {result.metric_mean:.2f}, sd {result.metric_sd:.2f}",
+    ]
+    assert lines[2].startswith("note: ")
+
+
 NET_SCORES = pd.DataFrame({
     "Item": list("AAAABBBBCCCCC"),
     "Date": ["2016-01-15", "2016-02-15", "2016-03-15", "2016-04-15"] * 2 +
@@ -280,6 +290,11 @@ def test_arguments_of_the_wrong_type_raise_type_error(example):
         serix.analyze(example, aggregation=None)
     with pytest.raises(TypeError, match="query takes a text, not int"):
         serix.analyze(example, query=1)
+    with pytest.raises(TypeError, match="band takes a whole number, not bool"):
+        serix.analyze(example, band=True)
+    # numpy's integers are whole numbers, as numbers.Integral has them.
+    assert serix.analyze(example, aggregation="annual", dimensions=np.int64(1), years=None).prn == \
+        serix.analyze(example, aggregation="annual").prn
 
 
 def test_an_error_survives_pickling_as_a_worker_sends_it():

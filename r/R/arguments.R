@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Made by serix-option-docs from the option table (src/api/option_table.cpp); do not edit.
 # The arguments and defaults are the native library's; run_analysis() (R/analyze.R) converts.
 analyze <- function(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL, years = NULL,

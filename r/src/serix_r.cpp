@@ -11,6 +11,7 @@
 #include "api/option_table.h"
 #include "platform/number_text.h"
 #include "platform/failure.h"
+#include "results/result_summary.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ Rcpp::List ResultList(const AnalysisResult& r) {
 
     Rcpp::CharacterVector kinds, texts, noteItems;
     for (const serix::Note& n : r.Notes) {
-        kinds.push_back(n.Kind);
+        kinds.push_back(serix::NoteKindKey(n.Kind));
         texts.push_back(n.Text);
         std::string joined;
         for (const std::string& i : n.Items) joined += (joined.empty() ? "" : ", ") + i;
@@ -216,7 +217,7 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         Rcpp::Named("aggregation") = std::string(r.Scheme.name), Rcpp::Named("years_per_period") = r.YearsPerPeriod,
         Rcpp::Named("query") = r.Query, Rcpp::Named("records_in_range") = r.RecordsInRange,
         Rcpp::Named("log") = r.LogText, Rcpp::Named("prn") = r.PrnText, Rcpp::Named("log_path") = r.LogPath,
-        Rcpp::Named("prn_path") = r.PrnPath);
+        Rcpp::Named("prn_path") = r.PrnPath, Rcpp::Named("summary") = serix::ResultSummaryText(r));
     if (r.Band)
         out["band"] = Rcpp::NumericVector::create(Rcpp::Named("replicates") = r.Band->Replicates,
                                                   Rcpp::Named("failed") = r.Band->Failed,

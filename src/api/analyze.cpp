@@ -5,9 +5,8 @@
 
 #include "api/analysis.h"
 #include "api/check_options.h"
-#include "estimate/band.h"
+#include "api/result_band.h"
 #include "input/input_path.h"
-#include "platform/number_text.h"
 #include "platform/failure.h"
 #include "platform/random.h"
 #include "setup/startup.h"
@@ -92,19 +91,6 @@ std::string DirectoryPrefix(const std::string& dir) {
     return dir + "/";
 }
 
-// The band over the finished run, with progress as status lines and the run's cancel request.
-BandResult RunBand(const RunState& st, const AnalysisOptions& o) {
-    BandOptions b;
-    b.Replicates = o.BandReplicates;
-    b.Seed = o.BandSeed;
-    b.Threads = o.Threads;
-    b.Progress = [&o](int done, int total) {
-        if (o.OnStatus) o.OnStatus("Band: " + IntText(done) + " of " + IntText(total) + " replicates");
-        return !(o.CancelRequested && o.CancelRequested());
-    };
-    return ComputeBand(st, b);
-}
-
 }  // namespace
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
@@ -143,9 +129,9 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;
     st.Settings.KeepZeros = o.KeepZeros;
-    st.KeepPrepared = o.BandReplicates > 0;
+    std::shared_ptr<const PreparedSeries> prepared;
     try {
-        StartAnalysis(st);
+        prepared = StartAnalysis(st, o.BandReplicates > 0 ? KeepForBand::Yes : KeepForBand::No);
     } catch (Cancelled& c) {
         const ReportState& r = st.Report;
         if (r.WriteFiles && r.Log.IsOpen()) c.IncompleteFiles.push_back(r.LogPath);
@@ -153,19 +139,26 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
         throw;
     }
 
-    std::optional<BandResult> band;
-    if (o.BandReplicates > 0 && ui.Finished()) {
-        band = RunBand(st, o);
-        if (band->Cancelled) {
+    AnalysisResult result = CollectResult(st);
+    if (prepared && ui.Finished()) {
+        BandRequest request;
+        request.Replicates = o.BandReplicates;
+        request.Seed = o.BandSeed;
+        request.Threads = o.Threads;
+        request.Progress = [&o](int, int, const std::string& status) {
+            if (o.OnStatus) o.OnStatus(status);
+            return !(o.CancelRequested && o.CancelRequested());
+        };
+        const std::optional<std::vector<Note>> notes = AddBand(result, *prepared, request);
+        if (!notes) {
             // The report was finished before the band began: its files are whole.
             Cancelled c;
             if (st.Report.WriteFiles) c.WholeFiles = {st.Report.LogPath, st.Report.PrnPath};
             throw c;
         }
-        for (const Note& note : band->Notes) st.AddNote(note);
+        if (o.OnNote)
+            for (const Note& note : *notes) o.OnNote(note);
     }
-    AnalysisResult result = CollectResult(st);
-    if (band) AttachBand(result, *band);
     result.Finished = ui.Finished();
     return result;
 }

@@ -49,7 +49,8 @@ void ApplyOutput(AnalysisOptions& o, const OptionValue& v) {
 void ApplyColumns(AnalysisOptions& o, const OptionValue& v) {
     for (const std::string& answer : v.Parts) {
         const std::size_t eq = answer.find('=');
-        o.Columns.emplace_back(UpperCase(answer.substr(0, eq)), eq == std::string::npos ? std::string() : answer.substr(eq + 1));
+        o.Columns.emplace_back(UpperCase(answer.substr(0, eq)),
+                               eq == std::string::npos ? std::string() : answer.substr(eq + 1));
     }
 }
 
@@ -58,10 +59,9 @@ const std::vector<OptionRow>& Rows() {
     static const std::vector<OptionRow> rows = {
         {.Name = "kind", .Flag = "--kind", .Type = T::Choice, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr,
-         .Help = "file type: stata|worksheet|ascii|csv|xlsx|ods|sav|zsav|por|sas7bdat (default: by the file "
-                 "name's ending; .csv and unknown endings ascii)",
-         .Doc = "how a file is read: `\"stata\"`, `\"worksheet\"`, `\"ascii\"`, `\"csv\"`, `\"xlsx\"`, `\"ods\"`, "
-                "`\"sav\"`, `\"zsav\"`, `\"por\"` or `\"sas7bdat\"`; by default by the file name's ending.",
+         .Help = "file type: " + Joined(KindChoices(), false) +
+                 " (default: by the file name's ending; .csv and unknown endings ascii)",
+         .Doc = "how a file is read: " + Joined(KindChoices(), true) + "; by default by the file name's ending.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.FileKind = ParseFileKind(v.Text); },
          .Choices = KindChoices},
         {.Name = "sheet", .Flag = "--sheet", .Type = T::Text, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
@@ -143,7 +143,7 @@ const std::vector<OptionRow>& Rows() {
          .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandReplicates = static_cast<int>(v.Whole); }},
         {.Name = "seed", .Flag = "--seed", .Type = T::Seed, .FrontEnds = kEveryFrontEnd, .Default = "1",
-         .BatchDefault = nullptr, .Help = "the band's random seed (default 1)",
+         .BatchDefault = nullptr, .What = "The band's seed", .Help = "the band's random seed (default 1)",
          .Doc = "the band's random seed, a whole number from 0 to 2^64 - 1 (in R, seeds above 2^53 as text).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandSeed = v.Seed; }},
         {.Name = "threads", .Flag = "--threads", .Type = T::Whole, .FrontEnds = kEveryFrontEnd, .Default = "0",
@@ -247,7 +247,7 @@ ReadOption ReadOptionText(const OptionRow& row, const std::vector<std::string>& 
         case OptionType::Seed: {
             const std::optional<std::uint64_t> seed = SeedOf(text);
             if (!seed) {
-                read.Problem = "The band's seed is a whole number from 0 to 2^64 - 1, not " + text + ".";
+                read.Problem = std::string(row.What) + " is a whole number from 0 to 2^64 - 1, not " + text + ".";
                 return read;
             }
             v.Seed = *seed;

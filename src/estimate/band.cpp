@@ -62,13 +62,14 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
     std::string first;
     for (std::size_t k = 0; k < out.ok.size() && first.empty(); ++k)
         if (!out.ok[k]) first = out.failure[k];
-    if (replicates == 1) return {"band-failures", "The one band replicate failed (" + first + "); no band was formed.", {}};
+    if (replicates == 1)
+        return {NoteKind::BandFailures, "The one band replicate failed (" + first + "); no band was formed.", {}};
     if (failed == replicates)
-        return {"band-failures",
+        return {NoteKind::BandFailures,
                 "All " + IntText(replicates) + " band replicates failed (the first: " + first + "); no band was formed.",
                 {}};
     const std::string leftOut = failed == 1 ? "was left out (" : "were left out (the first: ";
-    return {"band-failures",
+    return {NoteKind::BandFailures,
             IntText(failed) + " of " + IntText(replicates) + " band replicates failed and " + leftOut + first +
                 "); the band rests on the other " + IntText(replicates - failed) + ".",
             {}};
@@ -76,12 +77,7 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
 
 }  // namespace
 
-BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
-    if (!finished.Prepared)
-        RaiseCheck(kProgramName, "The band needs the prepared series of the run, which were not kept: set "
-                                 "KeepPrepared before the run.");
-    const PreparedSeries& prepared = *finished.Prepared;
-    const Mat1<float>& full = finished.Est.FinalSeries;
+BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
     BandResult result;
     result.Replicates = std::max(0, options.Replicates);
     result.Seed = options.Seed;

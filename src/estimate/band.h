@@ -46,12 +46,9 @@ struct BandResult {
     std::vector<Mat1<float>> Aligned;
 };
 
-// Before the estimation, PrepareSeries keeps the prepared series (the matrix, names, means and
-// deviations, and the settings the estimation starts from) in st.Prepared when st.KeepPrepared is
-// set, so that a band can be computed after the run without reading the file again.
-//
-// The band of a finished run whose prepared series were kept (st.KeepPrepared set before the run);
-// raises Failure when they were not.
-BandResult ComputeBand(const RunState& finished, const BandOptions& options);
+// The band of a finished run: replicates over its prepared series (KeepPreparedSeries, taken
+// before the estimation), each put on the metric of `full`, the run's final series (dimension,
+// period).
+BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options);
 
 }  // namespace serix

@@ -4,11 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "estimate/extract_dimension.h"
+#include "estimate/prepared_series.h"
 #include "estimate/run_estimation.h"
-#include "platform/count_limits.h"
-#include "platform/failure.h"
-#include "platform/memory_limit.h"
 #include "platform/random.h"
 
 namespace serix {
@@ -42,62 +39,9 @@ std::vector<int> DrawSeries(std::mt19937& gen, int numSeries) {
 
 Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen,
                          const std::atomic<bool>* stop) {
-    const int ns = static_cast<int>(drawn.size());
     RunState st;
+    RestorePreparedSeries(p, drawn, st);
     st.Stop = stop;
-    st.Settings = p.Settings;
-    st.Est = p.Start;
-    SeriesData& series = st.Series;
-    series.NumSeries = ns;
-    series.RecordsInRange = p.Series.RecordsInRange;
-    series.SeriesMean.Redim(ns);
-    series.SeriesSD.Redim(ns);
-    series.SeriesNames.Redim(ns);
-    st.Obs.ObsName.Redim(ns);
-    st.Obs.ObsCases.Redim(ns);
-    // Every series starts with weight 1, sign 1 and loading 0, as in the run.
-    EstimationState& e = st.Est;
-    e.ItemSign.Redim(ns);
-    e.ItemWeight.Redim(ns);
-    std::fill_n(e.ItemSign.Data() + 1, ns, 1);
-    std::fill_n(e.ItemWeight.Data() + 1, ns, 1.0f);
-    e.Loading.Redim(2, ns);
-    e.PrevLoading.Redim(ns);
-    // The drawn series' readings alone: the estimation runs on them without a matrix.
-    std::int64_t readings = 0;
-    for (const int from : drawn) readings += p.Cells.Start(from + 1) - p.Cells.Start(from);
-    CheckTableSize("the readings of a band replicate (" + std::to_string(readings) + ")",
-                   static_cast<std::uint64_t>(readings) + 1, sizeof(int) + sizeof(float));
-    if (readings > kMaxCount)
-        RaiseOverflow("the " + std::to_string(readings) + " readings of a band replicate are more than the " +
-                      std::to_string(kMaxCount) + " a run can take");
-    SeriesCells cells;
-    cells.Start.Redim(ns + 1);
-    cells.Period.Redim(static_cast<int>(readings));
-    cells.Value.Redim(static_cast<int>(readings));
-    int q = 0;
-    for (int s = 1; s <= ns; ++s) {
-        const int from = drawn[static_cast<std::size_t>(s - 1)];
-        cells.Start(s) = q + 1;
-        for (int r = p.Cells.Start(from); r < p.Cells.Start(from + 1); ++r) {
-            ++q;
-            cells.Period(q) = p.Cells.Period(r);
-            cells.Value(q) = p.Cells.Value(r);
-        }
-        series.SeriesMean(s) = p.Series.SeriesMean(from);
-        series.SeriesSD(s) = p.Series.SeriesSD(from);
-        series.SeriesNames(s) = p.Series.SeriesNames(from);
-        st.Obs.ObsName(s) = p.Series.SeriesNames(from);
-    }
-    cells.Start(ns + 1) = q + 1;
-    BuildReadingIndexFromCells(st, std::move(cells));
-
-    // Only the final series matter here: the report's lines are neither kept nor, for its tables,
-    // formed.
-    st.Report.WriteFiles = false;
-    st.Report.FormTables = false;
-    st.Report.Log.OpenInMemory(p.Settings.OutputRoot + ".log");
-    st.Report.Log.KeepText(false);
     ScopedGenerator own(gen);
     RunEstimation(st);
     return std::move(st.Est.FinalSeries);

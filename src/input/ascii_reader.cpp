@@ -63,7 +63,7 @@ void NoteLinesAfterEmptyLine(RunState& st, TextLines& in, int emptyLine) {
     while (in.Next(line))
         if (!line.empty()) ++notRead;
     if (notRead == 0) return;
-    st.AddNote({"ascii-empty-line", "Reading of " + st.Settings.InputPath + " stopped at its empty line " +
+    st.AddNote({NoteKind::AsciiEmptyLine, "Reading of " + st.Settings.InputPath + " stopped at its empty line " +
                                         IntText(emptyLine) + "; the " + CountText(notRead, "line") +
                                         " with text after it " + (notRead == 1 ? "was" : "were") + " not read.",
                 {}});

@@ -26,6 +26,20 @@ int PeriodOfRecord(const RunState& st, int i) {
     }
 }
 
+// The population standard deviation of sum / cases over the periods with cases.
+double SpreadOfMeans(const std::vector<double>& sum, const std::vector<double>& cases) {
+    std::vector<double> means;
+    for (std::size_t t = 1; t < sum.size(); ++t)
+        if (cases[t] > 0.0) means.push_back(sum[t] / cases[t]);
+    if (means.size() < 2) return 0.0;
+    double mean = 0.0;
+    for (const double m : means) mean += m;
+    mean /= static_cast<double>(means.size());
+    double squares = 0.0;
+    for (const double m : means) squares += (m - mean) * (m - mean);
+    return std::sqrt(squares / static_cast<double>(means.size()));
+}
+
 }  // namespace
 
 void AssignPeriodKeys(RunState& st) {
@@ -50,6 +64,9 @@ void AggregateSeries(RunState& st) {
     const bool keepZeros = st.Settings.KeepZeros;
     std::vector<int> zeroCells(static_cast<std::size_t>(series.NumSeries) + 1, 0);
     std::vector<bool> negative(static_cast<std::size_t>(series.NumSeries) + 1, false);
+    // Every reading pooled by period, for the spread of the readings themselves.
+    std::vector<double> pooledSum(static_cast<std::size_t>(numPeriods) + 1, 0.0);
+    std::vector<double> pooledCases(pooledSum.size(), 0.0);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -83,6 +100,10 @@ void AggregateSeries(RunState& st) {
         }
         const float count = static_cast<float>(obs.ObsCases(i));
         const float weighted = count * obs.ObsValue(i);
+        if ((keepZeros || obs.ObsValue(i) != 0.0f) && std::isfinite(obs.ObsValue(i))) {
+            pooledSum[static_cast<std::size_t>(period)] += static_cast<double>(count) * obs.ObsValue(i);
+            pooledCases[static_cast<std::size_t>(period)] += count;
+        }
         if (runSeries == 0 || obs.ObsKey(i) != previous) {
             closeRun();
             w = weighted;
@@ -96,6 +117,7 @@ void AggregateSeries(RunState& st) {
         previous = obs.ObsKey(i);
     }
     closeRun();
+    series.PooledMeansSD = SpreadOfMeans(pooledSum, pooledCases);
     NoteRecordsWithoutPeriod(st, withoutPeriod);
     NoteZeroReadings(st, zeroCells, negative);
 

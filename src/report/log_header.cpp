@@ -1,7 +1,7 @@
 #include "report/log_header.h"
 
 #include "platform/number_format.h"
-#include "report/output_guard.h"
+#include "platform/output_guard.h"
 
 namespace serix {
 

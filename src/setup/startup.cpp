@@ -1,5 +1,7 @@
 #include "setup/startup.h"
 
+#include "estimate/prepared_series.h"
+#include "estimate/run_estimation.h"
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
 #include "input/memory_reader.h"
@@ -53,15 +55,26 @@ void RunCaseSelection(RunState& st) {
     BeginEnd(st);
 }
 
-void StartAnalysis(RunState& st) {
+namespace {
+
+// The records the series are built from: an ASCII file is read at this point (its second pass);
+// every other kind has filled the observation table at Load.
+std::int32_t ReadRecords(RunState& st) {
+    if (st.Settings.FileKind != kFileAscii) return st.Obs.NumRecords;
+    LoadAsciiRecords(st);
+    return st.Ascii.AsciiRecordCount;
+}
+
+}  // namespace
+
+std::shared_ptr<const PreparedSeries> StartAnalysis(RunState& st, KeepForBand keep) {
     SetupRun(st);
-    // Every kind but ASCII has filled the observation table at Load.
-    if (st.Settings.FileKind == kFileAscii) {
-        ReadAsciiFile(st);
-    } else {
-        BuildSeriesList(st, st.Obs.NumRecords);
-        PrepareSeries(st, st.Obs.NumRecords);
-    }
+    const std::int32_t n = ReadRecords(st);
+    BuildSeriesList(st, n);
+    PrepareSeries(st, n);
+    std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
+    RunEstimation(st);
+    return prepared;
 }
 
 }  // namespace serix

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/note.h"
 #include "platform/period_scheme.h"
+#include "results/run_records.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
 #include "state/table.h"
@@ -140,6 +141,9 @@ struct SeriesData {
     Vec1<float> SeriesMean;
     Vec1<float> SeriesSD;
     std::int32_t RecordsInRange = 0;
+    // The standard deviation over periods of the case-weighted mean of all readings in each
+    // period, every item in its own units; 0 with fewer than two periods read.
+    double PooledMeansSD = 0.0;
 };
 
 // A series-by-period matrix by its readings alone (the cells that are not 0), series by series in
@@ -182,26 +186,6 @@ struct ReadingIndex {
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     bool Built = false;
-};
-
-// The figures of one iteration line, as the log prints them.
-struct IterationRecord {
-    int Dimension = 0;
-    int Iteration = 0;
-    float Convergence = 0.0f;
-    float Criterion = 0.0f;
-    int Items = 0;
-    float Reliability = 0.0f;
-    float AlphaF = 0.0f, AlphaB = 0.0f;
-};
-
-// The closing figures of one dimension (the dimension information lines of the log).
-struct DimensionRecord {
-    int Dimension = 0;
-    bool Converged = false;      // the loadings settled before the iteration cap
-    bool HasFigures = false;     // the information lines were written
-    float EigenEstimate = 0.0f, EigenPossible = 0.0f, PctVariance = 0.0f;
-    int Iterations = 0;
 };
 
 // Estimation state (extraction, smoothing, second dimension, driver).
@@ -312,11 +296,6 @@ struct RunState {
     ReportState Report;
     // Non-fatal findings, in the order they were found.
     std::vector<Note> Notes;
-
-    // Set before the run to keep the prepared series for a band (PrepareSeries fills Prepared);
-    // plain runs keep no copy.
-    bool KeepPrepared = false;
-    std::shared_ptr<const PreparedSeries> Prepared;
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;

@@ -59,7 +59,6 @@ Form1::Form1(ModalDialogs& modals, QuitHook quit, RunChoices again)
       again_(std::move(again)) {
     st_->UI = dialogs_.get();
     st_->Report.Log.KeepText(true);  // the results window shows the report as written
-    st_->KeepPrepared = true;         // and computes the band on request
     setObjectName("Form1");
     setWindowTitle("Serix");
     setFixedSize(TwipsToPixels(kFormWidth), TwipsToPixels(kFormHeight));

@@ -279,13 +279,15 @@ void Form1::cmdOptionsOK_Click() {
     choices_.keepZeros = chkKeepZeros->isChecked();
     HidePanel();
     cmdQuery->hide();
-    if (!RunStep([&] { StartAnalysis(*st_); })) return;
+    // The run keeps its prepared series: the results window computes the band on request.
+    std::shared_ptr<const PreparedSeries> prepared;
+    if (!RunStep([&] { prepared = StartAnalysis(*st_, KeepForBand::Yes); })) return;
     // Cancel pressed as the run finished: still a cancel.
     if (cancelRequested_) {
         EndProgram(0);
         return;
     }
-    if (finished_ && runFinished_) runFinished_(*st_);
+    if (finished_ && runFinished_) runFinished_(*st_, std::move(prepared));
 }
 
 void Form1::cmdQuery_Click() {

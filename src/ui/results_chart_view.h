@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "report/results_chart.h"
+#include "results/results_chart.h"
 
 namespace serix {
 

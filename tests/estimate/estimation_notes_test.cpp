@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "estimate/run_estimation.h"
+#include "prep/prepare_series.h"
 #include "support/prep_records.h"
 #include "support/prep_settings.h"
 #include "support/scripted_dialogs.h"
@@ -34,14 +37,15 @@ private:
 };
 
 // The whole series steps and estimation, the report formed in memory.
-void Analyse(RunState& st, const std::vector<Reading>& readings, int dimensions = 1) {
-    st.Settings = YearlySettings(1990, 1995);
+void Analyse(RunState& st, const std::vector<Reading>& readings, int dimensions = 1, int lastYear = 1995) {
+    st.Settings = YearlySettings(1990, lastYear);
     st.Settings.NumDimensions = dimensions;
     st.Settings.SmoothingFlag = "N";
     st.Report.WriteFiles = false;
     Load(st, readings);
     BuildSeriesList(st, st.Obs.NumRecords);
     PrepareSeries(st, st.Obs.NumRecords);
+    RunEstimation(st);
 }
 
 // Four items over six years; Pair is read in 1990 and 1995 only.
@@ -63,7 +67,7 @@ std::vector<Reading> Items(bool withPair) {
 std::vector<Note> NotesOf(const RunState& st, const std::string& kind) {
     std::vector<Note> found;
     for (const Note& n : st.Notes)
-        if (n.Kind == kind) found.push_back(n);
+        if (NoteKindKey(n.Kind) == kind) found.push_back(n);
     return found;
 }
 
@@ -137,6 +141,69 @@ TEST(EstimationNotes, ASeriesLeftOnTheStartingScaleIsNoted) {
     RunState iterated;
     Analyse(iterated, Items(false));
     EXPECT_TRUE(NotesOf(iterated, "starting-scale").empty());
+}
+
+// Twelve years of `items` items, each read once a year with its own case count; a reading is
+// trend[t] (scaled by `shared`) plus noise of up to +-8, the same draws for every run.
+std::vector<Reading> NoisyItems(int items, float shared) {
+    std::mt19937 gen(7);
+    std::vector<Reading> r;
+    for (int i = 0; i < items; ++i)
+        for (int t = 0; t < 12; ++t) {
+            const float noise = 16.0f * static_cast<float>((gen() >> 8) * 0x1p-24) - 8.0f;
+            r.push_back({"q" + std::to_string(i), 1990 + t, 6, 1, 50.0f + shared * static_cast<float>(t) + noise,
+                         500 + 100 * (i % 5)});
+        }
+    return r;
+}
+
+double PopulationSD(const std::vector<double>& x) {
+    double mean = 0, squares = 0;
+    for (double v : x) mean += v / static_cast<double>(x.size());
+    for (double v : x) squares += (v - mean) * (v - mean);
+    return std::sqrt(squares / static_cast<double>(x.size()));
+}
+
+// The metric gives the series each item's full spread: with many noisy items read together it
+// swings far more than the pooled readings, whose noise averages out. More than twice is noted,
+// with both figures (computed here from the readings themselves).
+TEST(EstimationNotes, ASeriesThatSwingsMoreThanTwiceThePooledReadingsIsNoted) {
+    struct Case {
+        const char* what;
+        int items;
+        float shared;
+        bool noted;
+    } cases[] = {
+        {"twenty items of noise", 20, 0.0f, true},
+        {"four items of noise", 4, 0.0f, false},
+        {"twenty items on a shared trend", 20, 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Reading> readings = NoisyItems(c.items, c.shared);
+        std::vector<double> sum(12, 0.0), cases(12, 0.0);
+        for (const Reading& r : readings) {
+            sum[static_cast<std::size_t>(r.year - 1990)] += static_cast<double>(r.cases) * r.value;
+            cases[static_cast<std::size_t>(r.year - 1990)] += r.cases;
+        }
+        std::vector<double> means;
+        for (std::size_t t = 0; t < 12; ++t) means.push_back(sum[t] / cases[t]);
+
+        RunState st;
+        Analyse(st, readings, 1, 2001);
+        std::vector<double> series;
+        for (int t = 1; t <= 12; ++t) series.push_back(st.Est.FinalSeries(1, t));
+        const double estimate = PopulationSD(series), pooled = PopulationSD(means);
+        EXPECT_EQ(estimate > 2.0 * pooled, c.noted) << c.what << ": " << estimate << " against " << pooled;
+
+        const std::vector<Note> notes = NotesOf(st, "metric-spread");
+        ASSERT_EQ(notes.size(), c.noted ? 1u : 0u) << c.what;
+        if (!c.noted) continue;
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "over the periods of %.2f, %.1f times that of the case-weighted "
+                      "means of all readings per period (%.2f)", estimate, estimate / pooled, pooled);
+        EXPECT_NE(notes[0].Text.find(figures), std::string::npos) << notes[0].Text;
+        EXPECT_NE(notes[0].Text.find("takes each item's full spread, noise included"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -303,7 +303,7 @@ TEST(AsciiReaderNotes, AnEmptyLineBeforeMoreDataIsNotedWithTheLinesNotRead) {
             continue;
         }
         ASSERT_EQ(st.Notes.size(), 1u) << c.what;
-        EXPECT_EQ(st.Notes[0].Kind, "ascii-empty-line");
+        EXPECT_EQ(st.Notes[0].Kind, NoteKind::AsciiEmptyLine);
         EXPECT_NE(st.Notes[0].Text.find(c.expected), std::string::npos) << st.Notes[0].Text;
         EXPECT_NE(st.Notes[0].Text.find(st.Settings.InputPath), std::string::npos) << st.Notes[0].Text;
         // Shown to the front end as it is recorded.

@@ -30,11 +30,10 @@ std::vector<double> MidRanks(const std::vector<double>& x) {
 
 }  // namespace
 
-void AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& dir, bool smoothing, int dimensions,
-                   bool keepPrepared) {
+std::shared_ptr<const PreparedSeries> AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& dir,
+                                                    bool smoothing, int dimensions, bool keepPrepared) {
     const std::string path = dir.Write("survey.txt", SurveyText(survey));
     st.Report.WriteFiles = false;
-    st.KeepPrepared = keepPrepared;
     LoadInput(st, path, kFileAscii);
     SelectAggregation(st, Aggregation::Annual);
     // The whole span of the truth, even where no item happens to be read at an end.
@@ -45,7 +44,7 @@ void AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& d
     // Smoothing draws from the generator's start, as in a fresh process, so that a result never
     // depends on what ran before it.
     ProcessGenerator() = std::mt19937();
-    StartAnalysis(st);
+    return StartAnalysis(st, keepPrepared ? KeepForBand::Yes : KeepForBand::No);
 }
 
 std::vector<double> Estimate(const RunState& st) {

@@ -26,6 +26,15 @@ test_that("the files are serix-batch's", {
   expect_identical(read("r.Prn"), read("approval.Prn"))
 })
 
+test_that("print opens with the summary the results window shows", {
+  result <- analyze(example_path(), aggregation = "monthly", dimensions = 2)
+  shown <- capture.output(print(result))
+  expect_identical(shown[1:2], c(
+    "serix result: monthly, 468 periods (1971.01 to 2009.12), 2 dimensions, 36 items, 2145 records",
+    sprintf("weighted average metric: mean %.2f, sd %.2f", result$metric[["mean"]], result$metric[["sd"]])
+  ))
+})
+
 test_that("a data.frame gives the numbers of the file", {
   frame <- read.csv(example_path())
   result <- analyze(frame, aggregation = "monthly")

@@ -11,9 +11,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <optional>
+#include <sstream>
 
+#include "input/input_path.h"
 #include "platform/memory_limit.h"
 #include "platform/failure.h"
 #include "platform/random.h"
@@ -41,6 +45,30 @@ const std::vector<FileType> kInputFileTypes = {
     {"SPSS Portable File *.por", "*.por"},
     {"SAS Data Set *.sas7bdat", "*.sas7bdat"},
 };
+
+// The dialog's types with "All supported files" last: every kind's patterns, each once. A file
+// chosen under it is read as the kind its name gives, as serix-batch takes it.
+const std::vector<FileType>& DialogFileTypes() {
+    static const std::vector<FileType> types = [] {
+        std::vector<FileType> all = kInputFileTypes;
+        std::vector<std::string> seen;
+        std::string patterns;
+        for (const FileType& t : kInputFileTypes) {
+            std::istringstream words(t.pattern);
+            for (std::string p; words >> p;) {
+                std::string lower = p;
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (std::find(seen.begin(), seen.end(), lower) != seen.end()) continue;
+                seen.push_back(lower);
+                patterns += (patterns.empty() ? "" : " ") + lower;
+            }
+        }
+        all.push_back({"All supported files", patterns});
+        return all;
+    }();
+    return types;
+}
+const int kAllSupportedType = static_cast<int>(kInputFileTypes.size()) + 1;
 
 const char* const kFirstStatus = "Select Aggregation";
 const char* const kBeginQuarter = "&Quarter";
@@ -170,14 +198,15 @@ bool Form1::Load() {
     SetStatusText(kFirstStatus);
 
     const FileChoice* start = again_.file ? &*again_.file : nullptr;
-    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, kInputFileTypes, start);
+    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, DialogFileTypes(), start);
     // Without an input file there is nothing to do: the program ends quietly.
     if (!file || file->path.empty()) {
         EndProgram(0);
         return false;
     }
     choices_.file = file;
-    if (!RunStep([&] { LoadInput(*st_, file->path, file->fileType); })) return false;
+    const int readAs = file->fileType == kAllSupportedType ? FileKindFromName(file->path) : file->fileType;
+    if (!RunStep([&] { LoadInput(*st_, file->path, readAs); })) return false;
 
     const int kind = st_->Settings.FileKind;
     cmdQuery->setVisible(kind != kFileAscii);

@@ -88,6 +88,34 @@ TEST_F(WindowInputTest, StataWithoutCasesColumnAsksForIt) {
     }
 }
 
+// "All supported files": every kind's patterns, and a file chosen under it read as the kind its
+// name gives (a .csv as ASCII, as serix-batch reads it).
+TEST_F(WindowInputTest, AllSupportedFilesReadsEachFileByItsName) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        int kind;
+    };
+    const Case cases[] = {
+        {WriteStata(dir, "poll.dta", TopicPoll()), kStata},
+        {dir.Write("poll.txt", PollFile()), kFileAscii},
+        {dir.Write("poll.csv", PollFile()), kFileAscii},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        modals = ScriptedModals();
+        quits.clear();
+        ASSERT_TRUE(Load(c.path, static_cast<int>(kLastFileKind) + 1, "poll"));
+        const FileType& all = modals.fileDialogs[0].back();
+        EXPECT_EQ(all.description, "All supported files");
+        for (const char* p : {"*.dta", "*.wk1", "*.txt", "*.csv", "*.xlsx", "*.ods", "*.sav", "*.zsav", "*.por",
+                              "*.sas7bdat"})
+            EXPECT_NE((" " + all.pattern + " ").find(std::string(" ") + p + " "), std::string::npos) << p;
+        EXPECT_EQ(form->State().Settings.FileKind, c.kind);
+        EXPECT_EQ(Shown("cmdQuery"), c.kind != kFileAscii);
+    }
+}
+
 // Columns A topic, B variable, C date, D value, E n; rows 1..12 dated the 15th of each month of
 // 1990, topic 1 in the first half of the year and 2 in the second.
 std::string HalfYearSheet(const TempDir& dir) {

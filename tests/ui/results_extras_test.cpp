@@ -103,13 +103,27 @@ TEST_F(ResultsExtrasTest, TheReadOutGoesWithAResizeAndRowsAreCompact) {
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(results));
     ResultsChartView& chart = results->Chart();
+    // The read-out's box is drawn on the chart: its background's pixels, one box at a time.
+    const auto boxPixels = [&chart] {
+        const QImage shown = chart.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) n += (shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFF0;
+        return n;
+    };
+    EXPECT_EQ(boxPixels(), 0);
     chart.setFocus();
     QTest::keyClick(&chart, Qt::Key_End);
     ASSERT_TRUE(chart.ReadOut().has_value());
+    const int one = boxPixels();
+    EXPECT_GT(one, 1000);
+    for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Home, Qt::Key_Right}) QTest::keyClick(&chart, k);
+    EXPECT_NEAR(boxPixels(), one, one / 5);  // moved, never doubled
     results->resize(results->width() + 120, results->height() + 80);
     QApplication::processEvents();
     EXPECT_FALSE(chart.ReadOut().has_value());
     EXPECT_TRUE(chart.ReadOutText().isEmpty());
+    EXPECT_EQ(boxPixels(), 0);
 
     const ItemsTable& items = results->Items();
     EXPECT_LE(items.verticalHeader()->defaultSectionSize(), items.fontMetrics().height() + 6);

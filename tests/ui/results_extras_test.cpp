@@ -174,18 +174,22 @@ TEST(FileDialog, OpensWhereTheLastFileWasWithItsTypeAndAFileArgumentWins) {
     EXPECT_EQ(chosen->fileType, 2);
 
     // The folder and type a dialog opens on, cancelled.
-    const auto opensOn = [&](QtModalDialogs& dialogs) {
+    const auto opensOn = [&](QtModalDialogs& dialogs, const FileChoice* startAgain = nullptr) {
         std::pair<std::string, std::string> shown;
         WhenModalShown<QFileDialog>([&](QFileDialog* d) {
             shown = {folder(d), d->selectedNameFilter().toStdString()};
             d->reject();
         });
-        EXPECT_FALSE(dialogs.OpenFile(nullptr, types, nullptr).has_value());
+        EXPECT_FALSE(dialogs.OpenFile(nullptr, types, startAgain).has_value());
         return shown;
     };
     // The next start: the folder and the type of that file.
     QtModalDialogs next;
     EXPECT_EQ(opensOn(next), std::make_pair((dir.Path() / "data").string(), std::string("Ascii File *.txt (*.TXT *.txt)")));
+    // Started again: the failed run's file and type.
+    const FileChoice failed{named, 2};
+    EXPECT_EQ(opensOn(next, &failed),
+              std::make_pair((dir.Path() / "other").string(), std::string("Ascii File *.txt (*.TXT *.txt)")));
     // A file named on the command line: its folder and the type its name implies.
     QtModalDialogs withFile(named);
     EXPECT_EQ(opensOn(withFile),

@@ -6,9 +6,12 @@
 #include "api/analysis.h"
 #include "api/check_options.h"
 #include "api/result_band.h"
+#include "api/week_entries.h"
+#include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/failure.h"
 #include "platform/random.h"
+#include "report/incomplete_files.h"
 #include "setup/startup.h"
 
 namespace serix {
@@ -95,7 +98,7 @@ std::string DirectoryPrefix(const std::string& dir) {
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
     const int kind = o.Records ? kFileRecords : o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
-    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseCheck(kProgramName, *problem);
+    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseUsage(kProgramName, *problem);
 
     // One run of the program draws from a generator seeded as a fresh process's.
     std::mt19937 generator;
@@ -123,8 +126,11 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Query.StrictQuery = o.StrictQuery;
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
-    ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
-    ApplyDateEntries(st, o.End, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
+    const PeriodScheme& scheme = st.Settings.Scheme;
+    ApplyDateEntries(st, PanelDateFields(scheme, o.Begin, true), PanelField::BeginYear, PanelField::BeginPeriod,
+                     PanelField::BeginDay);
+    ApplyDateEntries(st, PanelDateFields(scheme, o.End, false), PanelField::EndYear, PanelField::EndPeriod,
+                     PanelField::EndDay);
     st.Settings.NumDimensions = o.Dimensions;
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;
@@ -133,9 +139,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     try {
         prepared = StartAnalysis(st, o.BandReplicates > 0 ? KeepForBand::Yes : KeepForBand::No);
     } catch (Cancelled& c) {
-        const ReportState& r = st.Report;
-        if (r.WriteFiles && r.Log.IsOpen()) c.IncompleteFiles.push_back(r.LogPath);
-        if (r.WriteFiles && r.Prn.IsOpen()) c.IncompleteFiles.push_back(r.PrnPath);
+        for (std::string& file : OpenOutputFiles(st.Report)) c.IncompleteFiles.push_back(std::move(file));
         throw;
     }
 
@@ -160,6 +164,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
             for (const Note& note : *notes) o.OnNote(note);
     }
     result.Finished = ui.Finished();
+    result.Lock = std::move(st.Report.Lock);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "estimate/band_replicate.h"
 #include "estimate/band_statistics.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "platform/number_text.h"
 #include "platform/thread_pool.h"
 
@@ -87,10 +88,23 @@ BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, 
     ReplicateOutcomes out;
     out.dims = full.Rows();
     out.periods = full.Cols();
-    out.values.resize(static_cast<std::size_t>(replicates) * static_cast<std::size_t>(out.dims) *
-                      static_cast<std::size_t>(out.periods));
-    out.ok.assign(static_cast<std::size_t>(replicates), 0);
-    out.failure.assign(static_cast<std::size_t>(replicates), std::string());
+    // Every replicate's series, its outcome and its place in the percentiles' sort (and its copy
+    // when the replicates are kept): checked before any of it is made.
+    const std::uint64_t cells = static_cast<std::uint64_t>(out.dims) * static_cast<std::uint64_t>(out.periods);
+    const std::uint64_t perReplicate = cells * sizeof(float) * (options.KeepReplicates ? 2 : 1) + sizeof(unsigned char) +
+                                       sizeof(std::string) + sizeof(int) + sizeof(double);
+    const std::string table = "the band's table of " + IntText(replicates) + " replicates x " + IntText(out.dims) +
+                              (out.dims == 1 ? " dimension x " : " dimensions x ") + IntText(out.periods) + " periods";
+    CheckTableSize(table, static_cast<std::uint64_t>(replicates), perReplicate);
+    std::vector<int> good;
+    std::vector<double> at;
+    WithMemory(table, static_cast<std::uint64_t>(replicates) * perReplicate, [&] {
+        out.values.resize(static_cast<std::size_t>(replicates) * static_cast<std::size_t>(cells));
+        out.ok.assign(static_cast<std::size_t>(replicates), 0);
+        out.failure.assign(static_cast<std::size_t>(replicates), std::string());
+        good.reserve(static_cast<std::size_t>(replicates));
+        at.reserve(static_cast<std::size_t>(replicates));
+    });
 
     const int threads = options.Threads > 0 ? options.Threads : AllCores();
     ThreadPool pool(std::min(threads, replicates));
@@ -102,7 +116,6 @@ BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, 
         return result;
     }
 
-    std::vector<int> good;
     for (int k = 0; k < replicates; ++k)
         if (out.ok[static_cast<std::size_t>(k)]) good.push_back(k);
     result.Failed = replicates - static_cast<int>(good.size());
@@ -112,7 +125,7 @@ BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, 
 
     result.Lower.Redim(out.dims, out.periods);
     result.Upper.Redim(out.dims, out.periods);
-    std::vector<double> at(good.size());
+    at.resize(good.size());
     for (int d = 1; d <= out.dims; ++d) {
         for (int t = 1; t <= out.periods; ++t) {
             for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];

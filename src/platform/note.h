@@ -23,6 +23,8 @@ enum class NoteKind {
     BandFailures,
     UnknownQueryColumn,
     MetricSpread,
+    DimensionWithoutSpread,
+    CsvCutShort,
 };
 
 // The kind's stable key ("series-dropped", "two-period-items", ...), as users' scripts read it.

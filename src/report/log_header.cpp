@@ -2,6 +2,7 @@
 
 #include "platform/number_format.h"
 #include "platform/output_guard.h"
+#include "platform/root_lock.h"
 
 namespace serix {
 
@@ -21,6 +22,7 @@ void WriteLogHeader(RunState& st) {
     r.PrnPath = s.InputDir + s.OutputRoot + ".Prn";
     r.LogPath = s.InputDir + s.OutputRoot + ".log";
     if (r.WriteFiles) {
+        r.Lock = RootLock::Take(s.InputDir + s.OutputRoot);
         // Checked before either file is touched: an input named like an output stays intact.
         CheckOutputSparesInput(r.LogPath, s.InputPath);
         CheckOutputSparesInput(r.PrnPath, s.InputPath);

@@ -3,12 +3,14 @@
 // the run's state, so that the writers (CSV, JSON, SVG, the summary) and the bindings depend on
 // this header alone.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/note.h"
 #include "platform/period_scheme.h"
+#include "platform/root_lock.h"
 #include "results/run_records.h"
 
 namespace serix {
@@ -69,6 +71,9 @@ struct AnalysisResult {
     std::string LogText;           // the report as written (CR LF line ends)
     std::string PrnText;           // the series file as written
     bool Finished = false;         // the run wrote its whole report
+    // The run's lock on its output root, held while the result is kept: the caller's further files
+    // are written under it.
+    std::shared_ptr<RootLock> Lock;
 };
 
 }  // namespace serix

@@ -165,11 +165,11 @@ bool Form1::Load() {
     cmdCancel->setEnabled(false);
     SetStatusText(kFirstStatus);
 
-    const std::vector<FileType> types = InputFileTypes();
+    const std::vector<FileType> types = DialogFileTypes();
     const FileChoice* start = again_.file ? &*again_.file : nullptr;
     const std::optional<FileChoice> file = modals_.OpenFile(nullptr, types, start);
     // Without an input file there is nothing to do: the program ends quietly.
-    const int kind = file ? ChosenKind(types, file->fileType) : 0;
+    const int kind = file ? ChosenKind(types, file->fileType, file->path) : 0;
     if (!file || file->path.empty() || kind == 0) {
         EndProgram(0);
         return false;

@@ -25,13 +25,13 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     std::vector<std::string> types;
     for (const FileType& t : modals.fileDialogs[0]) types.push_back(t.description);
     // The first three keep their places (the original dialog's positions); the table
-    // kinds follow in the order of their numbers.
+    // kinds follow in the order of their numbers, and "All supported files" comes last.
     EXPECT_EQ(types, std::vector<std::string>({"Stata Dta File *.dta", "Worksheet *.wk1", "Ascii File *.txt *.csv",
                                                "CSV File with Column Names *.csv", "Excel Workbook *.xlsx",
                                                "OpenDocument Spreadsheet *.ods", "SPSS Data File *.sav",
                                                "SPSS Compressed Data File *.zsav", "SPSS Portable File *.por",
-                                               "SAS Data Set *.sas7bdat"}));
-    ASSERT_EQ(modals.fileDialogs[0].size(), FileKindRows().size());
+                                               "SAS Data Set *.sas7bdat", "All supported files"}));
+    ASSERT_EQ(modals.fileDialogs[0].size(), FileKindRows().size() + 1);
     ASSERT_EQ(modals.asked.size(), 1u);
     EXPECT_EQ(modals.asked[0].prompt, "Enter Output File Name Root");
     EXPECT_EQ(modals.asked[0].title, "Serix");

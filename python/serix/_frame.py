@@ -62,7 +62,7 @@ def _numbers(column, name, what):
     if unreadable.any():
         row = int(np.flatnonzero(unreadable)[0])
         raise Error("Serix", f'Row {row + 1} of the data frame: the {what} "{column.iloc[row]}" in column '
-                             f'"{name}" is not a number.')
+                             f'"{name}" is not a number.', kind="input")
     return numbers.to_numpy(dtype=np.float64, na_value=np.nan)
 
 
@@ -95,7 +95,7 @@ def _dates(column, name):
         return {"dates": np.array([np.nan if _missing(x) else float(x) for x in column], dtype=np.float64)}
     kinds = sorted({type(x).__name__ for x in present})
     raise Error("Serix", f'The date column "{name}" holds {", ".join(kinds)} values: give dates, date texts or '
-                         "day numbers (30 December 1899 is day 0), one kind only.")
+                         "day numbers (30 December 1899 is day 0), one kind only.", kind="input")
 
 
 def _is_query_column(column):

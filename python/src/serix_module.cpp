@@ -241,7 +241,7 @@ py::dict ResultDict(const AnalysisResult& r) {
     return out;
 }
 
-// Returns ("ok", result) or ("error", title, text); raises the pending KeyboardInterrupt when the
+// Returns ("ok", result) or ("error", title, text, kind); raises the pending KeyboardInterrupt when the
 // run was interrupted.
 py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame) {
     const BindingArguments args = ArgumentsOf(options, path, frame);
@@ -257,7 +257,8 @@ py::tuple Analyze(const py::dict& options, const py::object& path, const py::obj
         });
     }
     if (out.Cancelled && interrupted) throw py::error_already_set();
-    if (!out.Result) return py::make_tuple("error", out.ErrorTitle, out.ErrorText);
+    if (!out.Result)
+        return py::make_tuple("error", out.ErrorTitle, out.ErrorText, serix::FailureKindName(out.ErrorKind));
     return py::make_tuple("ok", ResultDict(*out.Result));
 }
 
@@ -267,7 +268,7 @@ py::tuple ChooseColumns(const std::vector<std::string>& columns, std::size_t row
         const serix::FrameFields f = serix::ChooseFrameColumns(columns, rows, given);
         return py::make_tuple("ok", py::make_tuple(f.Name, f.Date, f.Value, f.Cases));
     } catch (const serix::Failure& e) {
-        return py::make_tuple("error", e.Title(), e.Text());
+        return py::make_tuple("error", e.Title(), e.Text(), serix::FailureKindName(e.Kind()));
     }
 }
 

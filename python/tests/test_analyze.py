@@ -27,6 +27,8 @@ def without_file_line(log):
     (["--aggregation", "years", "--years", "4", "--no-smoothing"], dict(aggregation="years", years=4, smoothing=False)),
     (["--aggregation", "quarterly", "--begin", "1980-2", "--end", "1999-3"],
      dict(aggregation="quarterly", begin=(1980, 2), end="1999-3")),
+    (["--aggregation", "weekly", "--begin", "1999-W50", "--end", "2001-01-03"],
+     dict(aggregation="weekly", begin="1999-W50", end=(2001, 1, 3))),
 ])
 def test_a_file_gives_the_bytes_and_numbers_of_serix_batch(example, tmp_path, flags, arguments):
     run_batch(*flags, example)
@@ -222,8 +224,8 @@ def test_missing_values_and_counts_follow_the_file_rules(example):
 
 
 @pytest.mark.parametrize("change, arguments, message", [
-    (None, dict(aggregation="weekly"),
-     'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    (None, dict(aggregation="fortnightly"),
+     'Serix: Unknown aggregation "fortnightly": choose daily, weekly, monthly, quarterly, annual or years.'),
     (None, dict(date="Datum"),
      'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
     (lambda f: f[["Item", "Date", "Value"]], {},
@@ -317,6 +319,25 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
         timer.cancel()
     # The module is usable again after the interrupt.
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
+
+
+def test_an_error_names_its_kind_for_callers_that_act_on_it(example, tmp_path):
+    text = tmp_path / "poll.txt"
+    text.write_text("A,1/1/1990,50,100\n")
+    cases = [
+        (lambda: serix.analyze(str(example), aggregation="fortnightly"), "usage", None),
+        (lambda: serix.analyze(pd.read_csv(example).iloc[0:0]), "input", None),
+        (lambda: serix.analyze(str(tmp_path / "missing.txt")), "file", None),
+        # A text file read as Stata: the reader's message, then what the file looks like.
+        (lambda: serix.analyze(str(text), kind="stata", output=tmp_path / "out"), "input",
+         "\nIt looks like a text file: choose --kind ascii."),
+    ]
+    for run, kind, ending in cases:
+        with pytest.raises(serix.Error) as raised:
+            run()
+        assert raised.value.kind == kind, raised.value
+        if ending is not None:
+            assert raised.value.text.endswith(ending), raised.value.text
 
 
 def shifted(frame, years):

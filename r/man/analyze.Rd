@@ -23,15 +23,15 @@ analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL
   third and fourth column. Dates may be \code{Date}, \code{POSIXct}, texts (month/day/year or
   year-month-day) or day numbers (30 December 1899 is day 0). A missing value leaves its record
   out; a missing or zero number of cases counts as 1000; a missing date or item name is an error.}
-\item{aggregation}{\code{"daily"}, \code{"monthly"}, \code{"quarterly"}, \code{"annual"} or \code{"years"} (\code{"years"} with \code{years}).}
+\item{aggregation}{\code{"daily"}, \code{"weekly"}, \code{"monthly"}, \code{"quarterly"}, \code{"annual"} or \code{"years"} (\code{"years"} with \code{years}).}
 \item{dimensions}{1 or 2.}
 \item{kind}{how a file is read: \code{"stata"}, \code{"worksheet"}, \code{"ascii"}, \code{"csv"}, \code{"xlsx"}, \code{"ods"}, \code{"sav"}, \code{"zsav"}, \code{"por"} or \code{"sas7bdat"}; by default by the file name's ending.}
 \item{sheet}{the sheet of an .xlsx or .ods workbook, by name; by default the first.}
 \item{years}{the years per period with \code{aggregation = "years"}.}
-\item{begin}{the beginning of the range: a year (1990), \code{"1990-3"} or the fields year, period (month or quarter) and day as a sequence, with as many fields as the aggregation shows; by default the data's.}
+\item{begin}{the beginning of the range: a year (1990), \code{"1990-3"} or the fields year, period (month, quarter or ISO week) and day as a sequence, with as many fields as the aggregation shows; weekly also \code{"2016-W07"}, a date (its week) or a year alone (its first ISO week; at the end its last); by default the data's.}
 \item{end}{the end of the range, in the same forms as \code{begin}.}
 \item{smoothing}{exponential smoothing of the estimated passes.}
-\item{eccentric}{count October to December with the following year.}
+\item{eccentric}{count October to December with the following year (not with weekly periods).}
 \item{keep_zeros}{count readings of exactly 0, and periods whose case-weighted mean is exactly 0, as readings (ties of net scores and leads) instead of as no reading.}
 \item{query}{a case selection such as \code{"topic=1 and subtopic<3"} over the numeric columns (of a data frame: any but the date column).}
 \item{name}{the data frame's column of the item names.}
@@ -55,7 +55,9 @@ paths written, or \code{NULL}).
 }
 \details{
 A run that Serix ends raises a condition of class \code{serix_error} whose message is Serix's
-title and text, also given as its fields \code{title} and \code{text}. An interrupt (Ctrl-C, Esc)
+title and text, also given as its fields \code{title} and \code{text}, with \code{kind}: what kind of
+fault it was (\code{"input"}, \code{"other-kind"}, \code{"usage"}, \code{"arithmetic"}, \code{"file"},
+\code{"memory"}, \code{"cancelled"} or \code{"check"}), for handlers that act on it. An interrupt (Ctrl-C, Esc)
 during a run stops it as R's own interrupt does: handlers of \code{interrupt} see it, \code{try}
 and handlers of errors do not.
 }

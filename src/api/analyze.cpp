@@ -6,6 +6,8 @@
 #include "api/analysis.h"
 #include "api/check_options.h"
 #include "api/result_band.h"
+#include "api/week_entries.h"
+#include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/failure.h"
 #include "platform/random.h"
@@ -96,7 +98,7 @@ std::string DirectoryPrefix(const std::string& dir) {
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
     const int kind = o.Records ? kFileRecords : o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
-    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseCheck(kProgramName, *problem);
+    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseUsage(kProgramName, *problem);
 
     // One run of the program draws from a generator seeded as a fresh process's.
     std::mt19937 generator;
@@ -124,8 +126,11 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Query.StrictQuery = o.StrictQuery;
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
-    ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
-    ApplyDateEntries(st, o.End, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
+    const PeriodScheme& scheme = st.Settings.Scheme;
+    ApplyDateEntries(st, PanelDateFields(scheme, o.Begin, true), PanelField::BeginYear, PanelField::BeginPeriod,
+                     PanelField::BeginDay);
+    ApplyDateEntries(st, PanelDateFields(scheme, o.End, false), PanelField::EndYear, PanelField::EndPeriod,
+                     PanelField::EndDay);
     st.Settings.NumDimensions = o.Dimensions;
     st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
     st.Settings.EccentricCalendar = o.Eccentric;

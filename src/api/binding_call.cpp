@@ -63,12 +63,15 @@ BindingOutcome RunForBinding(const BindingArguments& args, std::function<bool()>
     } catch (const Failure& f) {
         out.ErrorTitle = f.Title();
         out.ErrorText = f.Text();
+        out.ErrorKind = f.Kind();
     } catch (const UnansweredPrompt& u) {
         out.ErrorTitle = kProgramName;
         out.ErrorText = UnansweredMessage(u);
+        out.ErrorKind = FailureKind::Usage;  // an argument would have answered it
     } catch (const Cancelled&) {
         out.ErrorTitle = kProgramName;
         out.ErrorText = "the run was cancelled";
+        out.ErrorKind = FailureKind::Cancelled;
         out.Cancelled = true;
     }
     return out;

@@ -16,7 +16,8 @@ namespace {
 const char* const kFieldWords[4] = {"the item name", "the date", "the value", "the number of cases"};
 const char* const kFieldArguments[4] = {"name", "date", "value", "cases"};
 
-[[noreturn]] void Refuse(const std::string& text) { RaiseCheck(kProgramName, text); }
+// The data frame cannot be read as records.
+[[noreturn]] void Refuse(const std::string& text) { RaiseInput(kProgramName, text); }
 
 std::string ColumnList(const std::vector<std::string>& columns) {
     std::string list;

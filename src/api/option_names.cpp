@@ -1,6 +1,5 @@
 #include "api/option_names.h"
 
-#include <iterator>
 #include <sstream>
 
 #include "api/option_table.h"
@@ -10,18 +9,8 @@ namespace serix {
 
 Aggregation ParseAggregation(const std::string& name) {
     const std::optional<Aggregation> a = AggregationNamed(name);
-    if (!a) RaiseCheck(kProgramName, "Unknown aggregation \"" + name + "\": choose " + AggregationChoicesText() + ".");
+    if (!a) RaiseUsage(kProgramName, "Unknown aggregation \"" + name + "\": choose " + AggregationChoicesText() + ".");
     return *a;
-}
-
-int ParseFileKind(const std::string& name) {
-    std::string choices;
-    const std::size_t count = std::size(kFileKinds);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (name == kFileKinds[i].name) return kFileKinds[i].kind;
-        choices += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + kFileKinds[i].name;
-    }
-    RaiseCheck(kProgramName, "Unknown file kind \"" + name + "\": choose " + choices + ".");
 }
 
 std::vector<std::string> SplitDateEntry(const std::string& text) {
@@ -33,7 +22,7 @@ std::vector<std::string> SplitDateEntry(const std::string& text) {
     return parts;
 }
 
-std::size_t DateFieldsShown(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsShown()); }
+std::size_t DateFieldsTaken(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsTaken()); }
 
 std::string UnansweredMessage(const UnansweredPrompt& u) {
     const std::string& text = u.Asked.Text;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
@@ -26,11 +27,7 @@ std::string Joined(const std::vector<std::string>& names, bool words) {
     return text;
 }
 
-std::vector<std::string> KindChoices() {
-    std::vector<std::string> names;
-    for (const NamedFileKind& k : kFileKinds) names.push_back(k.name);
-    return names;
-}
+std::vector<std::string> KindChoices() { return KindNameList(); }
 
 // "dir/root" as the directory the files go to and their root; a path that ends in a separator
 // names no root.
@@ -39,7 +36,7 @@ void ApplyOutput(AnalysisOptions& o, const OptionValue& v) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::string root = slash == std::string::npos ? path : path.substr(slash + 1);
     if (root.empty())
-        RaiseCheck(kProgramName, "output \"" + path + "\" names a directory; give the directory and the file name "
+        RaiseUsage(kProgramName, "output \"" + path + "\" names a directory; give the directory and the file name "
                                  "root, as in \"out/poll\" for out/poll.log and out/poll.Prn.");
     o.WriteFiles = true;
     o.OutputDir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -85,10 +82,12 @@ const std::vector<OptionRow>& Rows() {
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Years = v.Text; }},
         {.Name = "begin", .Flag = "--begin", .Type = T::DateEntry, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr,
-         .Help = "the panel's beginning year, period (month or quarter), day: Y[-P[-D]]",
-         .Doc = "the beginning of the range: a year (1990), `\"1990-3\"` or the fields year, period (month or "
-                "quarter) and day as a sequence, with as many fields as the aggregation shows; by default the "
-                "data's.",
+         .Help = "the panel's beginning year, period (month, quarter or week), day: Y[-P[-D]]; weekly also "
+                 "2016-W07, a date (its week) or a year alone (its first week; at the end its last)",
+         .Doc = "the beginning of the range: a year (1990), `\"1990-3\"` or the fields year, period (month, "
+                "quarter or ISO week) and day as a sequence, with as many fields as the aggregation shows; weekly "
+                "also `\"2016-W07\"`, a date (its week) or a year alone (its first ISO week; at the end its last); "
+                "by default the data's.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Begin = v.Parts; }},
         {.Name = "end", .Flag = "--end", .Type = T::DateEntry, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr, .Help = "the same for the end; fields not given keep the panel's defaults",
@@ -103,8 +102,8 @@ const std::vector<OptionRow>& Rows() {
          .Doc = "exponential smoothing of the estimated passes.", .FlagSaysOff = true,
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Smoothing = v.Flag; }},
         {.Name = "eccentric", .Flag = "--eccentric", .Type = T::Flag, .FrontEnds = kEveryFrontEnd, .Default = "false",
-         .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\"",
-         .Doc = "count October to December with the following year.",
+         .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\" (not with weekly periods)",
+         .Doc = "count October to December with the following year (not with weekly periods).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Eccentric = v.Flag; }},
         {.Name = "keep_zeros", .Flag = "--keep-zeros", .Type = T::Flag, .FrontEnds = kEveryFrontEnd,
          .Default = "false", .BatchDefault = nullptr,
@@ -162,7 +161,7 @@ const std::vector<OptionRow>& Rows() {
     return rows;
 }
 
-[[noreturn]] void Refuse(const std::string& text) { RaiseCheck(kProgramName, text); }
+[[noreturn]] void Refuse(const std::string& text) { RaiseUsage(kProgramName, text); }
 
 std::optional<std::uint64_t> SeedOf(const std::string& text) {
     if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)

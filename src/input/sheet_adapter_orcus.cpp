@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "input/file_kinds.h"
 #include "input/sheet_reader.h"
 #include "platform/echo_text.h"
 #include "input/table_cells.h"
@@ -435,7 +436,7 @@ bool SheetReaderAvailable() { return true; }
 TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int kind, const std::string& sheet,
                          const std::string& title) {
     const bool xlsx = kind == kFileXlsx;
-    const char* what = xlsx ? "an Excel workbook (.xlsx)" : "an OpenDocument spreadsheet (.ods)";
+    const std::string& what = KindRowOf(kind).readAs;
     // The library allocates what the archive's directory declares: check it first.
     const std::optional<std::uint64_t> unpacked = ZipUnpackedSize(bytes);
     if (!unpacked) RaiseCheck(title, path + " cannot be read as " + what + ": it is no ZIP archive, or a damaged one.");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "input/file_kinds.h"
 #include "input/stat_file_reader.h"
 #include "platform/echo_text.h"
 #include "input/table_reader.h"
@@ -187,8 +188,7 @@ TableData ReadStatFileBytes(std::string_view bytes, const std::string& path, int
     readstat_parser_free(parser);
 
     if (error != READSTAT_OK) {
-        const char* kindName = kind == kFileSas7bdat ? "a SAS data set" : kind == kFilePor ? "an SPSS portable file"
-                                                                                           : "an SPSS data file";
+        const std::string& kindName = KindRowOf(kind).readAs;
         std::string why = r.problem.empty() ? std::string(readstat_error_message(error)) : r.problem;
         if (!why.empty() && why.back() != '.') why += '.';
         // The library's words may quote the file's own bytes.

@@ -21,7 +21,7 @@ int PeriodOfRecord(const RunState& st, int i) {
     try {
         return PeriodOf(st.Settings, st.Obs.ObsDate(i));
     } catch (const Failure& f) {
-        throw Failure(f.Title(), f.Text() + " (" + SeriesText(st.Obs.ObsName(i)) + ", record " + std::to_string(i) +
+        throw f.Extended(" (" + SeriesText(st.Obs.ObsName(i)) + ", record " + std::to_string(i) +
                                      ")");
     }
 }

@@ -6,10 +6,8 @@
 #include "estimate/run_estimation.h"
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
+#include "input/load_input_file.h"
 #include "input/memory_reader.h"
-#include "input/stata_reader.h"
-#include "input/table_reader.h"
-#include "input/worksheet_reader.h"
 #include "platform/failure.h"
 #include "platform/memory_limit.h"
 #include "prep/prepare_series.h"
@@ -34,23 +32,10 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
     s.OutputRoot = DefaultOutputRoot(parts.OutputRoot);
     s.OutputRoot = st.UI->Ask({PromptKind::OutputRoot, "Enter Output File Name Root", kProgramName, s.OutputRoot, ""}).value_or("");
 
-    switch (fileKind) {
-        case kFileStata:
-            ReadStataFile(st, inputPath);
-            break;
-        case kFileWorksheet:
-            ReadWorksheetFile(st, inputPath);
-            break;
-        case kFileAscii:
-            PreRead(st);
-            break;
-        case kFileRecords:
-            ReadMemoryRecords(st);
-            break;
-        default:
-            if (IsTableKind(fileKind)) ReadTableFile(st);
-            break;
-    }
+    if (fileKind == kFileRecords)
+        ReadMemoryRecords(st);
+    else
+        LoadInputFile(st);
 }
 
 void RunCaseSelection(RunState& st) {

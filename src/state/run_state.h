@@ -21,9 +21,8 @@
 
 namespace serix {
 
-// The file types of the file-open dialog, by their 1-based position there. The first three are
-// the original ones; the table kinds after them (a header row of named columns over rows of
-// records) share one loader.
+// The file kinds by code; their names, endings, dialog types, words and readers are the rows of
+// input/file_kinds.h. The codes of the first three are the original dialog's positions.
 enum FileKindCode {
     kFileStata = 1,
     kFileWorksheet = 2,
@@ -37,14 +36,16 @@ enum FileKindCode {
     kFileSas7bdat = 10,
     kFileRecords = 100,  // records given in memory by the library call (Settings.Memory), not a file
 };
-inline constexpr int kLastFileKind = kFileSas7bdat;
 
-inline bool IsTableKind(int kind) { return kind >= kFileCsv && kind <= kLastFileKind; }
+// How messages name the kind to choose for a file of another kind: by serix-batch's flag (and the
+// bindings' argument of that name), or by the window's file type.
+enum class KindWording { Flag, FileType };
 
 // Input choice and the options of the run (start-up, options panel, run setup).
 struct RunSettings {
     std::string InputPath;  // with records in memory, the name the report gives them
     int FileKind = kFileAscii;
+    KindWording KindChoice = KindWording::Flag;
     std::shared_ptr<const MemoryInput> Memory;  // the records of kFileRecords
     std::string InputDir;
     std::string OutputRoot;

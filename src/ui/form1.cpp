@@ -104,6 +104,8 @@ void Form1::CreateControls() {
     optQuarterly = Place<QRadioButton>(this, "optQuarterly", "&Quarterly", 7920, 1380, 1500, 495);
     optAnnual = Place<QRadioButton>(this, "optAnnual", "&Annual", 7920, 2160, 1500, 495);
     optMultiYear = Place<QRadioButton>(this, "optMultiYear", "Multiple &Years", 7920, 2640, 1500, 495);
+    // Added below the specified choices and the Select button, so that none of them moves.
+    optWeekly = Place<QRadioButton>(this, "optWeekly", "&Weekly", 7920, 3960, 1500, 495);
     cmdCancel = Place<QPushButton>(this, "cmdCancel", "&Cancel", 8040, 4680, 1455, 375);
     cancelButton_ = cmdCancel;
     Label2 = Place<QLabel>(this, "Label2", "&Beginning Year", 120, 600, 975, 375);
@@ -119,7 +121,8 @@ void Form1::CreateControls() {
 
     // The aggregation choice and the number of dimensions are separate choices.
     auto* aggregation = new QButtonGroup(this);
-    for (QRadioButton* b : {optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear}) aggregation->addButton(b);
+    for (QRadioButton* b : {optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear, optWeekly})
+        aggregation->addButton(b);
     auto* dimensions = new QButtonGroup(this);
     dimensions->addButton(Option1);
     dimensions->addButton(Option2);
@@ -155,7 +158,8 @@ void Form1::DescribeControls() {
 
     // Tab follows the layout: the aggregation step, then the panel column by column, then the
     // buttons.
-    QWidget* const order[] = {optDaily,     optMonthly,     optQuarterly, optAnnual,    optMultiYear, cmdAggOK,
+    QWidget* const order[] = {optDaily,     optMonthly,     optQuarterly, optAnnual,    optMultiYear, optWeekly,
+                              cmdAggOK,
                               txtBeginYear, txtBeginPeriod, txtBeginDay,  txtEndYear,   txtEndPeriod, txtEndDay,
                               chkKeepZeros, Option1,        Option2,      chkEccentric, chkSmoothing, cmdOptionsOK,
                               cmdQuery,     cmdCancel};

@@ -158,7 +158,7 @@ private:
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
     QWidget* dimensionGroup_ = nullptr;  // names the two dimension buttons for a screen reader
     QRadioButton *optDaily = nullptr, *optMonthly = nullptr, *optQuarterly = nullptr, *optAnnual = nullptr,
-                 *optMultiYear = nullptr;
+                 *optMultiYear = nullptr, *optWeekly = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *lblBeginPeriod = nullptr, *lblEndPeriod = nullptr,
            *lblBeginDay = nullptr, *lblEndDay = nullptr, *Label6 = nullptr, *lblCount = nullptr, *lblStatus = nullptr;
 };

@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "input/input_path.h"
+#include "input/file_kinds.h"
 #include "ui/qt_text.h"
 #include "ui/window_settings.h"
 
@@ -60,9 +60,10 @@ std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::v
     // A file named on the command line is selected once, in the folder it is in.
     if (!startFile_.empty()) {
         start = QFileInfo(ToQt(startFile_)).absoluteFilePath();
-        // The file types are listed in the order of their codes; the name implies one as in serix-batch.
+        // The name implies a kind as in serix-batch; its file type is selected.
         const int kind = FileKindFromName(startFile_);
-        if (kind >= 1 && kind <= filters.size()) selected = filters.value(kind - 1);
+        for (std::size_t k = 0; k < types.size(); ++k)
+            if (types[k].kind == kind) selected = filters.value(static_cast<qsizetype>(k));
         startFile_.clear();
     }
     const QString path = QFileDialog::getOpenFileName(parent, QString(), start, filters.join(";;"), &selected);

@@ -65,31 +65,37 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         const char* name;
         void (*change)(BindingArguments&);
         const char* text;
+        FailureKind kind;  // what a caller can act on without reading the text
     };
     const Case cases[] = {
-        {"unknown aggregation", [](BindingArguments& a) { a.Options["aggregation"] = {"weekly"}; },
-         "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years."},
+        {"unknown aggregation", [](BindingArguments& a) { a.Options["aggregation"] = {"fortnightly"}; },
+         "Unknown aggregation \"fortnightly\": choose daily, weekly, monthly, quarterly, annual or years.",
+         FailureKind::Usage},
         {"unknown kind", [](BindingArguments& a) { a.Options["kind"] = {"spss"}; },
-         "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat."},
+         "Unknown file kind \"spss\": choose stata, worksheet, ascii, csv, xlsx, ods, sav, zsav, por or sas7bdat.",
+         FailureKind::Usage},
         {"years without their number", [](BindingArguments& a) { a.Options["aggregation"] = {"years"}; },
-         "the prompt \"Number of Years\" needs an answer: give years"},
+         "the prompt \"Number of Years\" needs an answer: give years", FailureKind::Usage},
         {"two dimensions too many", [](BindingArguments& a) { a.Options["dimensions"] = {"3"}; },
-         "The number of dimensions to extract is 1 or 2, not 3."},
-        {"a missing file", [](BindingArguments& a) { a.Path = "/nonexistent/poll.txt"; }, nullptr},
-        {"a frame without rows", [](BindingArguments& a) { a.Frame = FrameColumns{}; }, "The data frame has no rows."},
+         "The number of dimensions to extract is 1 or 2, not 3.", FailureKind::Usage},
+        {"a missing file", [](BindingArguments& a) { a.Path = "/nonexistent/poll.txt"; }, nullptr, FailureKind::File},
+        {"a frame without rows", [](BindingArguments& a) { a.Frame = FrameColumns{}; }, "The data frame has no rows.",
+         FailureKind::Input},
+        {"a file of another kind", [](BindingArguments& a) { a.Options["kind"] = {"stata"}; }, nullptr,
+         FailureKind::Input},
         {"replicates past a count", [](BindingArguments& a) { a.Options["band"] = {"1099511627776"}; },
-         "The number of band replicates is at most 2147483647, not 1099511627776."},
+         "The number of band replicates is at most 2147483647, not 1099511627776.", FailureKind::Usage},
         {"negative threads", [](BindingArguments& a) { a.Options["threads"] = {"-1"}; },
-         "The number of threads is 0 (all cores) or more, not -1."},
+         "The number of threads is 0 (all cores) or more, not -1.", FailureKind::Usage},
         {"a negative seed", [](BindingArguments& a) { a.Options["seed"] = {"-1"}; },
-         "The band's seed is a whole number from 0 to 2^64 - 1, not -1."},
+         "The band's seed is a whole number from 0 to 2^64 - 1, not -1.", FailureKind::Usage},
         {"a seed past 64 bits", [](BindingArguments& a) { a.Options["seed"] = {"18446744073709551616"}; },
-         "The band's seed is a whole number from 0 to 2^64 - 1, not 18446744073709551616."},
+         "The band's seed is a whole number from 0 to 2^64 - 1, not 18446744073709551616.", FailureKind::Usage},
         {"a directory for the output", [](BindingArguments& a) { a.Options["output"] = {"out/"}; },
          "output \"out/\" names a directory; give the directory and the file name root, as in \"out/poll\" for "
-         "out/poll.log and out/poll.Prn."},
+         "out/poll.log and out/poll.Prn.", FailureKind::Usage},
         {"an option of serix-batch only", [](BindingArguments& a) { a.Options["quiet"] = {"true"}; },
-         "Unknown option \"quiet\"."},
+         "Unknown option \"quiet\".", FailureKind::Usage},
     };
     for (const Case& c : cases) {
         BindingArguments a;
@@ -99,10 +105,11 @@ TEST(RunForBinding, FailuresComeBackAsMessages) {
         EXPECT_FALSE(out.Result) << c.name;
         EXPECT_FALSE(out.Cancelled) << c.name;
         EXPECT_FALSE(out.ErrorTitle.empty()) << c.name;
+        EXPECT_EQ(FailureKindName(out.ErrorKind), std::string(FailureKindName(c.kind))) << c.name << ": " << out.ErrorText;
         if (c.text) {
             EXPECT_EQ(out.ErrorText, c.text) << c.name;
         } else {
-            EXPECT_NE(out.ErrorText.find("/nonexistent/poll.txt"), std::string::npos) << c.name << ": " << out.ErrorText;
+            EXPECT_NE(out.ErrorText.find(a.Path ? *a.Path : ""), std::string::npos) << c.name << ": " << out.ErrorText;
         }
     }
 }
@@ -165,6 +172,7 @@ TEST(RunForBinding, ACancelRequestEndsTheRun) {
     EXPECT_TRUE(out.Cancelled);
     EXPECT_FALSE(out.Result);
     EXPECT_EQ(out.ErrorText, "the run was cancelled");
+    EXPECT_EQ(out.ErrorKind, FailureKind::Cancelled);
 }
 
 }  // namespace

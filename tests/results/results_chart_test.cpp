@@ -97,6 +97,14 @@ TEST(ResultsChart, TimeAxisLabelsFitTheWidthForEveryAggregation) {
         {"daily, a year from mid-March", Aggregation::Daily, {"1990", "3", "15"}, {"1991", "3", "14"}, {}, 1100,
          TimeUnit::Month, 1, {"Apr 1990", "May 1990"}},
         {"daily, eight years", Aggregation::Daily, {}, {}, {}, 900, TimeUnit::Year, 1, {"1990", "1991"}},
+        // 1990-W01 begins on Monday 1 January 1990; steps of two weeks count from Monday 1 January 1900.
+        {"weekly, a quarter, wide", Aggregation::Weekly, {"1990", "W01"}, {"1990", "W13"}, {}, 1800,
+         TimeUnit::IsoWeek, 1, {"1990-W01", "1990-W02", "1990-W03"}},
+        {"weekly, a quarter", Aggregation::Weekly, {"1990", "W01"}, {"1990", "W13"}, {}, 900, TimeUnit::IsoWeek, 2,
+         {"1990-W01", "1990-W03", "1990-W05"}},
+        {"weekly, a year", Aggregation::Weekly, {"1990"}, {"1990"}, {}, 900, TimeUnit::Quarter, 1,
+         {"1990 Q1", "1990 Q2"}},
+        {"weekly, eight years", Aggregation::Weekly, {}, {}, {}, 900, TimeUnit::Year, 1, {"1990", "1991"}},
     };
     for (const AxisCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +123,8 @@ TEST(ResultsChart, TimeAxisLabelsFitTheWidthForEveryAggregation) {
 
 // However narrow or wide, the labels never overlap and stay in order across the plot.
 TEST(ResultsChart, TimeLabelsNeverOverlap) {
-    for (Aggregation a : {Aggregation::Daily, Aggregation::Monthly, Aggregation::Quarterly, Aggregation::Annual}) {
+    for (Aggregation a : {Aggregation::Daily, Aggregation::Weekly, Aggregation::Monthly, Aggregation::Quarterly,
+                          Aggregation::Annual}) {
         const AnalysisResult& r = Analysed(a);
         for (double width : {120.0, 333.0, 640.0, 1280.0, 4000.0}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(a)) + " at " + std::to_string(width));

@@ -118,7 +118,8 @@ TEST(FileDialog, OpensWhereTheLastFileWasWithItsTypeAndAFileArgumentWins) {
     std::filesystem::create_directories(dir.Path() / "other");
     const std::string input = dir.Write("data/poll.txt", PollFile());
     const std::string named = dir.Write("other/named.dta", "");
-    const std::vector<FileType> types = {{"Stata Dta File *.dta", "*.dta"}, {"Ascii File *.txt", "*.TXT"}};
+    const std::vector<FileType> types = {{"Stata Dta File *.dta", "*.dta", kFileStata},
+                                         {"Ascii File *.txt", "*.TXT", kFileAscii}};
     const auto folder = [](QFileDialog* d) { return d->directory().absolutePath().toStdString(); };
 
     QtModalDialogs first;

@@ -5,12 +5,14 @@
 #include <variant>
 
 #include "platform/day_serial.h"
+#include "support/demo_kind.h"
 #include "support/example_rows.h"
 #include "support/run_command.h"
 #include "support/sheet_writer.h"
 #include "support/stata_writer.h"
 #include "support/temp_dir.h"
 #include "support/worksheet_writer.h"
+#include "ui/input_file_types.h"
 #include "ui/window_support.h"
 
 namespace serix::testing {
@@ -45,6 +47,62 @@ protected:
             EXPECT_FALSE(Shown(hidden)) << hidden;
     }
 };
+
+// A file chosen under another type: the window's message names the file type to choose, where
+// serix-batch's names its --kind.
+TEST_F(WindowInputTest, AFileOfAnotherKindIsNamedByTheFileTypeToChoose) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        int fileType;
+        const char* batchKind;
+        const char* windowEnd;
+        const char* batchEnd;
+    } cases[] = {
+        {"text as Stata", "poll.txt", "A,1/1/1990,50,100\n", kStata, "stata",
+         "\nIt looks like a text file: choose the file type \"Ascii File *.txt *.csv\".",
+         "\nIt looks like a text file: choose --kind ascii."},
+        {"workbook as ASCII", "poll.txt", "PK\x03\x04\x14\0\0\0[Content_Types].xml"s, 3, "ascii",
+         "it looks like an Excel workbook (.xlsx), which the file type \"Excel Workbook *.xlsx\" reads.",
+         "it looks like an Excel workbook (.xlsx), which --kind xlsx reads."},
+        {"Stata as SPSS", "poll.sav", "<stata_dta><header><release>118</release>"s, 7, "sav",
+         "it looks like a Stata data set (.dta), which the file type \"Stata Dta File *.dta\" reads.",
+         "it looks like a Stata data set (.dta), which --kind stata reads."},
+    };
+    auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modals = ScriptedModals();
+        quits.clear();
+        TempDir dir;
+        const std::string path = dir.Write(c.file, c.bytes);
+        EXPECT_FALSE(Load(path, c.fileType, "out"));
+        ASSERT_EQ(modals.messages.size(), 1u);
+        EXPECT_TRUE(endsWith(modals.messages[0].text, c.windowEnd)) << modals.messages[0].text;
+        EXPECT_EQ(modals.messages[0].text.find("--kind"), std::string::npos) << modals.messages[0].text;
+        EXPECT_EQ(quits, std::vector<int>({1}));
+        const CommandResult batch = RunBatchExe({"--kind", c.batchKind, "--root", "out", "--quiet", path});
+        EXPECT_EQ(batch.exitCode, 1);
+        EXPECT_TRUE(endsWith(batch.err, std::string(c.batchEnd) + "\n")) << batch.err;
+    }
+}
+
+// A kind added as one row of the table is a file type of the dialog, after the others.
+TEST(InputFileTypes, ANewKindRowIsAFileTypeOfTheDialog) {
+    const std::vector<FileType> types = InputFileTypes(TableWithDemoKind());
+    ASSERT_EQ(types.size(), FileKindRows().size() + 1);
+    EXPECT_EQ(types.back().description, "Demo Table *.demo");
+    EXPECT_EQ(types.back().pattern, "*.demo");
+    EXPECT_EQ(ChosenKind(types, static_cast<int>(types.size())), kDemoKind);
+    for (std::size_t k = 0; k < FileKindRows().size(); ++k)
+        EXPECT_EQ(ChosenKind(types, static_cast<int>(k + 1)), FileKindRows()[k].code);
+    EXPECT_EQ(ChosenKind(types, 0), 0);
+    EXPECT_EQ(ChosenKind(types, static_cast<int>(types.size()) + 1), 0);
+}
 
 // A data set without a cases column: the reader asks for it in the window, listing the columns.
 TEST_F(WindowInputTest, StataWithoutCasesColumnAsksForIt) {

@@ -4,6 +4,8 @@ import datetime
 import os
 import pickle
 import signal
+import subprocess
+import sys
 import threading
 from pathlib import Path
 
@@ -421,3 +423,24 @@ def test_a_complex_column_that_feeds_nothing_is_no_query_column(example):
     frame = pd.read_csv(example)
     plain = serix.analyze(frame)
     assert serix.analyze(frame.assign(phase=1 + 2j)).prn == plain.prn
+
+
+BAND_UNDER_A_LIMIT = """
+import resource, sys
+resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+import serix
+try:
+    serix.analyze(sys.argv[1], aggregation="annual", band=10 ** 7, threads=1)
+except serix.Error as e:
+    print(e)
+"""
+
+
+def test_a_band_too_large_for_the_memory_raises_serix_error_naming_its_table(example):
+    """In a child process under 1 GiB of address space (10^7 replicates need 1.87 GiB)."""
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1")
+    done = subprocess.run([sys.executable, "-c", BAND_UNDER_A_LIMIT, str(example)], capture_output=True, text=True,
+                          env=env, timeout=600)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.startswith("Serix: Out of memory: the band's table of 10000000 replicates x 1 dimension x "
+                                  "39 periods needs 2010000000 bytes"), done.stdout

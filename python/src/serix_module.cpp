@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include "api/binding_call.h"
+#include "api/option_names.h"
 #include "api/option_table.h"
 #include "platform/failure.h"
 #include "results/result_summary.h"
@@ -237,7 +238,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["log_path"] = r.LogPath;
     out["prn_path"] = r.PrnPath;
     out["summary"] = serix::ResultSummaryText(r);
-    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed);
+    out["smoother"] = r.Smoother;
+    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed, r.Band->Construction);
     return out;
 }
 

@@ -177,7 +177,7 @@ def test_every_thread_count_and_the_largest_seed_give_the_same_band(example, thr
     frame = pd.read_csv(example)
     reference = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=1)
     given = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=threads)
-    assert given.band == {"replicates": 6, "failed": 0, "seed": 2 ** 64 - 1}
+    assert given.band == {"replicates": 6, "failed": 0, "seed": 2 ** 64 - 1, "construction": "centred"}
     pd.testing.assert_frame_equal(given.series, reference.series)
 
 
@@ -201,7 +201,7 @@ def test_a_band_adds_lower_and_upper_the_same_for_any_number_of_threads(example)
     two = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=2)
     other = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=6, threads=2)
     assert "lower" not in plain.series and plain.band is None
-    assert one.band == {"replicates": 12, "failed": 0, "seed": 5}
+    assert one.band == {"replicates": 12, "failed": 0, "seed": 5, "construction": "centred"}
     assert (one.series["lower"] <= one.series["upper"]).all()
     assert (one.series["upper"] > one.series["lower"]).any()
     pd.testing.assert_frame_equal(one.series, two.series)
@@ -317,6 +317,30 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
         timer.cancel()
     # The module is usable again after the interrupt.
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
+
+
+def test_the_smoother_choices(example, tmp_path):
+    run_batch("--aggregation", "quarterly", "--smoother", "state-space", example)
+    result = serix.analyze(str(example), aggregation="quarterly", smoother="state-space", output=tmp_path / "py")
+    assert (tmp_path / "py.log").read_bytes() == (tmp_path / "approval.log").read_bytes()
+    assert (tmp_path / "py.Prn").read_bytes() == (tmp_path / "approval.Prn").read_bytes()
+    assert result.smoother == "state-space"
+    assert "\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n" in result.log
+    assert any(n.kind == "state-space-fit" for n in result.notes)
+
+    # smoothing=False is the smoother "none"; the default is the exponential smoothing.
+    off = serix.analyze(example, aggregation="quarterly", smoothing=False)
+    none = serix.analyze(example, aggregation="quarterly", smoother="none")
+    assert off.smoother == none.smoother == "none" and off.log == none.log and off.prn == none.prn
+    default = serix.analyze(example, aggregation="quarterly")
+    exponential = serix.analyze(example, aggregation="quarterly", smoother="exponential")
+    assert default.smoother == "exponential" and default.log == exponential.log
+    assert "State-Space" not in default.log
+
+    with pytest.raises(serix.Error, match="contradicts smoother state-space"):
+        serix.analyze(example, smoothing=False, smoother="state-space")
+    with pytest.raises(serix.Error, match='Unknown smoother "kalman"'):
+        serix.analyze(example, smoother="kalman")
 
 
 def test_an_error_names_its_kind_for_callers_that_act_on_it(example, tmp_path):

@@ -4,6 +4,8 @@
 #include <Rcpp.h>
 #include <R_ext/Rdynload.h>
 
+#include "api/option_names.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -223,6 +225,8 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         out["band"] = Rcpp::NumericVector::create(Rcpp::Named("replicates") = r.Band->Replicates,
                                                   Rcpp::Named("failed") = r.Band->Failed,
                                                   Rcpp::Named("seed") = static_cast<double>(r.Band->Seed));
+    out["smoother"] = r.Smoother;
+    if (r.Band) out["band_construction"] = r.Band->Construction;
     return out;
 }
 

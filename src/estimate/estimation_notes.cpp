@@ -8,6 +8,7 @@
 #include "platform/count_text.h"
 #include "platform/number_format.h"
 #include "platform/number_text.h"
+#include "report/report_lines.h"
 
 namespace serix {
 
@@ -102,6 +103,11 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
                         " iterations: the largest change of a loading was " + Fixed(e.Convergence, 4) +
                         " against a criterion of " + Fixed(e.Criterion, 4) +
                         " at the last; its series is that iteration's estimate.",
+                    {}});
+    if (st.Settings.StateSpaceSmoothing)
+        st.AddNote({NoteKind::StateSpaceFit,
+                    "State-space smoothing of dimension " + IntText(d) + " at the last iteration: forward pass " +
+                        PassSmoothingText(e.SmoothingF) + ", backward pass " + PassSmoothingText(e.SmoothingB) + ".",
                     {}});
     NoteSeriesWithoutSpread(st, d);
     if (d == 1) NoteTwoPeriodItems(st);

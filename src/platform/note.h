@@ -25,6 +25,9 @@ enum class NoteKind {
     MetricSpread,
     DimensionWithoutSpread,
     CsvCutShort,
+    StateSpaceFit,
+    StateSpaceUnchanged,
+    StateSpaceExponential,
 };
 
 // The kind's stable key ("series-dropped", "two-period-items", ...), as users' scripts read it.

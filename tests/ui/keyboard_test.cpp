@@ -76,12 +76,12 @@ TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
 
     // Tab follows the layout: down the first column, then the second, then the buttons.
     QStringList order;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Key(QApplication::focusWidget(), Qt::Key_Tab);
         order << FocusName();
     }
-    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1",
-                                  "chkEccentric", "chkSmoothing", "cmdOptionsOK", "cmdCancel"}));
+    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1", "chkEccentric",
+                                  "chkSmoothing", "chkStateSpace", "cmdOptionsOK", "cmdCancel"}));
     Key(form, Qt::Key_2, Qt::AltModifier);  // &2 dimensions
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindIn<QRadioButton>(form, "Option2")->isChecked(); }));
     Key(FindIn<QWidget>(form, "txtEndYear"), Qt::Key_Return);  // Enter in a box: the default button, OK
@@ -152,6 +152,7 @@ TEST_F(KeyboardTest, EveryInputAndBothChartsHaveNamesAndTheDimensionsAGroup) {
         {"txtEndYear", "Ending Year"},      {"txtEndPeriod", "Month"},   {"txtEndDay", "Day"},
         {"Option1", "1"},                   {"Option2", "2"},            {"chkEccentric", "Eccentric Calendar"},
         {"chkSmoothing", "Smoothing on Raw Data Series"},                {"chkKeepZeros", "Zero Is a Reading"},
+        {"chkStateSpace", "State-space smoothing"},
         {"cmdOptionsOK", "OK"},
         {"cmdCancel", "Cancel"},
     };

@@ -112,6 +112,41 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));
 }
 
+// The check box below the smoothing one: checked, the run is the state-space run of serix-batch
+// --smoother state-space, byte for byte; the specified controls keep their places above it.
+TEST_F(WindowTest, TheStateSpaceCheckBoxRunsTheStateSpaceSmoother) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    ASSERT_TRUE(Load(input));
+    Click("optQuarterly");
+    Click("cmdAggOK");
+    ASSERT_TRUE(Shown("chkStateSpace"));
+    auto* box = Get<QAbstractButton>("chkStateSpace");
+    EXPECT_EQ(Caption(box->text()), "State-space smoothing");
+    EXPECT_FALSE(box->isChecked());
+    const QRect smoothing = Get<QWidget>("chkSmoothing")->geometry();
+    EXPECT_EQ(box->geometry().left(), smoothing.left());
+    EXPECT_GE(box->geometry().top(), smoothing.top() + smoothing.height() / 2);
+    EXPECT_FALSE(box->geometry().intersects(Get<QWidget>("cmdOptionsOK")->geometry()));
+    Click("chkStateSpace");
+    EXPECT_TRUE(form->State().Settings.StateSpaceSmoothing);
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
+    EXPECT_FALSE(Shown("chkStateSpace"));
+    Click("cmdCancel");
+    const std::string windowLog = ReadFile(dir.File("poll.log"));
+    const std::string windowPrn = ReadFile(dir.File("poll.Prn"));
+    EXPECT_NE(windowLog.find("\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n"), std::string::npos);
+    std::filesystem::remove(dir.File("poll.log"));
+    std::filesystem::remove(dir.File("poll.Prn"));
+    const CommandResult batch =
+        RunBatchExe({"--aggregation", "quarterly", "--smoother", "state-space", "--root", "poll", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowLog, ReadFile(dir.File("poll.log")));
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));
+}
+
 // Weekly: the period boxes take the ISO weeks of the data's first and last readings under the
 // caption "Week", the eccentric calendar is off and cannot be ticked, and the run writes the bytes
 // of serix-batch's weekly run.

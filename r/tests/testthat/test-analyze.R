@@ -258,6 +258,20 @@ test_that("a file's failure carries Serix's title and text", {
                               "(month/day/year or year-month-day)."))
 })
 
+test_that("the smoother is chosen by name, and smoothing = FALSE means none", {
+  ss <- analyze(example_path(), aggregation = "quarterly", smoother = "state-space")
+  expect_identical(ss$smoother, "state-space")
+  expect_true(grepl("\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n", ss$log, fixed = TRUE))
+  off <- analyze(example_path(), aggregation = "quarterly", smoothing = FALSE)
+  none <- analyze(example_path(), aggregation = "quarterly", smoother = "none")
+  expect_identical(off$smoother, "none")
+  expect_identical(off$log, none$log)
+  expect_identical(analyze(example_path(), aggregation = "quarterly")$smoother, "exponential")
+  expect_error(analyze(example_path(), smoothing = FALSE, smoother = "state-space"), "contradicts",
+               class = "serix_error")
+  expect_error(analyze(example_path(), smoother = "kalman"), "Unknown smoother", class = "serix_error")
+})
+
 test_that("a failure names its kind for handlers that act on it", {
   text <- tempfile(fileext = ".txt")
   writeLines("A,1/1/1990,50,100", text)

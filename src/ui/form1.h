@@ -40,6 +40,7 @@ struct RunChoices {
     bool smoothing = true;
     bool eccentric = false;
     bool keepZeros = false;
+    bool stateSpace = false;
 };
 
 class Form1 : public QWidget, private ChartCanvas {

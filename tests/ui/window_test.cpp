@@ -122,7 +122,7 @@ TEST_F(WindowTest, TheStateSpaceCheckBoxRunsTheStateSpaceSmoother) {
     Click("cmdAggOK");
     ASSERT_TRUE(Shown("chkStateSpace"));
     auto* box = Get<QAbstractButton>("chkStateSpace");
-    EXPECT_EQ(box->text(), "State-space smoothing");
+    EXPECT_EQ(Caption(box->text()), "State-space smoothing");
     EXPECT_FALSE(box->isChecked());
     const QRect smoothing = Get<QWidget>("chkSmoothing")->geometry();
     EXPECT_EQ(box->geometry().left(), smoothing.left());

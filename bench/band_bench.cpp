@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -30,25 +31,29 @@ std::string SurveyPath() {
     return path;
 }
 
-void Analyse(RunState& st, bool keepPrepared) {
+std::shared_ptr<const PreparedSeries> Analyse(RunState& st, KeepForBand keep) {
     st.Report.WriteFiles = false;
-    st.KeepPrepared = keepPrepared;
     LoadInput(st, SurveyPath(), kFileAscii);
     SelectAggregation(st, Aggregation::Monthly);
-    StartAnalysis(st);
+    return StartAnalysis(st, keep);
 }
 
-const RunState& Finished() {
-    static RunState st;
-    static const bool done = (Analyse(st, true), true);
+struct FinishedRun {
+    RunState st;
+    std::shared_ptr<const PreparedSeries> prepared;
+};
+
+const FinishedRun& Finished() {
+    static FinishedRun run;
+    static const bool done = (run.prepared = Analyse(run.st, KeepForBand::Yes), true);
     (void)done;
-    return st;
+    return run;
 }
 
 // One estimation of the run's own series, as a replicate runs it: the best of a few.
 double OneEstimationSeconds() {
     static const double seconds = [] {
-        const PreparedSeries& p = *Finished().Prepared;
+        const PreparedSeries& p = *Finished().prepared;
         std::vector<int> all(static_cast<std::size_t>(p.Series.NumSeries));
         std::iota(all.begin(), all.end(), 1);
         double best = 1e30;
@@ -66,15 +71,15 @@ double OneEstimationSeconds() {
 void OneAnalysis(benchmark::State& state) {
     for (auto _ : state) {
         RunState st;
-        Analyse(st, false);
+        Analyse(st, KeepForBand::No);
         benchmark::DoNotOptimize(st.Est.FinalSeries(1, 1));
     }
-    state.counters["records"] = Finished().Ascii.AsciiRecordCount;
+    state.counters["records"] = Finished().st.Ascii.AsciiRecordCount;
 }
 BENCHMARK(OneAnalysis)->Unit(benchmark::kMillisecond);
 
 void OneEstimation(benchmark::State& state) {
-    const PreparedSeries& p = *Finished().Prepared;
+    const PreparedSeries& p = *Finished().prepared;
     std::vector<int> all(static_cast<std::size_t>(p.Series.NumSeries));
     std::iota(all.begin(), all.end(), 1);
     int k = 0;
@@ -87,7 +92,7 @@ BENCHMARK(OneEstimation)->Unit(benchmark::kMillisecond);
 
 // Arg: threads (0: all cores).
 void Band(benchmark::State& state) {
-    const RunState& st = Finished();
+    const FinishedRun& run = Finished();
     BandOptions o;
     o.Replicates = kReplicates;
     o.Threads = static_cast<int>(state.range(0));
@@ -96,7 +101,7 @@ void Band(benchmark::State& state) {
     double wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const BandResult band = ComputeBand(st, o);
+        const BandResult band = ComputeBand(*run.prepared, run.st.Est.FinalSeries, o);
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(band.Lower.Rows());
         state.SetIterationTime(wall);

@@ -2,8 +2,8 @@
 // and the layout painted into an SVG document, as the window's resize and --plot do.
 #include <benchmark/benchmark.h>
 
-#include "report/results_chart.h"
-#include "report/svg_canvas.h"
+#include "results/results_chart.h"
+#include "results/svg_canvas.h"
 #include "support/long_daily_result.h"
 
 namespace {

@@ -9,7 +9,7 @@ trap 'rm -rf "$staging"' EXIT
 
 cp -R "$repo/r" "$staging/serix"
 mkdir -p "$staging/serix/src/core" "$staging/serix/inst/extdata"
-for part in state platform input query prep setup estimate report api; do
+for part in state platform input query prep setup estimate report results api; do
   cp -R "$repo/src/$part" "$staging/serix/src/core/"
 done
 cp "$repo/examples/approval.txt" "$staging/serix/inst/extdata/"

@@ -84,8 +84,7 @@ SimpleBand BiasCorrected(const BandResult& band, const std::vector<double>& esti
 }
 
 // The delete-one-item jackknife: the estimate plus and minus 1.645 jackknife standard errors.
-SimpleBand Jackknife(const RunState& st, const std::vector<double>& estimate) {
-    const PreparedSeries& p = *st.Prepared;
+SimpleBand Jackknife(const RunState& st, const PreparedSeries& p, const std::vector<double>& estimate) {
     const int n = p.Series.NumSeries;
     std::vector<std::vector<double>> leaveOut;
     for (int i = 1; i <= n; ++i) {
@@ -117,7 +116,7 @@ SetFigures StudySet(const SyntheticDesign& design, int replicates, int freshDraw
     SetFigures f;
     const SyntheticSurvey survey = MakeSyntheticSurvey(design);
     RunState st;
-    AnalyzeSurvey(st, survey, dir, smoothing);
+    const std::shared_ptr<const PreparedSeries> prepared = AnalyzeSurvey(st, survey, dir, smoothing);
     const std::vector<double> estimate = Estimate(st);
     const std::vector<double> truth = TruthOnMetric(survey, st);
 
@@ -125,7 +124,7 @@ SetFigures StudySet(const SyntheticDesign& design, int replicates, int freshDraw
     options.Replicates = replicates;
     options.Seed = design.itemSeed;
     options.KeepReplicates = true;
-    const BandResult band = ComputeBand(st, options);
+    const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, options);
     std::vector<double> lower, upper, width, items;
     for (std::size_t t = 0; t < estimate.size(); ++t) {
         lower.push_back(band.Lower(1, static_cast<int>(t) + 1));
@@ -138,7 +137,7 @@ SetFigures StudySet(const SyntheticDesign& design, int replicates, int freshDraw
     f.rank = RankCorrelation(width, items);
     const SimpleBand bc = BiasCorrected(band, estimate);
     f.bcCoverage = Coverage(truth, bc.lower, bc.upper);
-    const SimpleBand jack = Jackknife(st, estimate);
+    const SimpleBand jack = Jackknife(st, *prepared, estimate);
     f.jackCoverage = Coverage(truth, jack.lower, jack.upper);
 
     // The true spread of the estimate over item draws: fresh items on the same latent series.

@@ -5,12 +5,13 @@ with serix-batch and the R package; every value is checked there.
 """
 import inspect
 import os
+import textwrap
 
 import pandas as pd
 
 from . import _core
 from ._error import Error
-from ._frame import frame_columns
+from ._frame import frame_columns, unicode_text
 from ._result import Result
 
 _FRAME_COLUMNS = ("name", "date", "value", "cases")
@@ -35,7 +36,8 @@ def _signature():
 
 def _docstring():
     lines = ["Estimates the latent series of the records in `data`; returns a Result.", "", "    " + _DATA_DOC]
-    lines += [f"    {name}: {doc}" for name, _, _, doc in _core.option_rows()]
+    lines += [textwrap.fill(f"{name}: {doc}", 100, initial_indent="    ", subsequent_indent="        ")
+              for name, _, _, doc in _core.option_rows()]
     lines += ["", "    Raises serix.Error with Serix's message when the run ends in a failure."]
     return "\n".join(lines)
 
@@ -43,11 +45,28 @@ def _docstring():
 _SIGNATURE = _signature()
 
 
+def _check_texts(value, what):
+    """Every text of an argument has a UTF-8 form, as the native call takes it."""
+    if isinstance(value, os.PathLike):
+        value = os.fspath(value)
+    if isinstance(value, str):
+        unicode_text(value, what)
+    elif isinstance(value, (list, tuple)):
+        for v in value:
+            _check_texts(v, what)
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            _check_texts(k, what)
+            _check_texts(v, what)
+
+
 def analyze(data, *args, **kwargs):
     bound = _SIGNATURE.bind(data, *args, **kwargs)
     bound.apply_defaults()
     arguments = dict(bound.arguments)
     del arguments["data"]
+    for name, value in arguments.items():
+        _check_texts(value, name)
     texts = _core.option_texts(arguments)
     columns = [texts.pop(c, [None])[-1] for c in _FRAME_COLUMNS]
     path = frame = None
@@ -58,6 +77,7 @@ def analyze(data, *args, **kwargs):
             raise Error("Serix", "name, date, value and cases choose the columns of a data frame; a file's columns "
                                  "are found by their names, and its prompts answered by columns.")
         path = os.fspath(data)
+        _check_texts(path, "data")
     else:
         raise TypeError(f"data is a file path or a pandas DataFrame, not {type(data).__name__}")
     status, *rest = _core.analyze(texts, path, frame)

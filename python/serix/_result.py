@@ -18,9 +18,30 @@ class Note(NamedTuple):
         return self.text
 
 
-def _dates(serials, undated):
-    days = pd.to_datetime(np.asarray(serials, dtype=np.int64), unit="D", origin=pd.Timestamp("1899-12-30"))
-    return days.where(~undated)
+_DAY_ZERO = np.datetime64("1899-12-30", "D")
+# The days that datetime64[ns] holds whole (its range ends within 1677-09-21 and 2262-04-11).
+_FIRST_NS_DAY = np.datetime64("1677-09-22", "D")
+_LAST_NS_DAY = np.datetime64("2262-04-11", "D")
+
+
+def _days(serials):
+    return _DAY_ZERO + np.asarray(serials, dtype=np.int64).astype("timedelta64[D]")
+
+
+def _dates_fit_ns(periods, undated):
+    """Whether every dated period's start and end lies in datetime64[ns]'s range: one rule per run."""
+    dated = ~undated
+    days = np.concatenate([_days(periods["start"])[dated], _days(periods["end"])[dated]])
+    return days.size == 0 or (days.min() >= _FIRST_NS_DAY and days.max() <= _LAST_NS_DAY)
+
+
+def _dates(serials, undated, fit_ns):
+    if fit_ns:
+        serials = np.where(undated, 0, np.asarray(serials, dtype=np.int64))
+        days = pd.to_datetime(serials, unit="D", origin=pd.Timestamp("1899-12-30"))
+        return days.where(~undated)
+    # Years outside pandas' range: datetime.date objects, None for a period without dates.
+    return pd.Series([None if u else d.item() for d, u in zip(_days(serials), undated)], dtype=object)
 
 
 def _series(native):
@@ -28,14 +49,15 @@ def _series(native):
     # A period with no day inside the range (the eccentric calendar's October to December at the
     # end) comes with its start after its end: it has no dates.
     undated = np.asarray(periods["start"]) > np.asarray(periods["end"])
+    fit_ns = _dates_fit_ns(periods, undated)
     tables = []
     for s in native["series"]:
         t = pd.DataFrame({
             "dimension": s["dimension"],
             "period": np.asarray(periods["period"], dtype=np.int64),
             "label": periods["label"],
-            "start": _dates(periods["start"], undated),
-            "end": _dates(periods["end"], undated),
+            "start": _dates(periods["start"], undated, fit_ns),
+            "end": _dates(periods["end"], undated, fit_ns),
             "value": np.asarray(s["value"], dtype=np.float64),
             "items": np.asarray(s["items"], dtype=np.int64),
             "pairs": np.asarray(s["pairs"], dtype=np.int64),
@@ -80,10 +102,11 @@ class Result:
     """One analysis.
 
     series: dimension, period, label, start and end (the period's first and last day within the
-    range; NaT when it has none), value, items and pairs (the series read and the pairs compared in the period), and
+    range; NaT when it has none; datetime64[ns] when every date of the run lies within pandas'
+    range, 1677-09-22 to 2262-04-11, else datetime.date objects and None), value, items and pairs (the series read and the pairs compared in the period), and
     lower and upper when a band was computed. items: item, periods, loading_1 (loading_2), mean,
     sd. iterations: the iteration history. dimensions: each dimension's closing figures. notes:
-    findings that did not stop the run. log and prn: the report and the series file as written.
+    findings that did not stop the run. smoother: "exponential", "state-space" or "none". log and prn: the report and the series file as written.
     """
 
     series: pd.DataFrame
@@ -101,14 +124,16 @@ class Result:
     prn: str = field(repr=False)
     files: Optional[Tuple[str, str]] = None
     band: Optional[dict] = None
+    summary: str = field(default="", repr=False)
+    smoother: str = "exponential"
 
     @classmethod
     def from_native(cls, native):
         dimensions = len(native["series"])
         band = None
         if "band" in native:
-            replicates, failed, seed = native["band"]
-            band = {"replicates": replicates, "failed": failed, "seed": seed}
+            replicates, failed, seed, construction = native["band"]
+            band = {"replicates": replicates, "failed": failed, "seed": seed, "construction": construction}
         return cls(
             series=_series(native),
             items=_items(native, dimensions),
@@ -125,17 +150,12 @@ class Result:
             prn=native["prn"],
             files=(native["log_path"], native["prn_path"]) if native["log_path"] else None,
             band=band,
+            summary=native["summary"],
+            smoother=native["smoother"],
         )
 
     def __repr__(self):
-        periods = self.series[self.series["dimension"] == 1]
-        span = f"{periods['label'].iloc[0]} to {periods['label'].iloc[-1]}" if len(periods) else "none"
-        dims = len(self.dimensions)
-        lines = [
-            f"serix result: {self.aggregation}, {len(periods)} periods ({span}), {dims} "
-            f"dimension{'s' if dims != 1 else ''}, {len(self.items)} items, {self.records_in_range} records",
-            f"weighted average metric: mean {self.metric_mean:.2f}, sd {self.metric_sd:.2f}",
-        ]
+        lines = self.summary.split("\n")
         lines += [textwrap.fill(n.text, width=100, initial_indent="note: ", subsequent_indent="      ")
                   for n in self.notes]
         lines += ["series:", self.series.head().to_string(index=False)]

@@ -6,8 +6,10 @@
 #include <pybind11/stl.h>
 
 #include "api/binding_call.h"
+#include "api/option_names.h"
 #include "api/option_table.h"
 #include "platform/failure.h"
+#include "results/result_summary.h"
 
 namespace py = pybind11;
 
@@ -51,8 +53,16 @@ FrameColumns FrameOf(const py::dict& f) {
 
 std::string TypeName(const py::handle& value) { return py::str(py::type::handle_of(value).attr("__name__")); }
 
-bool IsWhole(const py::handle& value) {
-    return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
+// A whole number as its digits: an int, or any integer type that says it is one (numpy's), as
+// numbers.Integral does; True and False are flags, not numbers.
+std::optional<std::string> WholeOf(const py::handle& value) {
+    if (py::isinstance<py::bool_>(value) || !PyIndex_Check(value.ptr())) return std::nullopt;
+    PyObject* index = PyNumber_Index(value.ptr());
+    if (!index) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    return py::str(py::reinterpret_steal<py::object>(index)).cast<std::string>();
 }
 
 // A text, or a path given as an os.PathLike.
@@ -64,7 +74,7 @@ std::optional<std::string> TextOf(const py::handle& value) {
 
 // A text or a whole number, as text.
 std::optional<std::string> TextOrWholeOf(const py::handle& value) {
-    if (IsWhole(value)) return py::str(value).cast<std::string>();
+    if (const auto whole = WholeOf(value)) return whole;
     if (py::isinstance<py::str>(value)) return value.cast<std::string>();
     return std::nullopt;
 }
@@ -82,8 +92,8 @@ std::vector<std::string> TextsOf(const serix::OptionRow& row, const py::handle& 
             return {py::bool_(py::reinterpret_borrow<py::object>(value)) ? "true" : "false"};
         case OptionType::Whole:
         case OptionType::Seed:
-            if (!IsWhole(value)) WrongType(row, "a whole number", value);
-            return {py::str(value).cast<std::string>()};
+            if (const auto whole = WholeOf(value)) return {*whole};
+            WrongType(row, "a whole number", value);
         case OptionType::TextOrWhole:
             if (const auto text = TextOrWholeOf(value)) return {*text};
             WrongType(row, "a text or a whole number", value);
@@ -205,7 +215,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     }
 
     py::list notes;
-    for (const serix::Note& n : r.Notes) notes.append(py::make_tuple(n.Kind, n.Text, n.Items));
+    for (const serix::Note& n : r.Notes)
+        notes.append(py::make_tuple(std::string(serix::NoteKindKey(n.Kind)), n.Text, n.Items));
 
     py::dict out;
     out["periods"] = periods;
@@ -226,11 +237,13 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["prn"] = r.PrnText;
     out["log_path"] = r.LogPath;
     out["prn_path"] = r.PrnPath;
-    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed);
+    out["summary"] = serix::ResultSummaryText(r);
+    out["smoother"] = r.Smoother;
+    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed, r.Band->Construction);
     return out;
 }
 
-// Returns ("ok", result) or ("error", title, text); raises the pending KeyboardInterrupt when the
+// Returns ("ok", result) or ("error", title, text, kind); raises the pending KeyboardInterrupt when the
 // run was interrupted.
 py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame) {
     const BindingArguments args = ArgumentsOf(options, path, frame);
@@ -246,7 +259,8 @@ py::tuple Analyze(const py::dict& options, const py::object& path, const py::obj
         });
     }
     if (out.Cancelled && interrupted) throw py::error_already_set();
-    if (!out.Result) return py::make_tuple("error", out.ErrorTitle, out.ErrorText);
+    if (!out.Result)
+        return py::make_tuple("error", out.ErrorTitle, out.ErrorText, serix::FailureKindName(out.ErrorKind));
     return py::make_tuple("ok", ResultDict(*out.Result));
 }
 
@@ -256,7 +270,7 @@ py::tuple ChooseColumns(const std::vector<std::string>& columns, std::size_t row
         const serix::FrameFields f = serix::ChooseFrameColumns(columns, rows, given);
         return py::make_tuple("ok", py::make_tuple(f.Name, f.Date, f.Value, f.Cases));
     } catch (const serix::Failure& e) {
-        return py::make_tuple("error", e.Title(), e.Text());
+        return py::make_tuple("error", e.Title(), e.Text(), serix::FailureKindName(e.Kind()));
     }
 }
 

@@ -61,17 +61,14 @@ result_of <- function(native) {
     log = native$log,
     prn = native$prn,
     files = if (nzchar(native$log_path)) c(log = native$log_path, prn = native$prn_path) else NULL,
-    band = native$band
+    band = native$band,
+    summary = native$summary,
+    smoother = native$smoother
   ), class = c("serix_result", "list"))
 }
 
 print.serix_result <- function(x, ...) {
-  first <- x$series[x$series$dimension == 1, ]
-  dims <- nrow(x$dimensions)
-  cat(sprintf("serix result: %s, %d periods (%s to %s), %d dimension%s, %d items, %d records\n",
-              x$aggregation, nrow(first), first$label[1], first$label[nrow(first)], dims,
-              if (dims == 1) "" else "s", nrow(x$items), x$records_in_range))
-  cat(sprintf("weighted average metric: mean %.2f, sd %.2f\n", x$metric[["mean"]], x$metric[["sd"]]))
+  cat(x$summary, "\n", sep = "")
   for (note in x$notes$text) cat(strwrap(note, width = 100, initial = "note: ", prefix = "      "), sep = "\n")
   cat("series:\n")
   print(utils::head(x$series, 5), row.names = FALSE)

@@ -14,11 +14,16 @@
 
 #include "estimate/band.h"
 #include "platform/note.h"
+#include "results/analysis_result.h"
 #include "setup/options_panel.h"
 #include "state/memory_records.h"
 #include "state/run_state.h"
 
 namespace serix {
+
+// What replaces the recursion's column after each pass: the exponential smoothing (the check box
+// "Smoothing on Raw Data Series"), the state-space smoother, or nothing.
+enum class SmootherChoice { Exponential, StateSpace, None };
 
 struct AnalysisOptions {
     std::string InputPath;  // the file to read; with Records, the name the report gives the data
@@ -36,6 +41,9 @@ struct AnalysisOptions {
     std::vector<std::string> End;
     int Dimensions = 1;
     bool Smoothing = true;
+    // Unset: exponential when Smoothing, else none. Set, it must agree with a Smoothing of false
+    // (only None does), or the options are refused.
+    std::optional<SmootherChoice> Smoother;
     bool Eccentric = false;
     bool KeepZeros = false;  // readings of exactly 0 count as readings
     std::optional<std::string> Query;  // the case selection condition
@@ -55,6 +63,7 @@ struct AnalysisOptions {
 
     int BandReplicates = 0;  // 0: no band
     std::uint64_t BandSeed = 1;
+    BandConstruction BandKind = BandConstruction::Centred;
     int Threads = 0;         // 0: all cores
 
     // Progress, message boxes and findings as they happen; each may be empty.
@@ -63,64 +72,6 @@ struct AnalysisOptions {
     std::function<void(const Note&)> OnNote;
     // Asked at the points where the window checks for Cancel; true ends the run with Cancelled.
     std::function<bool()> CancelRequested;
-};
-
-struct PeriodResult {
-    int Index = 0;           // 1..NumPeriods
-    float Label = 0.0f;      // the run's period label (1990, 1990.03, ...)
-    std::string LabelText;   // the label as the series CSV writes it
-    std::int32_t Start = 0;  // first and last day serial of the period within the run's range
-    std::int32_t End = 0;
-};
-
-struct DimensionSeriesResult {
-    int Dimension = 0;
-    std::vector<float> Value;   // per period, the series file's value
-    std::vector<int> Items;     // series read per period
-    std::vector<std::int64_t> Pairs;  // pairs (dyads) per period
-    std::vector<float> Lower;   // the band, empty when none was computed
-    std::vector<float> Upper;
-};
-
-struct ItemResult {
-    std::string Name;
-    int Periods = 0;               // periods with readings
-    std::vector<float> Loadings;   // one per dimension
-    float Mean = 0.0f;
-    float SD = 0.0f;
-};
-
-struct BandSummary {
-    int Replicates = 0;  // asked for
-    int Failed = 0;      // left out
-    std::uint64_t Seed = 0;
-};
-
-struct AnalysisResult {
-    std::string InputPath;
-    PeriodScheme Scheme;      // the aggregation
-    int YearsPerPeriod = 1;
-    std::int32_t BeginDate = 0, EndDate = 0;
-    int NumDimensions = 1;
-    bool Smoothing = true;
-    bool Eccentric = false;
-    bool KeepZeros = false;
-    std::string Query;        // the log's query line, empty without a selection
-    std::int32_t RecordsInRange = 0;
-
-    std::vector<PeriodResult> Periods;
-    std::vector<DimensionSeriesResult> Series;
-    std::vector<ItemResult> Items;
-    std::vector<IterationRecord> Iterations;
-    std::vector<DimensionRecord> DimensionInfo;
-    float MetricMean = 0.0f, MetricSD = 0.0f;  // the weighted average metric
-    std::optional<BandSummary> Band;
-    std::vector<Note> Notes;
-
-    std::string LogPath, PrnPath;  // the files written; empty when WriteFiles was false
-    std::string LogText;           // the report as written (CR LF line ends)
-    std::string PrnText;           // the series file as written
-    bool Finished = false;         // the run wrote its whole report
 };
 
 // Raised when a prompt comes that the options do not answer (the number of years, a column).
@@ -137,9 +88,5 @@ AnalysisResult Analyze(const AnalysisOptions& options);
 
 // The results of a finished run, from its state (the window's run and Analyze share it).
 AnalysisResult CollectResult(const RunState& st);
-
-// Puts a band into the results: each dimension's Lower and Upper (left empty when the band has no
-// values) and the Band summary.
-void AttachBand(AnalysisResult& result, const BandResult& band);
 
 }  // namespace serix

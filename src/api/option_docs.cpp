@@ -56,7 +56,8 @@ void Replace(std::string& text, const std::string& marker, const std::string& by
 }  // namespace
 
 std::string RArgumentsSource() {
-    return "# Made by serix-option-docs from the option table (src/api/option_table.cpp); do not edit.\n"
+    return "# SPDX-License-Identifier: GPL-3.0-or-later\n"
+           "# Made by serix-option-docs from the option table (src/api/option_table.cpp); do not edit.\n"
            "# The arguments and defaults are the native library's; run_analysis() (R/analyze.R) converts.\n"
            "analyze <- function" + Usage("                    ").substr(7) +
            " {\n  arguments <- as.list(environment())\n  arguments$data <- NULL\n  run_analysis(data, arguments)\n}\n";

@@ -5,14 +5,14 @@
 #include "api/analysis.h"
 #include "api/option_table.h"
 #include "batch/cancel_signals.h"
-#include "batch/command_line_exit.h"
+#include "platform/command_line_exit.h"
 #include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/memory_limit.h"
-#include "report/result_files.h"
-#include "report/results_json.h"
-#include "report/series_csv.h"
-#include "report/svg_canvas.h"
+#include "results/result_files.h"
+#include "results/results_json.h"
+#include "results/series_csv.h"
+#include "results/svg_canvas.h"
 
 namespace serix {
 

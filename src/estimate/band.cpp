@@ -7,6 +7,7 @@
 #include "estimate/band_replicate.h"
 #include "estimate/band_statistics.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "platform/number_text.h"
 #include "platform/thread_pool.h"
 
@@ -33,9 +34,12 @@ void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandO
     const std::uint64_t seed = options.Seed;
     std::mt19937 gen = ReplicateGenerator(seed, k);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
+    const ReplicateVariation variation = options.Construction == BandConstruction::Centred
+                                             ? DrawVariation(gen, prepared.Settings)
+                                             : ReplicateVariation{};
     Mat1<float> series;
     try {
-        series = RunReplicate(prepared, drawn, gen, options.Cancel);
+        series = RunReplicate(prepared, drawn, gen, options.Cancel, variation);
     } catch (const Failure& f) {
         out.failure[static_cast<std::size_t>(k)] = f.Text();
         return;
@@ -62,13 +66,14 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
     std::string first;
     for (std::size_t k = 0; k < out.ok.size() && first.empty(); ++k)
         if (!out.ok[k]) first = out.failure[k];
-    if (replicates == 1) return {"band-failures", "The one band replicate failed (" + first + "); no band was formed.", {}};
+    if (replicates == 1)
+        return {NoteKind::BandFailures, "The one band replicate failed (" + first + "); no band was formed.", {}};
     if (failed == replicates)
-        return {"band-failures",
+        return {NoteKind::BandFailures,
                 "All " + IntText(replicates) + " band replicates failed (the first: " + first + "); no band was formed.",
                 {}};
     const std::string leftOut = failed == 1 ? "was left out (" : "were left out (the first: ";
-    return {"band-failures",
+    return {NoteKind::BandFailures,
             IntText(failed) + " of " + IntText(replicates) + " band replicates failed and " + leftOut + first +
                 "); the band rests on the other " + IntText(replicates - failed) + ".",
             {}};
@@ -76,25 +81,34 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
 
 }  // namespace
 
-BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
-    if (!finished.Prepared)
-        RaiseCheck(kProgramName, "The band needs the prepared series of the run, which were not kept: set "
-                                 "KeepPrepared before the run.");
-    const PreparedSeries& prepared = *finished.Prepared;
-    const Mat1<float>& full = finished.Est.FinalSeries;
+BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
     BandResult result;
     result.Replicates = std::max(0, options.Replicates);
     result.Seed = options.Seed;
+    result.Construction = options.Construction;
     const int replicates = result.Replicates;
     if (replicates == 0 || full.Rows() < 1) return result;
 
     ReplicateOutcomes out;
     out.dims = full.Rows();
     out.periods = full.Cols();
-    out.values.resize(static_cast<std::size_t>(replicates) * static_cast<std::size_t>(out.dims) *
-                      static_cast<std::size_t>(out.periods));
-    out.ok.assign(static_cast<std::size_t>(replicates), 0);
-    out.failure.assign(static_cast<std::size_t>(replicates), std::string());
+    // Every replicate's series, its outcome and its place in the percentiles' sort (and its copy
+    // when the replicates are kept): checked before any of it is made.
+    const std::uint64_t cells = static_cast<std::uint64_t>(out.dims) * static_cast<std::uint64_t>(out.periods);
+    const std::uint64_t perReplicate = cells * sizeof(float) * (options.KeepReplicates ? 2 : 1) + sizeof(unsigned char) +
+                                       sizeof(std::string) + sizeof(int) + sizeof(double);
+    const std::string table = "the band's table of " + IntText(replicates) + " replicates x " + IntText(out.dims) +
+                              (out.dims == 1 ? " dimension x " : " dimensions x ") + IntText(out.periods) + " periods";
+    CheckTableSize(table, static_cast<std::uint64_t>(replicates), perReplicate);
+    std::vector<int> good;
+    std::vector<double> at;
+    WithMemory(table, static_cast<std::uint64_t>(replicates) * perReplicate, [&] {
+        out.values.resize(static_cast<std::size_t>(replicates) * static_cast<std::size_t>(cells));
+        out.ok.assign(static_cast<std::size_t>(replicates), 0);
+        out.failure.assign(static_cast<std::size_t>(replicates), std::string());
+        good.reserve(static_cast<std::size_t>(replicates));
+        at.reserve(static_cast<std::size_t>(replicates));
+    });
 
     const int threads = options.Threads > 0 ? options.Threads : AllCores();
     ThreadPool pool(std::min(threads, replicates));
@@ -106,7 +120,6 @@ BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
         return result;
     }
 
-    std::vector<int> good;
     for (int k = 0; k < replicates; ++k)
         if (out.ok[static_cast<std::size_t>(k)]) good.push_back(k);
     result.Failed = replicates - static_cast<int>(good.size());
@@ -116,13 +129,17 @@ BandResult ComputeBand(const RunState& finished, const BandOptions& options) {
 
     result.Lower.Redim(out.dims, out.periods);
     result.Upper.Redim(out.dims, out.periods);
-    std::vector<double> at(good.size());
+    at.resize(good.size());
     for (int d = 1; d <= out.dims; ++d) {
         for (int t = 1; t <= out.periods; ++t) {
             for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
             std::sort(at.begin(), at.end());
-            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile));
-            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile));
+            // Centred: the replicates' median is moved onto the estimate, and the percentiles with it.
+            const double shift = options.Construction == BandConstruction::Centred
+                                     ? static_cast<double>(full(d, t)) - SortedQuantile(at, 0.5)
+                                     : 0.0;
+            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile) + shift);
+            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile) + shift);
         }
     }
     if (options.KeepReplicates) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/count_text.h"
+#include "platform/number_format.h"
 #include "platform/number_text.h"
+#include "report/report_lines.h"
 
 namespace serix {
 
@@ -31,7 +33,7 @@ void NoteTwoPeriodItems(RunState& st) {
     }
     if (names.empty()) return;
     const std::string share = total > 0.0 ? Fixed(100.0 * weight / total, 1) + "%" : std::string("none");
-    st.AddNote({"two-period-items",
+    st.AddNote({NoteKind::TwoPeriodItems,
                 CountText(static_cast<long long>(names.size()), "item") + " " + (names.size() == 1 ? "is" : "are") +
                     " read in only two periods, so " + (names.size() == 1 ? "its loading is" : "their loadings are") +
                     " +1 or -1 by construction and " + (names.size() == 1 ? "it weighs" : "they weigh") +
@@ -44,11 +46,49 @@ void NoteTwoPeriodItems(RunState& st) {
 // before the metric was known: its series keeps the starting scale that the report does not give.
 void NoteStartingScale(RunState& st) {
     const EstimationState& e = st.Est;
-    st.AddNote({"starting-scale",
+    st.AddNote({NoteKind::StartingScale,
                 "Dimension 1 met its criterion at its first estimate, before the items were weighted by their "
                 "loadings (items read in three periods or fewer take no part in the measure): its series stays "
                 "on the starting scale (mean 0, standard deviation 1), not on the weighted average metric the "
                 "report gives (mean " + Fixed(e.MetricMean, 2) + ", standard deviation " + Fixed(e.MetricSD, 2) + ").",
+                {}});
+}
+
+// A series with one value in every period measures nothing: its readings are swamped (a value
+// of 1e18 beside ordinary ones) or carry no change the dimension can take up.
+void NoteSeriesWithoutSpread(RunState& st, int d) {
+    const EstimationState& e = st.Est;
+    const int np = st.Settings.NumPeriods;
+    if (np < 2) return;
+    const float first = e.Latent(3, 1);
+    for (int p = 2; p <= np; ++p)
+        if (!(e.Latent(3, p) == first)) return;
+    st.AddNote({NoteKind::DimensionWithoutSpread,
+                "Dimension " + IntText(d) + " has no spread: its series is " + FormatNumber(first, "###0.000") +
+                    " in every one of its " + IntText(np) +
+                    " periods, so it measures nothing; look for a reading far out of scale with the others.",
+                {}});
+}
+
+// The report's metric gives the estimate each item's full spread, noise and house differences
+// included: with few noisy items the series can swing far more than the readings do.
+void NoteMetricSpread(RunState& st) {
+    const double readings = st.Series.PooledMeansSD;
+    const int np = st.Settings.NumPeriods;
+    if (!(readings > 0.0) || np < 2) return;
+    double mean = 0.0;
+    for (int t = 1; t <= np; ++t) mean += st.Est.Latent(3, t);
+    mean /= np;
+    double squares = 0.0;
+    for (int t = 1; t <= np; ++t) squares += (st.Est.Latent(3, t) - mean) * (st.Est.Latent(3, t) - mean);
+    const double estimate = std::sqrt(squares / np);
+    if (!(estimate > kMetricSpreadNoted * readings)) return;
+    st.AddNote({NoteKind::MetricSpread,
+                "The series of dimension 1 has a standard deviation over the periods of " + Fixed(estimate, 2) +
+                    ", " + Fixed(estimate / readings, 1) +
+                    " times that of the case-weighted means of all readings per period (" + Fixed(readings, 2) +
+                    "): the report's metric takes each item's full spread, noise included, so the series may "
+                    "swing more than the readings themselves.",
                 {}});
 }
 
@@ -58,13 +98,20 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
     const EstimationState& e = st.Est;
     const int d = st.Settings.CurrentDimension;
     if (!e.Converged)
-        st.AddNote({"not-converged",
+        st.AddNote({NoteKind::NotConverged,
                     "Dimension " + IntText(d) + " did not converge within " + IntText(maxIterations) +
                         " iterations: the largest change of a loading was " + Fixed(e.Convergence, 4) +
                         " against a criterion of " + Fixed(e.Criterion, 4) +
                         " at the last; its series is that iteration's estimate.",
                     {}});
+    if (st.Settings.StateSpaceSmoothing)
+        st.AddNote({NoteKind::StateSpaceFit,
+                    "State-space smoothing of dimension " + IntText(d) + " at the last iteration: forward pass " +
+                        PassSmoothingText(e.SmoothingF) + ", backward pass " + PassSmoothingText(e.SmoothingB) + ".",
+                    {}});
+    NoteSeriesWithoutSpread(st, d);
     if (d == 1) NoteTwoPeriodItems(st);
+    if (d == 1) NoteMetricSpread(st);
     // The closing pass at the second iteration follows the one estimate made on the starting metric.
     if (d == 1 && e.Converged && e.Iteration == 2) NoteStartingScale(st);
 }

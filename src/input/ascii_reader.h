@@ -20,7 +20,4 @@ void PreReadLines(RunState& st);
 // Second pass: fills the observation table with Ascii.AsciiRecordCount records.
 void LoadAsciiRecords(RunState& st);
 
-// Second pass followed by the series steps and the whole estimation.
-void ReadAsciiFile(RunState& st);
-
 }  // namespace serix

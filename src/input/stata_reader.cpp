@@ -12,7 +12,6 @@
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
-#include "report/shortest_float.h"
 
 namespace serix {
 
@@ -131,7 +130,7 @@ void NoteUnfedColumn(RunState& st, const StataLayout& layout, int column, const 
     if (!Feeds(layout, column)) return;
     const StataType type = layout.Type(column);
     const bool text = !type.IsNumeric();
-    st.AddNote({"column-type",
+    st.AddNote({NoteKind::ColumnType,
                 "The " + std::string(field) + " column \"" + EchoText(layout.names[static_cast<std::size_t>(column - 1)]) +
                     "\" (variable " + IntText(column) + ") is " + (text ? "a string variable" : "a byte variable") +
                     ", which gives no " + field + ": " + outcome + ". Store it as a number" +

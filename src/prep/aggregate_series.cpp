@@ -21,9 +21,23 @@ int PeriodOfRecord(const RunState& st, int i) {
     try {
         return PeriodOf(st.Settings, st.Obs.ObsDate(i));
     } catch (const Failure& f) {
-        throw Failure(f.Title(), f.Text() + " (" + SeriesText(st.Obs.ObsName(i)) + ", record " + std::to_string(i) +
+        throw f.Extended(" (" + SeriesText(st.Obs.ObsName(i)) + ", record " + std::to_string(i) +
                                      ")");
     }
+}
+
+// The population standard deviation of sum / cases over the periods with cases.
+double SpreadOfMeans(const std::vector<double>& sum, const std::vector<double>& cases) {
+    std::vector<double> means;
+    for (std::size_t t = 1; t < sum.size(); ++t)
+        if (cases[t] > 0.0) means.push_back(sum[t] / cases[t]);
+    if (means.size() < 2) return 0.0;
+    double mean = 0.0;
+    for (const double m : means) mean += m;
+    mean /= static_cast<double>(means.size());
+    double squares = 0.0;
+    for (const double m : means) squares += (m - mean) * (m - mean);
+    return std::sqrt(squares / static_cast<double>(means.size()));
 }
 
 }  // namespace
@@ -50,6 +64,12 @@ void AggregateSeries(RunState& st) {
     const bool keepZeros = st.Settings.KeepZeros;
     std::vector<int> zeroCells(static_cast<std::size_t>(series.NumSeries) + 1, 0);
     std::vector<bool> negative(static_cast<std::size_t>(series.NumSeries) + 1, false);
+    // Every reading pooled by period, for the spread of the readings themselves.
+    std::vector<double> pooledSum(static_cast<std::size_t>(numPeriods) + 1, 0.0);
+    std::vector<double> pooledCases(pooledSum.size(), 0.0);
+    // A band draws each cell's poll error from its cases.
+    const bool keepCases = st.KeepCellCases;
+    if (keepCases) series.CellCases.Redim(series.NumSeries, numPeriods);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -70,6 +90,7 @@ void AggregateSeries(RunState& st) {
             series.SeriesMatrix(runSeries, runPeriod) = cell;
             if (cell == 0.0f) ++zeroCells[s];
         }
+        if (keepCases) series.CellCases(runSeries, runPeriod) = cases;
         runSeries = 0;
     };
 
@@ -83,6 +104,10 @@ void AggregateSeries(RunState& st) {
         }
         const float count = static_cast<float>(obs.ObsCases(i));
         const float weighted = count * obs.ObsValue(i);
+        if ((keepZeros || obs.ObsValue(i) != 0.0f) && std::isfinite(obs.ObsValue(i))) {
+            pooledSum[static_cast<std::size_t>(period)] += static_cast<double>(count) * obs.ObsValue(i);
+            pooledCases[static_cast<std::size_t>(period)] += count;
+        }
         if (runSeries == 0 || obs.ObsKey(i) != previous) {
             closeRun();
             w = weighted;
@@ -96,6 +121,7 @@ void AggregateSeries(RunState& st) {
         previous = obs.ObsKey(i);
     }
     closeRun();
+    series.PooledMeansSD = SpreadOfMeans(pooledSum, pooledCases);
     NoteRecordsWithoutPeriod(st, withoutPeriod);
     NoteZeroReadings(st, zeroCells, negative);
 

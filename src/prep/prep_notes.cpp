@@ -27,7 +27,7 @@ std::string RangeText(const RunSettings& s) { return IsoDateText(s.BeginDate) + 
 void NoteRecordsOutsideRange(RunState& st, std::int32_t outside, std::int32_t records) {
     if (outside <= 0) return;
     const bool one = outside == 1;
-    st.AddNote({"records-outside-range",
+    st.AddNote({NoteKind::RecordsOutsideRange,
                 IntText(outside) + " of " + CountText(records, "record") + " with a reading " + (one ? "lies" : "lie") +
                     " outside the chosen range " + RangeText(st.Settings) + " (" +
                     Percent(static_cast<double>(outside) / records) + ") and " + (one ? "takes" : "take") +
@@ -41,7 +41,7 @@ void NoteRecordsWithoutPeriod(RunState& st, std::int32_t count) {
     std::string why;
     if (s.EccentricCalendar) why = " (the eccentric calendar counts October to December with the following year)";
     const bool one = count == 1;
-    st.AddNote({"records-without-period",
+    st.AddNote({NoteKind::RecordsWithoutPeriod,
                 CountText(count, "record") + " dated within " + RangeText(s) + (one ? " falls" : " fall") +
                     " outside the run's periods 1 to " + IntText(s.NumPeriods) + why + " and " +
                     (one ? "takes" : "take") + " no part in the analysis.",
@@ -61,7 +61,7 @@ void NoteZeroReadings(RunState& st, const std::vector<int>& zeroCells, const std
         total += zeroCells[s];
     }
     if (items.empty()) return;
-    st.AddNote({"zero-readings",
+    st.AddNote({NoteKind::ZeroReadings,
                 "Readings of exactly 0 are taken as no reading: " + CountText(total, "period") + " of " +
                     CountText(static_cast<long long>(items.size()), "series", "series") + " (" + ListText(named) + ")." +
                     // Zeros beside negative readings are most likely ties (net scores, leads), not gaps.
@@ -86,12 +86,12 @@ void NoteDroppedSeries(RunState& st, const std::vector<DroppedSeries>& dropped) 
         }
     }
     if (!few.empty())
-        st.AddNote({"series-dropped",
+        st.AddNote({NoteKind::SeriesDropped,
                     "Dropped " + CountText(static_cast<long long>(few.size()), "series", "series") +
                         " with readings in fewer than two periods: " + ListText(few, few.size()) + ".",
                     fewNames});
     if (!flat.empty())
-        st.AddNote({"series-dropped",
+        st.AddNote({NoteKind::SeriesDropped,
                     "Dropped " + CountText(static_cast<long long>(flat.size()), "series", "series") +
                         " without spread (a standard deviation below 0.001 over the periods with readings): " +
                         ListText(flat, flat.size()) + ".",
@@ -117,7 +117,7 @@ void NoteThinPeriods(RunState& st) {
     int first = 0;  // leading thin periods
     while (first < np && thin(first + 1)) ++first;
     if (first == np) {
-        st.AddNote({"thin-periods", "Every one of the " + CountText(np, "period") +
+        st.AddNote({NoteKind::ThinPeriods, "Every one of the " + CountText(np, "period") +
                                         " is read by fewer than three items; the series rests on very few items "
                                         "throughout.",
                     {}});
@@ -137,17 +137,18 @@ void NoteThinPeriods(RunState& st) {
         std::string where;
         if (first > 0) where = stretch("first", first, start);
         if (last > 0) where += std::string(first > 0 ? " and " : "") + stretch("last", last, end);
-        st.AddNote({"thin-ends", "At the ends of the range the series rests on fewer than three items: " + where + ".",
-                    {}});
+        st.AddNote({NoteKind::ThinEnds,
+                    "At the ends of the range the series rests on fewer than three items: " + where + ".", {}});
     }
 
     std::vector<std::string> inner;
     for (int t = first + 1; t <= np - last; ++t)
         if (thin(t)) inner.push_back(PeriodLabelText(s, t) + " (" + IntText(read[static_cast<std::size_t>(t)]) + ")");
     if (!inner.empty())
-        st.AddNote({"thin-periods", CountText(static_cast<long long>(inner.size()), "period") + " within the range " +
-                                        (inner.size() == 1 ? "is" : "are") +
-                                        " read by fewer than three items (items read): " + ListText(inner) + ".",
+        st.AddNote({NoteKind::ThinPeriods,
+                    CountText(static_cast<long long>(inner.size()), "period") + " within the range " +
+                        (inner.size() == 1 ? "is" : "are") + " read by fewer than three items (items read): " +
+                        ListText(inner) + ".",
                     {}});
 }
 

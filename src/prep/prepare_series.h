@@ -12,10 +12,11 @@ void BuildSeriesMatrix(RunState& st, std::int32_t n);
 
 void DropFlatSeries(RunState& st);
 
-// Copies the screened series and the estimation's starting values into st.Prepared.
-void KeepPreparedSeries(RunState& st);
+// What the estimation starts from, for the series in st.Series: every item with weight 1, sign 1
+// and loading 0, and empty latent rows. The run and each band replicate start here.
+void SetStartingValues(RunState& st);
 
-// BuildSeriesMatrix, the log header, the starting weights and signs, and RunEstimation.
+// BuildSeriesMatrix, the log header and the starting values: the series ready to estimate.
 void PrepareSeries(RunState& st, std::int32_t n);
 
 }  // namespace serix

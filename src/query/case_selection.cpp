@@ -7,6 +7,7 @@
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
 #include "query/convert_to_reverse_polish.h"
+#include "query/unknown_column_note.h"
 
 namespace serix {
 
@@ -59,6 +60,7 @@ std::optional<CaseSelection> ParseSelection(RunState& st, const std::string& ans
         st.Query.QueryReport = "\r\nQuery Specification: " + sel.Condition;
     }
     if (!ReducesToOneValue(sel.RpnTokens)) RaiseUnevaluable(sel.CleanedText);
+    NoteUnknownColumns(st, sel, columns);
     return sel;
 }
 

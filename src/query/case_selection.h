@@ -26,7 +26,8 @@ inline bool IsJoiningOperator(const std::string& token) { return token == "&" ||
 // QueryReport to a line break, "Query Specification: " and the condition as each one is read.
 // A token without a comparison operator shows "Condition not found" and gives nullopt: the
 // selection ends there and nothing else changes; with st.Query.StrictQuery it ends the run
-// instead, with "Condition not found" and the token. More than kMaxConditions comparisons, or a
+// instead, with "Condition not found" and the token. A comparison whose name is no column makes
+// a note (NoteUnknownColumns) and compares 0. More than kMaxConditions comparisons, or a
 // postfix list that does not reduce to one truth value, end the run with a message naming the
 // condition.
 std::optional<CaseSelection> ParseSelection(RunState& st, const std::string& answer, const InputColumns& columns);

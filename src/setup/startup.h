@@ -1,6 +1,7 @@
 #pragma once
 // The window's start-up and "OK" without the window: the same steps in the same order for the Qt
 // window, serix-batch and the tests.
+#include <memory>
 #include <string>
 
 #include "state/run_state.h"
@@ -16,7 +17,12 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind);
 // that the panel's fields follow the records kept.
 void RunCaseSelection(RunState& st);
 
-// "OK" of the options panel: run setup, then reading (ASCII) and the whole analysis.
-void StartAnalysis(RunState& st);
+// Whether a run keeps its prepared series for a band computed after it.
+enum class KeepForBand { No, Yes };
+
+// "OK" of the options panel, step by step: run setup, reading (an ASCII file's second pass), the
+// series list, the prepared series and the estimation with its report. Returns the prepared series
+// the band resamples when asked to keep them (else null): plain runs keep no copy.
+std::shared_ptr<const PreparedSeries> StartAnalysis(RunState& st, KeepForBand keep = KeepForBand::No);
 
 }  // namespace serix

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "api/analysis.h"
+#include "results/analysis_result.h"
 
 namespace serix {
 

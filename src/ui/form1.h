@@ -68,7 +68,9 @@ public:
 
     int ExitCode() const { return exitCode_; }
     // Called when a run has written its whole report and the button reads "OK".
-    void SetRunFinishedHook(std::function<void(RunState&)> hook) { runFinished_ = std::move(hook); }
+    // The hook gets the run and the prepared series its band resamples.
+    using RunFinishedHook = std::function<void(RunState&, std::shared_ptr<const PreparedSeries>)>;
+    void SetRunFinishedHook(RunFinishedHook hook) { runFinished_ = std::move(hook); }
     RunState& State() { return *st_; }
 
     // What the Dialogs of the window need.
@@ -130,7 +132,7 @@ private:
     // The run's own random numbers, from the default seed: a second analysis in the same process
     // draws what a fresh program would.
     std::mt19937 generator_;
-    std::function<void(RunState&)> runFinished_;
+    RunFinishedHook runFinished_;
     std::function<void(RunChoices)> startAgain_;
     std::function<void()> showResults_;
     RunChoices again_;    // the failed run's choices, offered as defaults
@@ -150,13 +152,15 @@ private:
     ChartWidget* chart_ = nullptr;
     QPushButton *cmdQuery = nullptr, *cmdOptionsOK = nullptr, *cmdAggOK = nullptr, *cmdCancel = nullptr;
     QCheckBox *chkSmoothing = nullptr, *chkEccentric = nullptr;
+    // Below chkSmoothing, an addition: the state-space smoother in place of the exponential one.
+    QCheckBox* chkStateSpace = nullptr;
     QCheckBox* chkKeepZeros = nullptr;  // an addition to the design's panel
     QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
               *txtBeginDay = nullptr, *txtEndDay = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
     QWidget* dimensionGroup_ = nullptr;  // names the two dimension buttons for a screen reader
     QRadioButton *optDaily = nullptr, *optMonthly = nullptr, *optQuarterly = nullptr, *optAnnual = nullptr,
-                 *optMultiYear = nullptr;
+                 *optMultiYear = nullptr, *optWeekly = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *lblBeginPeriod = nullptr, *lblEndPeriod = nullptr,
            *lblBeginDay = nullptr, *lblEndDay = nullptr, *Label6 = nullptr, *lblCount = nullptr, *lblStatus = nullptr;
 };

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/number_format.h"
-#include "report/item_notes.h"
+#include "results/item_notes.h"
 #include "ui/qt_text.h"
 
 namespace serix {

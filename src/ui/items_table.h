@@ -5,7 +5,7 @@
 // numbers); copied as TAB-separated text, header first.
 #include <QTableWidget>
 
-#include "api/analysis.h"
+#include "results/analysis_result.h"
 
 namespace serix {
 

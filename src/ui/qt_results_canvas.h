@@ -3,7 +3,7 @@
 // (QImage), SVG (QSvgGenerator) and PDF (QPdfWriter). One painting routine for all of them.
 #include <QPainter>
 
-#include "report/results_chart.h"
+#include "results/results_chart.h"
 
 namespace serix {
 

@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -26,11 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include "api/result_band.h"
 #include "platform/failure.h"
-#include "platform/number_format.h"
 #include "platform/number_text.h"
-#include "report/result_files.h"
-#include "report/results_json.h"
+#include "results/result_files.h"
+#include "results/result_summary.h"
 #include "ui/items_table.h"
 #include "ui/manual.h"
 #include "ui/modal_dialogs.h"
@@ -47,23 +46,6 @@ const std::vector<FileType> kChartFileTypes = {
     {"PDF document", "*.pdf"},
 };
 const ChartFormat kChartFormats[] = {ChartFormat::Png, ChartFormat::Svg, ChartFormat::Pdf};
-
-QString AggregationText(const AnalysisResult& r) {
-    if (r.Scheme.asksYears) return QStringLiteral("%1 years each").arg(r.YearsPerPeriod);
-    return QString::fromLatin1(r.Scheme.name);
-}
-
-QString Summary(const AnalysisResult& r) {
-    const QString range = r.Periods.empty() ? QString()
-                                            : QStringLiteral(", from %1 to %2")
-                                                  .arg(ToQt(r.Periods.front().LabelText), ToQt(r.Periods.back().LabelText));
-    return QStringLiteral("%1: %2 periods, %3%4; %5; weighted average metric: mean %6, SD %7")
-        .arg(QFileInfo(ToQt(r.InputPath)).fileName())
-        .arg(r.Periods.size())
-        .arg(AggregationText(r), range,
-             r.NumDimensions == 1 ? QStringLiteral("1 dimension") : QStringLiteral("%1 dimensions").arg(r.NumDimensions),
-             ToQt(FormatNumber(r.MetricMean, "#0.00")), ToQt(FormatNumber(r.MetricSD, "#0.00")));
-}
 
 // The report as written, or read back from its file.
 QString LogText(const AnalysisResult& r) {
@@ -131,7 +113,7 @@ ResultsWindow::ResultsWindow(AnalysisResult result, ModalDialogs& modals, QWidge
     outer->addWidget(scroll);
     setMinimumSize(240, 180);
 
-    auto* summary = new QLabel(Summary(result_), contents);
+    auto* summary = new QLabel(ToQt(ResultSummaryText(result_)), contents);
     summary->setObjectName("summary");
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -320,6 +302,12 @@ void ResultsWindow::SetBandCall(BandCall call) {
     bandButton_->setEnabled(band_ != nullptr && !result_.Series.empty());
 }
 
+void ResultsWindow::SetBandSeries(std::shared_ptr<const PreparedSeries> prepared) {
+    if (!prepared) return SetBandCall(nullptr);
+    // The worker only reads the results; they change after it has ended.
+    SetBandCall([this, prepared](const BandOptions& o) { return ComputeResultBand(result_, *prepared, o); });
+}
+
 void ResultsWindow::ComputeBandOnRequest() {
     if (!band_) return;
     const std::optional<std::string> answer =
@@ -363,7 +351,7 @@ void ResultsWindow::ComputeBandOnRequest() {
     poll.setInterval(kBandPollMs);
     connect(&poll, &QTimer::timeout, &loop, [&] {
         progress.setMaximum(total);
-        progress.setLabelText(QStringLiteral("Band: %1 of %2 replicates").arg(done.load()).arg(total.load()));
+        progress.setLabelText(ToQt(BandProgressText(done, total)));
         progress.setValue(done);
         if (progress.wasCanceled()) bandCancel_ = true;
         if (over) loop.quit();
@@ -394,9 +382,6 @@ void ResultsWindow::ComputeBandOnRequest() {
     }
     if (bandCancel_ || band.Cancelled) return;  // the results stay as they were
     AttachBand(result_, band);
-    // The new band replaces the last, and so does its note on failed replicates.
-    std::erase_if(result_.Notes, [](const Note& n) { return n.Kind == "band-failures"; });
-    result_.Notes.insert(result_.Notes.end(), band.Notes.begin(), band.Notes.end());
     chart_->ResultChanged();
     ShowNotes();
 }
@@ -404,14 +389,9 @@ void ResultsWindow::ComputeBandOnRequest() {
 void ResultsWindow::closeEvent(QCloseEvent* event) {
     // Closing the window during a band cancels it, as its Cancel button does.
     if (bandRunning_) bandCancel_ = true;
-    QToolTip::hideText();
     event->accept();
     emit Closed();
 }
 
-void ResultsWindow::resizeEvent(QResizeEvent* event) {
-    QToolTip::hideText();
-    QWidget::resizeEvent(event);
-}
 
 }  // namespace serix

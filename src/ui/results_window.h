@@ -6,9 +6,10 @@
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <memory>
 
-#include "api/analysis.h"
 #include "estimate/band.h"
+#include "results/analysis_result.h"
 #include "ui/chart_export.h"
 
 class QListWidget;
@@ -34,11 +35,13 @@ public:
     // Writes the chart as shown; false (with a message box) when it could not.
     bool SaveChartTo(const QString& path, ChartFormat format);
 
-    // How the band of the run is computed (over the finished run's state); without one the
-    // "Compute Band..." button is disabled. It runs on a thread of its own while the window goes
-    // on handling its events; Cancel (or closing the window) sets BandOptions::Cancel.
+    // How the band of the run is computed; without one the "Compute Band..." button is disabled.
+    // It runs on a thread of its own while the window goes on handling its events; Cancel (or
+    // closing the window) sets BandOptions::Cancel. SetBandSeries computes it over the run's
+    // prepared series, as the library call does (ComputeResultBand).
     using BandCall = std::function<BandResult(const BandOptions&)>;
     void SetBandCall(BandCall call);
+    void SetBandSeries(std::shared_ptr<const PreparedSeries> prepared);
     bool BandRunning() const { return bandRunning_; }
 
     // Copies what the current tab shows: the chart as an image, the items, the report's
@@ -53,7 +56,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* MakeButtons();

@@ -25,7 +25,8 @@ std::unique_ptr<Form1> Session::MakeForm(RunChoices again) {
             quit_(code);
         },
         std::move(again));
-    form->SetRunFinishedHook([this](RunState& st) { ShowResults(st); });
+    form->SetRunFinishedHook(
+        [this](RunState& st, std::shared_ptr<const PreparedSeries> prepared) { ShowResults(st, std::move(prepared)); });
     // Queued: the failed window is replaced once its step has returned.
     form->SetStartAgainHook([this](RunChoices choices) {
         startAgainPending_ = true;
@@ -58,10 +59,9 @@ void Session::ShowResultsAgain() {
     results_->activateWindow();
 }
 
-void Session::ShowResults(RunState& st) {
+void Session::ShowResults(RunState& st, std::shared_ptr<const PreparedSeries> prepared) {
     results_ = std::make_unique<ResultsWindow>(CollectResult(st), modals_);
-    // The band over this run's kept series; the run's window lives as long as its results.
-    results_->SetBandCall([&st](const BandOptions& o) { return ComputeBand(st, o); });
+    results_->SetBandSeries(std::move(prepared));
     // Queued: the window that asks for a new analysis is replaced once its click has returned.
     connect(results_.get(), &ResultsWindow::NewAnalysisRequested, this, &Session::NewAnalysis, Qt::QueuedConnection);
     connect(results_.get(), &ResultsWindow::Closed, this, [this] {

@@ -36,7 +36,7 @@ public:
 
 private:
     std::unique_ptr<Form1> MakeForm(RunChoices again = {});
-    void ShowResults(RunState& st);
+    void ShowResults(RunState& st, std::shared_ptr<const PreparedSeries> prepared);
 
     ModalDialogs& modals_;
     Form1::QuitHook quit_;

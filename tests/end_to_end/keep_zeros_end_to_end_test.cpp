@@ -45,8 +45,9 @@ NetRun RunNetScores(TempDir& dir, std::vector<std::string> flags) {
 // Without the flag the files are those the program wrote before it had one, byte for byte.
 TEST(KeepZeros, OffTheFilesAreAsBefore) {
     TempDir dir;
-    const NetRun r = RunNetScores(dir, {"--quiet"});
+    const NetRun r = RunNetScores(dir, {"--quiet", "--json"});
     ASSERT_EQ(r.command.exitCode, 0) << r.command.err;
+    EXPECT_EQ(ReadFile(dir.File("net.json")).find("\"keep_zeros\":"), std::string::npos);  // no such setting
     EXPECT_EQ(r.prn,
               "2016\t1\t5.211\t4\t14\r\n2016\t2\t2.738\t3\t11\r\n2016\t3\t-0.546\t2\t7\r\n"
               "2016\t4\t-3.416\t3\t11\r\n2016\t5\t1.969\t4\t14\r\n2016\t6\t0.392\t2\t7\r\n");
@@ -72,8 +73,9 @@ TEST(KeepZeros, OffTheFilesAreAsBefore) {
 // 4, -1 has mean 4/6 and deviation sqrt(27.33/6); C's March is the mean 0 of +2 and -2).
 TEST(KeepZeros, OnEveryTieIsAReadingInEveryStep) {
     TempDir dir;
-    const NetRun r = RunNetScores(dir, {"--quiet", "--keep-zeros"});
+    const NetRun r = RunNetScores(dir, {"--quiet", "--keep-zeros", "--json"});
     ASSERT_EQ(r.command.exitCode, 0) << r.command.err;
+    EXPECT_NE(ReadFile(dir.File("net.json")).find("\"keep_zeros\": true"), std::string::npos);
     std::size_t at = 0;
     for (int period = 1; period <= 6; ++period) {
         const std::size_t end = r.prn.find("\r\n", at);

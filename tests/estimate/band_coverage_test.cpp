@@ -28,11 +28,11 @@ Pooled StudySparseSets() {
         // 30 years, 36 items each read in 2 to 6 years of a 10-year stretch.
         const SyntheticSurvey survey = MakeSyntheticSurvey({30, 36, 2, 6, 10, 0.2, 1000, seed, seed});
         RunState st;
-        AnalyzeSurvey(st, survey, dir, true);
+        const std::shared_ptr<const PreparedSeries> prepared = AnalyzeSurvey(st, survey, dir, true);
         BandOptions o;
         o.Replicates = 60;
         o.Seed = seed;
-        const BandResult band = ComputeBand(st, o);
+        const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
         EXPECT_EQ(band.Failed, 0);
         std::vector<double> lower, upper, width;
         double meanWidth = 0;

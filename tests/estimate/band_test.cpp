@@ -24,11 +24,11 @@ using testing::TempDir;
 // 16 years, 18 items each read in 3 to 7 years of a 10-year stretch.
 SyntheticDesign SmallSpec(unsigned seed) { return {16, 18, 3, 7, 10, 0.2, 1000, seed, seed}; }
 
-// A finished run of a small synthetic survey whose prepared series were kept.
-void FinishedRun(RunState& st, unsigned seed, bool smoothing, int dimensions = 1) {
+// A finished run of a small synthetic survey; returns the prepared series it kept.
+std::shared_ptr<const PreparedSeries> FinishedRun(RunState& st, unsigned seed, bool smoothing, int dimensions = 1) {
     TempDir dir;
     const testing::SyntheticSurvey survey = MakeSyntheticSurvey(SmallSpec(seed));
-    AnalyzeSurvey(st, survey, dir, smoothing, dimensions);
+    return AnalyzeSurvey(st, survey, dir, smoothing, dimensions);
 }
 
 std::vector<std::uint32_t> Bits(const Mat1<float>& m) {
@@ -55,58 +55,80 @@ BandOptions Options(int replicates, int threads, std::uint64_t seed = 11) {
 TEST(Band, AReplicateOfEverySeriesOnceRepeatsTheRunExactly) {
     for (bool smoothing : {false, true}) {
         RunState st;
-        FinishedRun(st, 3, smoothing, 2);  // its smoothing draws from the generator's start
-        ASSERT_TRUE(st.Prepared);
-        std::vector<int> all(static_cast<std::size_t>(st.Prepared->Series.NumSeries));
+        // Its smoothing draws from the generator's start.
+        const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 3, smoothing, 2);
+        ASSERT_TRUE(prepared);
+        std::vector<int> all(static_cast<std::size_t>(prepared->Series.NumSeries));
         std::iota(all.begin(), all.end(), 1);
         std::mt19937 gen;
-        const Mat1<float> again = RunReplicate(*st.Prepared, all, gen);
+        const Mat1<float> again = RunReplicate(*prepared, all, gen);
         EXPECT_EQ(Bits(again), Bits(st.Est.FinalSeries)) << "smoothing " << smoothing;
     }
 }
 
-TEST(Band, PlainRunsKeepNoPreparedSeriesAndGetNoBand) {
+// Keeping the series for a band is all it changes: a plain run keeps none, and both runs
+// estimate the same series to the last bit.
+TEST(Band, PlainRunsKeepNoPreparedSeriesAndEstimateTheSame) {
     TempDir dir;
-    RunState st;
-    testing::AnalyzeSurvey(st, MakeSyntheticSurvey(SmallSpec(2)), dir, false, 1, false);
-    EXPECT_FALSE(st.Prepared);
-    EXPECT_THROW(ComputeBand(st, Options(5, 1)), Failure);
+    RunState plain, kept;
+    EXPECT_FALSE(testing::AnalyzeSurvey(plain, MakeSyntheticSurvey(SmallSpec(2)), dir, true, 2, false));
+    EXPECT_TRUE(testing::AnalyzeSurvey(kept, MakeSyntheticSurvey(SmallSpec(2)), dir, true, 2, true));
+    EXPECT_EQ(Bits(plain.Est.FinalSeries), Bits(kept.Est.FinalSeries));
 }
 
 TEST(Band, IdenticalForAnyNumberOfThreads) {
     RunState st;
-    FinishedRun(st, 5, true, 2);
-    const BandResult one = ComputeBand(st, Options(24, 1));
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 5, true, 2);
+    const BandResult one = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, 1));
     ASSERT_EQ(one.Lower.Rows(), 2);
     ASSERT_EQ(one.Lower.Cols(), st.Settings.NumPeriods);
     for (int threads : {4, 3}) {
-        const BandResult many = ComputeBand(st, Options(24, threads));
+        const BandResult many = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, threads));
         EXPECT_EQ(Bits(many.Lower), Bits(one.Lower)) << threads;
         EXPECT_EQ(Bits(many.Upper), Bits(one.Upper)) << threads;
         EXPECT_EQ(many.Failed, one.Failed);
     }
 }
 
+// The same with the state-space smoother, whose replicates fit their own models.
+TEST(Band, IdenticalForAnyNumberOfThreadsWithTheStateSpaceSmoother) {
+    TempDir dir;
+    RunState st;
+    const std::shared_ptr<const PreparedSeries> prepared =
+        AnalyzeSurvey(st, MakeSyntheticSurvey(SmallSpec(5)), dir, true, 2, true, true);
+    ASSERT_TRUE(st.Settings.StateSpaceSmoothing);
+    const BandResult one = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, 1));
+    ASSERT_EQ(one.Lower.Rows(), 2);
+    EXPECT_EQ(one.Failed, 0);
+    for (int threads : {4, 3}) {
+        const BandResult many = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, threads));
+        EXPECT_EQ(Bits(many.Lower), Bits(one.Lower)) << threads;
+        EXPECT_EQ(Bits(many.Upper), Bits(one.Upper)) << threads;
+    }
+}
+
 TEST(Band, TheSeedChoosesTheDraws) {
     RunState st;
-    FinishedRun(st, 6, false);
-    const BandResult a = ComputeBand(st, Options(20, 2, 1));
-    const BandResult again = ComputeBand(st, Options(20, 2, 1));
-    const BandResult other = ComputeBand(st, Options(20, 2, 2));
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 6, false);
+    const BandResult a = ComputeBand(*prepared, st.Est.FinalSeries, Options(20, 2, 1));
+    const BandResult again = ComputeBand(*prepared, st.Est.FinalSeries, Options(20, 2, 1));
+    const BandResult other = ComputeBand(*prepared, st.Est.FinalSeries, Options(20, 2, 2));
     EXPECT_EQ(Bits(a.Lower), Bits(again.Lower));
     EXPECT_NE(Bits(a.Lower), Bits(other.Lower));
     EXPECT_EQ(a.Seed, 1u);
     EXPECT_EQ(other.Seed, 2u);
 }
 
-// Each kept replicate is on the full series' metric; the band lies within the replicates and
-// each period's lower end below its upper end.
-TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandLiesAmongThem) {
+// Each kept replicate is on the full series' metric; the band is their 5th to 95th percentiles
+// moved by the estimate minus their median, so the median replicate maps onto the estimate: the
+// band lies within the replicates so moved, each period's lower end below its upper end.
+TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandIsCentredOnTheEstimate) {
     RunState st;
-    FinishedRun(st, 7, true);
-    BandOptions o = Options(40, 0);
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, true);
+    BandOptions o = Options(41, 0);
     o.KeepReplicates = true;
-    const BandResult band = ComputeBand(st, o);
+    const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
+    EXPECT_EQ(band.Construction, BandConstruction::Centred);
     ASSERT_EQ(static_cast<int>(band.Aligned.size()), band.Replicates - band.Failed);
     ASSERT_GT(band.Aligned.size(), 30u);
     const int np = st.Settings.NumPeriods;
@@ -118,22 +140,47 @@ TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandLiesAmongThem) {
         for (int t = 1; t <= np; ++t) mean += r(1, t);
         EXPECT_NEAR(mean / np, fullMean, 1e-3);
     }
+    ASSERT_EQ(band.Aligned.size() % 2, 1u) << "an odd count has a median replicate";
     for (int t = 1; t <= np; ++t) {
-        float lo = band.Aligned[0](1, t), hi = lo;
-        for (const Mat1<float>& r : band.Aligned) {
-            lo = std::min(lo, r(1, t));
-            hi = std::max(hi, r(1, t));
-        }
-        EXPECT_LE(band.Lower(1, t), band.Upper(1, t)) << t;
-        EXPECT_GE(band.Lower(1, t), lo) << t;
-        EXPECT_LE(band.Upper(1, t), hi) << t;
-        EXPECT_LT(lo, hi) << "replicates that do not differ at period " << t;
+        std::vector<double> at;
+        for (const Mat1<float>& r : band.Aligned) at.push_back(r(1, t));
+        std::sort(at.begin(), at.end());
+        const double shift = st.Est.FinalSeries(1, t) - at[at.size() / 2];
+        EXPECT_FLOAT_EQ(static_cast<float>(at[at.size() / 2] + shift), st.Est.FinalSeries(1, t));
+        EXPECT_LE(band.Lower(1, t), st.Est.FinalSeries(1, t)) << t;
+        EXPECT_GE(band.Upper(1, t), st.Est.FinalSeries(1, t)) << t;
+        EXPECT_GE(band.Lower(1, t), static_cast<float>(at.front() + shift) - 1e-4f) << t;
+        EXPECT_LE(band.Upper(1, t), static_cast<float>(at.back() + shift) + 1e-4f) << t;
+        // The 5th and 95th percentiles of 41 replicates: order statistics 3 and 39 (0-based 2 and 38).
+        EXPECT_FLOAT_EQ(band.Lower(1, t), static_cast<float>(at[2] + shift)) << t;
+        EXPECT_FLOAT_EQ(band.Upper(1, t), static_cast<float>(at[38] + shift)) << t;
+        EXPECT_LT(at.front(), at.back()) << "replicates that do not differ at period " << t;
+    }
+}
+
+// The earlier construction, kept for comparisons: the percentiles as they fall, among replicates
+// that differ only in the items drawn.
+TEST(Band, TheResampledBandIsThePercentilesAsTheyFall) {
+    RunState st;
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, true);
+    BandOptions o = Options(41, 0);
+    o.KeepReplicates = true;
+    o.Construction = BandConstruction::Resampled;
+    const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
+    EXPECT_EQ(band.Construction, BandConstruction::Resampled);
+    ASSERT_EQ(band.Aligned.size(), 41u);
+    for (int t = 1; t <= st.Settings.NumPeriods; ++t) {
+        std::vector<float> at;
+        for (const Mat1<float>& r : band.Aligned) at.push_back(r(1, t));
+        std::sort(at.begin(), at.end());
+        EXPECT_EQ(band.Lower(1, t), at[2]) << t;
+        EXPECT_EQ(band.Upper(1, t), at[38]) << t;
     }
 }
 
 TEST(Band, ProgressCountsUpAndACancelLeavesNoBand) {
     RunState st;
-    FinishedRun(st, 8, false);
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 8, false);
     BandOptions o = Options(12, 2);
     std::vector<int> seen;
     o.Progress = [&](int done, int total) {
@@ -141,13 +188,13 @@ TEST(Band, ProgressCountsUpAndACancelLeavesNoBand) {
         seen.push_back(done);
         return true;
     };
-    const BandResult full = ComputeBand(st, o);
+    const BandResult full = ComputeBand(*prepared, st.Est.FinalSeries, o);
     EXPECT_FALSE(full.Cancelled);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 12);
 
     o.Progress = [](int, int) { return false; };
-    const BandResult cancelled = ComputeBand(st, o);
+    const BandResult cancelled = ComputeBand(*prepared, st.Est.FinalSeries, o);
     EXPECT_TRUE(cancelled.Cancelled);
     EXPECT_EQ(cancelled.Lower.Rows(), 0);
 }
@@ -167,10 +214,8 @@ void Poison(PreparedSeries& p, int series) {
 
 // A run of 9 periods whose prepared series `bad` is poisoned; the copy the band now reads.
 std::shared_ptr<PreparedSeries> PoisonedRun(RunState& st, int bad) {
-    FinishedRun(st, 9, false);
-    auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
+    auto poisoned = std::make_shared<PreparedSeries>(*FinishedRun(st, 9, false));
     Poison(*poisoned, bad);
-    st.Prepared = poisoned;
     return poisoned;
 }
 
@@ -195,22 +240,20 @@ TEST(Band, FailedReplicatesAreLeftOutCountedAndNoted) {
     ASSERT_GT(drawsBad, 2);
     ASSERT_LT(drawsBad, 30);
 
-    const BandResult band = ComputeBand(st, o);
+    const BandResult band = ComputeBand(*poisoned, st.Est.FinalSeries, o);
     EXPECT_EQ(band.Failed, drawsBad);
     EXPECT_EQ(band.Lower.Cols(), st.Settings.NumPeriods);
     ASSERT_EQ(band.Notes.size(), 1u);
-    EXPECT_EQ(band.Notes[0].Kind, "band-failures");
+    EXPECT_EQ(band.Notes[0].Kind, NoteKind::BandFailures);
     EXPECT_NE(band.Notes[0].Text.find(std::to_string(drawsBad) + " of 30 band replicates failed"), std::string::npos)
         << band.Notes[0].Text;
 }
 
 TEST(Band, WhenEveryReplicateFailsThereIsNoBandAndTheNoteSaysSo) {
     RunState st;
-    FinishedRun(st, 9, false);
-    auto poisoned = std::make_shared<PreparedSeries>(*st.Prepared);
+    auto poisoned = std::make_shared<PreparedSeries>(*FinishedRun(st, 9, false));
     for (int s = 1; s <= poisoned->Series.NumSeries; ++s) Poison(*poisoned, s);
-    st.Prepared = poisoned;
-    const BandResult band = ComputeBand(st, Options(8, 2));
+    const BandResult band = ComputeBand(*poisoned, st.Est.FinalSeries, Options(8, 2));
     EXPECT_EQ(band.Failed, 8);
     EXPECT_EQ(band.Lower.Rows(), 0);
     ASSERT_EQ(band.Notes.size(), 1u);
@@ -225,7 +268,7 @@ TEST(Band, ASingleFailureIsNotedInTheSingular) {
     // A seed whose 3 replicates draw the poisoned series exactly once.
     std::uint64_t seed = 1;
     while (ReplicatesDrawing(seed, 3, poisoned->Series.NumSeries, bad) != 1) ++seed;
-    const BandResult band = ComputeBand(st, Options(3, 2, seed));
+    const BandResult band = ComputeBand(*poisoned, st.Est.FinalSeries, Options(3, 2, seed));
     ASSERT_EQ(band.Failed, 1);
     ASSERT_EQ(band.Notes.size(), 1u);
     const std::string& text = band.Notes[0].Text;
@@ -234,7 +277,7 @@ TEST(Band, ASingleFailureIsNotedInTheSingular) {
     EXPECT_NE(text.find("the band rests on the other 2."), std::string::npos) << text;
 
     for (int s = 1; s <= poisoned->Series.NumSeries; ++s) Poison(*poisoned, s);
-    const BandResult alone = ComputeBand(st, Options(1, 1));
+    const BandResult alone = ComputeBand(*poisoned, st.Est.FinalSeries, Options(1, 1));
     ASSERT_EQ(alone.Notes.size(), 1u);
     EXPECT_NE(alone.Notes[0].Text.find("The one band replicate failed ("), std::string::npos) << alone.Notes[0].Text;
     EXPECT_NE(alone.Notes[0].Text.find("); no band was formed."), std::string::npos) << alone.Notes[0].Text;
@@ -242,8 +285,8 @@ TEST(Band, ASingleFailureIsNotedInTheSingular) {
 
 TEST(Band, FewFailuresMakeNoNote) {
     RunState st;
-    FinishedRun(st, 10, false);
-    const BandResult band = ComputeBand(st, Options(20, 2));
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 10, false);
+    const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, Options(20, 2));
     EXPECT_EQ(band.Failed, 0);
     EXPECT_TRUE(band.Notes.empty());
 }

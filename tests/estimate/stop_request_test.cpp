@@ -49,7 +49,8 @@ TEST(StopRequest, TheEstimationStopsBeforeItsNextPass) {
 TEST(StopRequest, ABandAskedToStopFormsNoBand) {
     TempDir dir;
     RunState st;
-    AnalyzeSurvey(st, MakeSyntheticSurvey(SmallDesign()), dir, false, 1);
+    const std::shared_ptr<const PreparedSeries> prepared =
+        AnalyzeSurvey(st, MakeSyntheticSurvey(SmallDesign()), dir, false, 1);
     std::atomic<bool> cancel = false;
     BandOptions o;
     o.Replicates = 40;
@@ -61,21 +62,21 @@ TEST(StopRequest, ABandAskedToStopFormsNoBand) {
         if (++calls == 1) cancel = true;
         return true;
     };
-    const BandResult stopped = ComputeBand(st, o);
+    const BandResult stopped = ComputeBand(*prepared, st.Est.FinalSeries, o);
     EXPECT_TRUE(stopped.Cancelled);
     EXPECT_EQ(stopped.Lower.Rows(), 0);
     EXPECT_EQ(calls, 1);  // nothing is reported after the stop
 
     // Asked before it starts: no replicate gets past its first iteration, and no band is formed.
     calls = 0;
-    const BandResult never = ComputeBand(st, o);
+    const BandResult never = ComputeBand(*prepared, st.Est.FinalSeries, o);
     EXPECT_TRUE(never.Cancelled);
     EXPECT_EQ(calls, 0);
 
     // Unset, the same options form the band.
     cancel = false;
     o.Progress = nullptr;
-    EXPECT_FALSE(ComputeBand(st, o).Cancelled);
+    EXPECT_FALSE(ComputeBand(*prepared, st.Est.FinalSeries, o).Cancelled);
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ TEST(ReadStataFile, AColumnOfATypeThatFeedsNothingIsNoted) {
         try {
             const Read read(Data(118, false, vars, {row, row}));
             ASSERT_EQ(read.st.Notes.size(), 1u);
-            EXPECT_EQ(read.st.Notes[0].Kind, "column-type");
+            EXPECT_EQ(read.st.Notes[0].Kind, NoteKind::ColumnType);
             EXPECT_NE(read.st.Notes[0].Text.find(c.text), std::string::npos) << read.st.Notes[0].Text;
         } catch (const Failure& f) {
             ADD_FAILURE() << f.Text();

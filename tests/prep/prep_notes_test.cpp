@@ -20,7 +20,7 @@ using testing::YearlySettings;
 std::vector<Note> NotesOf(const RunState& st, const std::string& kind) {
     std::vector<Note> found;
     for (const Note& n : st.Notes)
-        if (n.Kind == kind) found.push_back(n);
+        if (NoteKindKey(n.Kind) == kind) found.push_back(n);
     return found;
 }
 

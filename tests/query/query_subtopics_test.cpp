@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "query/select_records.h"
+#include "query/unknown_column_note.h"
 #include "setup/startup.h"
 #include "support/failure_of.h"
 #include "support/scripted_dialogs.h"
@@ -263,6 +264,67 @@ TEST(Selection, RecordsKeptWithoutAReadingEndTheRun) {
     run.st.Obs.ObsValue(3) = kNaN;
     const Failure f = testing::FailureOf([&] { run.Select("topic=1"); });
     EXPECT_EQ(f.Text(), "None of the 2 records kept by the selection {TOPIC=1} has both a date and a value.");
+}
+
+// A name that no column has compares 0 (the selection stays as typed), and a note names it with
+// the columns it may have meant, closest spelling first.
+TEST(Selection, ANameThatIsNoColumnIsNotedWithTheColumnsItMayHaveMeant) {
+    const std::vector<std::string> columns = {"Topic", "SubTopic", "Mode", "Topics"};
+    const std::vector<std::vector<float>> rows = {{1, 0, 1, 1}, {2, 1, 2, 1}, {1, 1, 2, 0}};
+    struct Case {
+        const char* condition;
+        std::vector<int> kept;
+        std::vector<std::string> notes;  // what each note says after "... in every record."
+    } cases[] = {
+        {"topic=1", {1, 3}, {}},
+        {"topik=0", {1, 2, 3}, {" Columns it may have meant, closest first: Topic."}},
+        // One swap from Topics, a swap and a drop from Topic.
+        {"topcis=0 and mode=2", {2, 3}, {" Columns it may have meant, closest first: Topics, Topic."}},
+        {"topik=0 or topik=1 or zzz=0", {1, 2, 3},
+         {" Columns it may have meant, closest first: Topic.", " No column of the file is spelled like it."}},
+    };
+    for (const Case& c : cases) {
+        SelectionRun run;
+        run.Table(columns, 1, rows);
+        run.st.Settings.InputPath = "poll.dta";
+        run.Select(c.condition);
+        EXPECT_EQ(run.Kept(), c.kept) << c.condition;
+        ASSERT_EQ(run.st.Notes.size(), c.notes.size()) << c.condition;
+        for (std::size_t k = 0; k < c.notes.size(); ++k) {
+            const Note& n = run.st.Notes[k];
+            EXPECT_EQ(n.Kind, NoteKind::UnknownQueryColumn);
+            const std::string& text = n.Text;
+            EXPECT_NE(text.find("which is no column of poll.dta: it compares 0 in every record." + c.notes[k]),
+                      std::string::npos)
+                << text;
+        }
+    }
+    SelectionRun run;
+    run.Table(columns, 1, rows);
+    run.ui.answers.push_back("topik=1");
+    const Failure f = run.QueryFailure();
+    EXPECT_EQ(f.Text(), "No cases remaining after selection, execution aborting");
+    // Shown before the run ends, naming the condition as typed.
+    ASSERT_EQ(run.ui.notes.size(), 1u);
+    EXPECT_EQ(run.ui.notes[0].Text.rfind("The condition topik=1 names \"topik\", which is no column of ", 0), 0u)
+        << run.ui.notes[0].Text;
+}
+
+TEST(ColumnsSpelledLike, AnEditPerThreeLettersClosestFirstAtMostFive) {
+    InputColumns cols;
+    cols.ColumnNames = {"wave", "WAVES", "weave", "save", "wav", "aw", "wafe", "region"};
+    cols.NumColumns = static_cast<int>(cols.ColumnNames.size());
+    struct Case {
+        const char* name;
+        std::vector<std::string> like;
+    } cases[] = {
+        {"WAVE", {"wave", "WAVES", "weave", "save", "wav"}},  // distance 0 then 1, five at most
+        {"wvae", {"wave"}},                                   // a swap is one edit
+        {"regoin", {"region"}},
+        {"rgn", {}},  // three edits from region: too far for three letters
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ColumnsSpelledLike(c.name, cols), c.like) << c.name;
 }
 
 // "Condition not found" ends the selection alone: the run goes on with every record, and the

@@ -30,22 +30,22 @@ std::vector<double> MidRanks(const std::vector<double>& x) {
 
 }  // namespace
 
-void AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& dir, bool smoothing, int dimensions,
-                   bool keepPrepared) {
+std::shared_ptr<const PreparedSeries> AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& dir,
+                                                    bool smoothing, int dimensions, bool keepPrepared, bool stateSpace) {
     const std::string path = dir.Write("survey.txt", SurveyText(survey));
     st.Report.WriteFiles = false;
-    st.KeepPrepared = keepPrepared;
     LoadInput(st, path, kFileAscii);
     SelectAggregation(st, Aggregation::Annual);
     // The whole span of the truth, even where no item happens to be read at an end.
     SetPanelText(st, PanelField::BeginYear, std::to_string(kSyntheticFirstYear));
     SetPanelText(st, PanelField::EndYear, std::to_string(kSyntheticFirstYear + survey.design.periods - 1));
-    st.Settings.SmoothingFlag = smoothing ? "Y" : "N";
+    st.Settings.SmoothingFlag = smoothing && !stateSpace ? "Y" : "N";
+    st.Settings.StateSpaceSmoothing = stateSpace;
     st.Settings.NumDimensions = dimensions;
     // Smoothing draws from the generator's start, as in a fresh process, so that a result never
     // depends on what ran before it.
     ProcessGenerator() = std::mt19937();
-    StartAnalysis(st);
+    return StartAnalysis(st, keepPrepared ? KeepForBand::Yes : KeepForBand::No);
 }
 
 std::vector<double> Estimate(const RunState& st) {

@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "api/analysis.h"
-#include "report/results_chart.h"
+#include "results/results_chart.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/text_fields.h"
@@ -174,8 +174,8 @@ TEST_F(ResultsWindowTest, NotesByItem) {
     AnalysisResult r;
     r.NumDimensions = 1;
     r.Items = {{"alpha", 4, {0.5f}, 50, 10}, {"beta", 2, {-0.25f}, 40, 5}};
-    r.Notes = {{"two-period-items", "beta was read in two periods only.", {"beta"}},
-               {"other", "A note on nothing in particular.", {}}};
+    r.Notes = {{NoteKind::TwoPeriodItems, "beta was read in two periods only.", {"beta"}},
+               {NoteKind::ThinPeriods, "A note on nothing in particular.", {}}};
     ItemsTable table(r, nullptr);
     EXPECT_EQ(table.item(0, 1)->text(), "alpha");
     EXPECT_EQ(table.item(0, 6)->text(), "");
@@ -368,7 +368,7 @@ TEST_F(ResultsWindowTest, TheBundledExample) {
     EXPECT_EQ(layout.panels[0].timeTicks.front().label, "1972");
     const QImage shot = results->grab().toImage();
     EXPECT_EQ(shot.size(), results->size() * results->devicePixelRatioF());
-    EXPECT_TRUE(Find<QLabel>(results, "summary")->text().startsWith("approval.txt: 468 periods, monthly, from 1971.01"));
+    EXPECT_TRUE(Find<QLabel>(results, "summary")->text().startsWith("serix result: monthly, 468 periods (1971.01 to "));
     if (qEnvironmentVariableIsSet("SERIX_RESULTS_SCREENSHOT")) {
         EXPECT_TRUE(shot.save(qEnvironmentVariable("SERIX_RESULTS_SCREENSHOT")));
     }
@@ -444,7 +444,7 @@ TEST_F(ResultsWindowTest, ABandAskedForAgainReplacesTheNoteOfTheFirst) {
     ASSERT_NE(results, nullptr);
     auto failureNotes = [&] {
         int n = 0;
-        for (const Note& note : results->Result().Notes) n += note.Kind == "band-failures" ? 1 : 0;
+        for (const Note& note : results->Result().Notes) n += note.Kind == NoteKind::BandFailures ? 1 : 0;
         return n;
     };
     const std::size_t before = results->Result().Notes.size();

@@ -1,0 +1,56 @@
+#include "api/result_band.h"
+
+#include <algorithm>
+
+#include "platform/number_text.h"
+
+namespace serix {
+
+std::string BandProgressText(int done, int total) {
+    return "Band: " + IntText(done) + " of " + IntText(total) + " replicates";
+}
+
+BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries& prepared,
+                             const BandOptions& options) {
+    // The run's final series, (dimension, period), as the series file has them.
+    const int periods = static_cast<int>(result.Periods.size());
+    Mat1<float> full(static_cast<int>(result.Series.size()), periods);
+    for (std::size_t d = 0; d < result.Series.size(); ++d)
+        for (int p = 1; p <= periods; ++p)
+            full(static_cast<int>(d) + 1, p) = result.Series[d].Value[static_cast<std::size_t>(p - 1)];
+    return ComputeBand(prepared, full, options);
+}
+
+std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
+    result.Band = BandSummary{band.Replicates, band.Failed, band.Seed, BandConstructionName(band.Construction)};
+    for (DimensionSeriesResult& ds : result.Series) {
+        ds.Lower.clear();
+        ds.Upper.clear();
+        if (ds.Dimension < 1 || ds.Dimension > band.Lower.Rows()) continue;
+        for (int p = 1; p <= band.Lower.Cols(); ++p) {
+            ds.Lower.push_back(band.Lower(ds.Dimension, p));
+            ds.Upper.push_back(band.Upper(ds.Dimension, p));
+        }
+    }
+    std::erase_if(result.Notes, [](const Note& n) { return n.Kind == NoteKind::BandFailures; });
+    result.Notes.insert(result.Notes.end(), band.Notes.begin(), band.Notes.end());
+    return band.Notes;
+}
+
+std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedSeries& prepared,
+                                         const BandRequest& request) {
+    BandOptions options;
+    options.Replicates = request.Replicates;
+    options.Seed = request.Seed;
+    options.Threads = request.Threads;
+    options.Construction = request.Construction;
+    options.Cancel = request.Cancel;
+    options.Progress = [&request](int done, int total) {
+        return !request.Progress || request.Progress(done, total, BandProgressText(done, total));
+    };
+    const BandResult band = ComputeResultBand(result, prepared, options);
+    if (band.Cancelled) return std::nullopt;
+    return AttachBand(result, band);
+}
+
+}  // namespace serix

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install: the two programs, the core library with its headers and CMake package files for
 # programs that link it, the Python module, the documentation and the desktop files made in
 # packaging/. Each file belongs to the component of the Debian package that ships it: serix (the

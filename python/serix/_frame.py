@@ -4,6 +4,7 @@ Only conversion happens here: which columns feed the record fields, and every ch
 records, is the native library's (shared with the R package).
 """
 import datetime
+from typing import Any, Dict, List, Optional
 
 import numpy as np
 import pandas as pd
@@ -15,25 +16,25 @@ _DAY_ZERO = np.datetime64("1899-12-30", "D")
 _DATE_ZERO = datetime.date(1899, 12, 30)
 
 
-def _checked(outcome):
+def _checked(outcome: Any) -> Any:
     status, *rest = outcome
     if status == "error":
         raise Error(*rest)
     return rest[0]
 
 
-def _missing(x):
+def _missing(x: Any) -> bool:
     return x is None or (not isinstance(x, str) and bool(pd.isna(x)))
 
 
-def _names(column):
+def _names(column: Any) -> Dict[str, Any]:
     """Texts, or numbers that the library names as a file's numeric item variable (3, 2.5)."""
     if pd.api.types.is_numeric_dtype(column) and not pd.api.types.is_bool_dtype(column):
         return {"name_numbers": column.to_numpy(dtype=np.float64, na_value=np.nan)}
     return {"names": [None if _missing(x) else str(x) for x in column]}
 
 
-def _numbers(column, name, what):
+def _numbers(column: Any, name: str, what: str) -> Any:
     """Floats with NaN for missing; a text that is no number is refused, naming its row."""
     if pd.api.types.is_bool_dtype(column) or pd.api.types.is_numeric_dtype(column):
         return column.to_numpy(dtype=np.float64, na_value=np.nan)
@@ -46,13 +47,13 @@ def _numbers(column, name, what):
     return numbers.to_numpy(dtype=np.float64, na_value=np.nan)
 
 
-def _day_of(x):
+def _day_of(x: Any) -> float:
     if isinstance(x, datetime.datetime):
         x = x.date()
     return float((x - _DATE_ZERO).days)
 
 
-def _dates(column, name):
+def _dates(column: Any, name: str) -> Dict[str, Any]:
     """Day serials (30 December 1899 is day 0) for dates, or texts for the library to read."""
     if isinstance(column.dtype, pd.CategoricalDtype):
         column = column.astype(object)
@@ -76,16 +77,17 @@ def _dates(column, name):
                          "day numbers (30 December 1899 is day 0), one kind only.")
 
 
-def _is_query_column(column):
-    return pd.api.types.is_numeric_dtype(column) or pd.api.types.is_bool_dtype(column)
+def _is_query_column(column: Any) -> bool:
+    return bool(pd.api.types.is_numeric_dtype(column) or pd.api.types.is_bool_dtype(column))
 
 
-def frame_columns(frame, name, date, value, cases):
+def frame_columns(frame: Any, name: Optional[str], date: Optional[str], value: Optional[str],
+                  cases: Optional[str]) -> Dict[str, Any]:
     """The dict of columns for the native call; a query may name any other numeric column."""
     labels = [str(c) for c in frame.columns]
     fields = _checked(_core.choose_columns(labels, len(frame), [name, date, value, cases]))
     n, d, v, c = (frame.iloc[:, i] for i in fields)
-    columns = {
+    columns: Dict[str, Any] = {
         **_names(n),
         "name_column": labels[fields[0]],
         "date_column": labels[fields[1]],

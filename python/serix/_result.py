@@ -1,7 +1,8 @@
 """The result of an analysis as pandas tables."""
+import html
 import textwrap
 from dataclasses import dataclass, field
-from typing import List, NamedTuple, Optional, Tuple
+from typing import Any, Dict, List, NamedTuple, Optional, Tuple
 
 import numpy as np
 import pandas as pd
@@ -14,16 +15,16 @@ class Note(NamedTuple):
     text: str
     items: List[str]
 
-    def __str__(self):
+    def __str__(self) -> str:
         return self.text
 
 
-def _dates(serials, undated):
+def _dates(serials: Any, undated: Any) -> Any:
     days = pd.to_datetime(np.asarray(serials, dtype=np.int64), unit="D", origin=pd.Timestamp("1899-12-30"))
     return days.where(~undated)
 
 
-def _series(native):
+def _series(native: Dict[str, Any]) -> Any:
     periods = native["periods"]
     # A period with no day inside the range (the eccentric calendar's October to December at the
     # end) comes with its start after its end: it has no dates.
@@ -48,7 +49,7 @@ def _series(native):
     return pd.concat(tables, ignore_index=True) if tables else pd.DataFrame(columns=columns)
 
 
-def _items(native, dimensions):
+def _items(native: Dict[str, Any], dimensions: int) -> Any:
     rows = native["items"]
     table = {"item": [r[0] for r in rows], "periods": np.asarray([r[1] for r in rows], dtype=np.int64)}
     for d in range(dimensions):
@@ -58,7 +59,7 @@ def _items(native, dimensions):
     return pd.DataFrame(table)
 
 
-def _iterations(native):
+def _iterations(native: Dict[str, Any]) -> Any:
     columns = ["dimension", "iteration", "convergence", "criterion", "items", "reliability", "alpha_f", "alpha_b"]
     table = pd.DataFrame(native["iterations"], columns=columns)
     for c in ("dimension", "iteration", "items"):
@@ -66,7 +67,7 @@ def _iterations(native):
     return table
 
 
-def _dimensions(native):
+def _dimensions(native: Dict[str, Any]) -> Any:
     rows = []
     for dimension, converged, iterations, figures in native["dimensions"]:
         eigen, possible, pct = figures if figures is not None else (np.nan, np.nan, np.nan)
@@ -86,10 +87,10 @@ class Result:
     findings that did not stop the run. log and prn: the report and the series file as written.
     """
 
-    series: pd.DataFrame
-    items: pd.DataFrame
-    iterations: pd.DataFrame
-    dimensions: pd.DataFrame
+    series: Any  # pandas.DataFrame: Debian's pandas carries no type information
+    items: Any
+    iterations: Any
+    dimensions: Any
     notes: List[Note]
     metric_mean: float
     metric_sd: float
@@ -100,11 +101,11 @@ class Result:
     log: str = field(repr=False)
     prn: str = field(repr=False)
     files: Optional[Tuple[str, str]] = None
-    band: Optional[dict] = None
+    band: Optional[Dict[str, int]] = None
     summary: str = field(default="", repr=False)
 
     @classmethod
-    def from_native(cls, native):
+    def from_native(cls, native: Dict[str, Any]) -> "Result":
         dimensions = len(native["series"])
         band = None
         if "band" in native:
@@ -129,9 +130,36 @@ class Result:
             summary=native["summary"],
         )
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         lines = self.summary.split("\n")
         lines += [textwrap.fill(n.text, width=100, initial_indent="note: ", subsequent_indent="      ")
                   for n in self.notes]
         lines += ["series:", self.series.head().to_string(index=False)]
         return "\n".join(lines)
+
+    def _repr_html_(self) -> str:
+        """The summary, the notes and the series' first periods, for notebooks."""
+        parts = [f"<pre>{html.escape(self.summary)}</pre>"]
+        if self.notes:
+            parts.append("<ul>" + "".join(f"<li>{html.escape(n.text)}</li>" for n in self.notes) + "</ul>")
+        parts.append(self.series.head().to_html(index=False))
+        return "\n".join(parts)
+
+    def to_frame(self) -> Any:
+        """The series in long form, one row per dimension and period: dimension, period, label,
+        start, end, value, lower and upper (NaN without a band), items and pairs."""
+        frame = self.series.copy()
+        for bound in ("lower", "upper"):
+            if bound not in frame:
+                frame[bound] = np.nan
+        columns = ["dimension", "period", "label", "start", "end", "value", "lower", "upper", "items", "pairs"]
+        return frame[columns].reset_index(drop=True)
+
+    def plot(self, ax: Any = None, band: bool = True) -> Any:
+        """The series with matplotlib: one panel per dimension, the band as a ribbon when there is
+        one and `band` is true, under each a strip of the items read per period. ax: an Axes (one
+        dimension) or one per dimension, to draw into; the strip then shares its panel on a second
+        axis. Returns the Figure."""
+        from ._plot import plot_result
+
+        return plot_result(self, ax, band)

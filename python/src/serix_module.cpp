@@ -238,13 +238,30 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["prn_path"] = r.PrnPath;
     out["summary"] = serix::ResultSummaryText(r);
     if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed);
+    if (r.BandReplicates.empty()) return out;
+    py::list replicates;
+    for (const serix::ReplicateSeries& k : r.BandReplicates)
+        replicates.append(py::make_tuple(k.Index, k.Failure, k.Values));
+    out["replicates"] = replicates;
     return out;
 }
 
 // Returns ("ok", result) or ("error", title, text); raises the pending KeyboardInterrupt when the
 // run was interrupted.
-py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame) {
-    const BindingArguments args = ArgumentsOf(options, path, frame);
+// `part` (first, last) runs only those band replicates, returned as the result's "replicates";
+// `given`, a list of such replicates, forms the band from them.
+py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame, const py::object& part,
+                  const py::object& given) {
+    BindingArguments args = ArgumentsOf(options, path, frame);
+    if (!part.is_none()) args.BandPart = part.cast<std::pair<int, int>>();
+    if (!given.is_none()) {
+        std::vector<serix::ReplicateSeries> replicates;
+        for (const py::handle k : given.cast<py::list>()) {
+            const auto [index, failure, values] = k.cast<std::tuple<int, std::string, std::vector<float>>>();
+            replicates.push_back({index, failure, values});
+        }
+        args.BandGiven = std::move(replicates);
+    }
     bool interrupted = false;
     serix::BindingOutcome out;
     {
@@ -275,7 +292,9 @@ py::tuple ChooseColumns(const std::vector<std::string>& columns, std::size_t row
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "Serix's native call; use serix.analyze.";
-    m.def("analyze", &Analyze, py::arg("options"), py::arg("path"), py::arg("frame"));
+    m.attr("__version__") = SERIX_VERSION;
+    m.def("analyze", &Analyze, py::arg("options"), py::arg("path"), py::arg("frame"), py::arg("part") = py::none(),
+          py::arg("given") = py::none());
     m.def("option_texts", &OptionTexts, py::arg("arguments"));
     m.def("option_rows", &OptionRowsForPython);
     m.def("choose_columns", &ChooseColumns, py::arg("columns"), py::arg("rows"), py::arg("given"));

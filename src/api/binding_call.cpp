@@ -14,6 +14,8 @@ namespace {
 AnalysisOptions OptionsOf(const BindingArguments& a) {
     AnalysisOptions o = OptionsFromTexts(a.Options, FrontEnd::Binding);
     o.WriteFiles = a.Options.contains("output");  // the bindings write files only where asked to
+    o.BandPart = a.BandPart;
+    o.BandGiven = a.BandGiven;
     if (a.Frame) {
         o.InputPath = a.Source;
         o.Records = FrameRecords(*a.Frame);

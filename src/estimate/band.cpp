@@ -14,54 +14,41 @@ namespace serix {
 
 namespace {
 
-// What each replicate leaves: its aligned series, dimension by dimension, or why it failed.
-struct ReplicateOutcomes {
-    int dims = 0, periods = 0;
-    std::vector<float> values;         // (replicate, dimension, period), row-major
-    std::vector<unsigned char> ok;
-    std::vector<std::string> failure;
-
-    float* Row(int k, int d) {
-        return values.data() + (static_cast<std::size_t>(k) * static_cast<std::size_t>(dims) +
-                                static_cast<std::size_t>(d - 1)) *
-                                   static_cast<std::size_t>(periods);
-    }
-};
-
-void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options, int k,
-            ReplicateOutcomes& out) {
-    const std::uint64_t seed = options.Seed;
-    std::mt19937 gen = ReplicateGenerator(seed, k);
+void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options,
+            ReplicateSeries& out) {
+    std::mt19937 gen = ReplicateGenerator(options.Seed, out.Index);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
     Mat1<float> series;
     try {
         series = RunReplicate(prepared, drawn, gen, options.Cancel);
     } catch (const Failure& f) {
-        out.failure[static_cast<std::size_t>(k)] = f.Text();
+        out.Failure = f.Text();
         return;
     } catch (const Cancelled&) {
         return;  // the band is cancelled as a whole
     }
-    std::vector<double> y(static_cast<std::size_t>(out.periods));
-    for (int d = 1; d <= out.dims; ++d) {
-        for (int t = 1; t <= out.periods; ++t) y[static_cast<std::size_t>(t - 1)] = series(d, t);
+    const int dims = full.Rows(), periods = full.Cols();
+    std::vector<float> values(static_cast<std::size_t>(dims) * static_cast<std::size_t>(periods));
+    std::vector<double> y(static_cast<std::size_t>(periods));
+    for (int d = 1; d <= dims; ++d) {
+        for (int t = 1; t <= periods; ++t) y[static_cast<std::size_t>(t - 1)] = series(d, t);
         if (!AlignToFull(full.Row(d) + 1, y)) {
-            out.failure[static_cast<std::size_t>(k)] =
-                "dimension " + IntText(d) + " came out without spread or with a value that is not a number";
+            out.Failure = "dimension " + IntText(d) + " came out without spread or with a value that is not a number";
             return;
         }
-        float* row = out.Row(k, d);
-        for (int t = 1; t <= out.periods; ++t) row[t - 1] = static_cast<float>(y[static_cast<std::size_t>(t - 1)]);
+        float* row = values.data() + static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(periods);
+        for (int t = 1; t <= periods; ++t) row[t - 1] = static_cast<float>(y[static_cast<std::size_t>(t - 1)]);
     }
-    out.ok[static_cast<std::size_t>(k)] = 1;
+    out.Values = std::move(values);
 }
 
 bool CancelAsked(const BandOptions& o) { return o.Cancel != nullptr && o.Cancel->load(std::memory_order_relaxed); }
 
-Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
+// The replicates in order, failed ones with their reason.
+Note FailureNote(const std::vector<ReplicateSeries>& reps, int replicates, int failed) {
     std::string first;
-    for (std::size_t k = 0; k < out.ok.size() && first.empty(); ++k)
-        if (!out.ok[k]) first = out.failure[k];
+    for (std::size_t k = 0; k < reps.size() && first.empty(); ++k)
+        if (reps[k].Values.empty()) first = reps[k].Failure;
     if (replicates == 1)
         return {NoteKind::BandFailures, "The one band replicate failed (" + first + "); no band was formed.", {}};
     if (failed == replicates)
@@ -77,59 +64,91 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
 
 }  // namespace
 
-BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
+std::optional<std::vector<ReplicateSeries>> RunReplicates(const PreparedSeries& prepared, const Mat1<float>& full,
+                                                          const BandOptions& options, int first, int last) {
+    first = std::max(0, first);
+    last = std::min(last, std::max(0, options.Replicates));
+    std::vector<ReplicateSeries> reps(static_cast<std::size_t>(std::max(0, last - first)));
+    const int count = static_cast<int>(reps.size());
+    if (count == 0 || full.Rows() < 1) return reps;
+    for (int i = 0; i < count; ++i) reps[static_cast<std::size_t>(i)].Index = first + i;
+    const int threads = options.Threads > 0 ? options.Threads : AllCores();
+    ThreadPool pool(std::min(threads, count));
+    const bool completed = pool.ForEach(
+        count, [&](int i) { RunOne(prepared, full, options, reps[static_cast<std::size_t>(i)]); },
+        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, count)); });
+    if (!completed || CancelAsked(options)) return std::nullopt;
+    return reps;
+}
+
+BandResult MergeReplicates(std::vector<ReplicateSeries> reps, int dims, int periods, const BandOptions& options) {
     BandResult result;
     result.Replicates = std::max(0, options.Replicates);
     result.Seed = options.Seed;
     const int replicates = result.Replicates;
-    if (replicates == 0 || full.Rows() < 1) return result;
-
-    ReplicateOutcomes out;
-    out.dims = full.Rows();
-    out.periods = full.Cols();
-    out.values.resize(static_cast<std::size_t>(replicates) * static_cast<std::size_t>(out.dims) *
-                      static_cast<std::size_t>(out.periods));
-    out.ok.assign(static_cast<std::size_t>(replicates), 0);
-    out.failure.assign(static_cast<std::size_t>(replicates), std::string());
-
-    const int threads = options.Threads > 0 ? options.Threads : AllCores();
-    ThreadPool pool(std::min(threads, replicates));
-    const bool completed = pool.ForEach(
-        replicates, [&](int k) { RunOne(prepared, full, options, k, out); },
-        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, replicates)); });
-    if (!completed || CancelAsked(options)) {
-        result.Cancelled = true;
-        return result;
-    }
+    std::sort(reps.begin(), reps.end(),
+              [](const ReplicateSeries& a, const ReplicateSeries& b) { return a.Index < b.Index; });
+    const std::size_t cells = static_cast<std::size_t>(dims) * static_cast<std::size_t>(periods);
+    bool fits = static_cast<int>(reps.size()) == replicates;
+    for (std::size_t k = 0; fits && k < reps.size(); ++k)
+        fits = reps[k].Index == static_cast<int>(k) && (reps[k].Values.empty() || reps[k].Values.size() == cells);
+    if (!fits)
+        throw Failure("Serix", "The band's parts do not hold replicates 1 to " + IntText(replicates) +
+                                   " once each, on " + IntText(dims) + " dimension(s) of " + IntText(periods) +
+                                   " periods.");
+    if (replicates == 0 || dims < 1) return result;
 
     std::vector<int> good;
     for (int k = 0; k < replicates; ++k)
-        if (out.ok[static_cast<std::size_t>(k)]) good.push_back(k);
+        if (!reps[static_cast<std::size_t>(k)].Values.empty()) good.push_back(k);
     result.Failed = replicates - static_cast<int>(good.size());
     if (static_cast<double>(result.Failed) > kBandFailureShareNoted * replicates)
-        result.Notes.push_back(FailureNote(out, replicates, result.Failed));
+        result.Notes.push_back(FailureNote(reps, replicates, result.Failed));
     if (good.empty()) return result;
 
-    result.Lower.Redim(out.dims, out.periods);
-    result.Upper.Redim(out.dims, out.periods);
-    std::vector<double> at(good.size());
-    for (int d = 1; d <= out.dims; ++d) {
-        for (int t = 1; t <= out.periods; ++t) {
-            for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
-            std::sort(at.begin(), at.end());
-            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile));
-            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile));
+    auto at = [&](int k, int d, int t) {
+        return reps[static_cast<std::size_t>(k)]
+            .Values[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(periods) + static_cast<std::size_t>(t - 1)];
+    };
+    result.Lower.Redim(dims, periods);
+    result.Upper.Redim(dims, periods);
+    std::vector<double> column(good.size());
+    for (int d = 1; d <= dims; ++d) {
+        for (int t = 1; t <= periods; ++t) {
+            for (std::size_t r = 0; r < good.size(); ++r) column[r] = at(good[r], d, t);
+            std::sort(column.begin(), column.end());
+            result.Lower(d, t) = static_cast<float>(SortedQuantile(column, kBandLowerQuantile));
+            result.Upper(d, t) = static_cast<float>(SortedQuantile(column, kBandUpperQuantile));
         }
     }
     if (options.KeepReplicates) {
         for (int k : good) {
-            Mat1<float> m(out.dims, out.periods);
-            for (int d = 1; d <= out.dims; ++d)
-                for (int t = 1; t <= out.periods; ++t) m(d, t) = out.Row(k, d)[t - 1];
+            Mat1<float> m(dims, periods);
+            for (int d = 1; d <= dims; ++d)
+                for (int t = 1; t <= periods; ++t) m(d, t) = at(k, d, t);
             result.Aligned.push_back(std::move(m));
         }
     }
     return result;
+}
+
+BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
+    const int replicates = std::max(0, options.Replicates);
+    if (replicates == 0 || full.Rows() < 1) {
+        BandResult empty;
+        empty.Replicates = replicates;
+        empty.Seed = options.Seed;
+        return empty;
+    }
+    std::optional<std::vector<ReplicateSeries>> reps = RunReplicates(prepared, full, options, 0, replicates);
+    if (!reps) {
+        BandResult cancelled;
+        cancelled.Replicates = replicates;
+        cancelled.Seed = options.Seed;
+        cancelled.Cancelled = true;
+        return cancelled;
+    }
+    return MergeReplicates(std::move(*reps), full.Rows(), full.Cols(), options);
 }
 
 }  // namespace serix

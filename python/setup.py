@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The native part serix._core, built by the project's CMake build and put into the package.
 
-SERIX_CMAKE_BUILD_DIR names a configured build folder to reuse (CI reuses its release build);
-without it the module is built in build/python-package of the project.
+SERIX_CMAKE_BUILD_DIR names a configured build folder to reuse (CI reuses its release build), a
+relative one under the project's root; without it the module is built in build/python-package.
 """
 import os
 import shutil
@@ -18,7 +18,7 @@ PROJECT = Path(__file__).resolve().parent.parent
 
 class CMakeBuild(build_ext):
     def build_extension(self, ext: Extension) -> None:
-        build = Path(os.environ.get("SERIX_CMAKE_BUILD_DIR", PROJECT / "build" / "python-package")).resolve()
+        build = (PROJECT / os.environ.get("SERIX_CMAKE_BUILD_DIR", "build/python-package")).resolve()
         if not (build / "CMakeCache.txt").exists():
             subprocess.run(["cmake", "-S", str(PROJECT), "-B", str(build), "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                             "-DSERIX_PYTHON_REQUIRED=ON", "-DSERIX_BUILD_TESTS=OFF", "-DSERIX_BUILD_BENCH=OFF",

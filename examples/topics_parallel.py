@@ -5,7 +5,7 @@ The example survey (approval.txt) has 36 items. This script makes 24 topics of 1
 (topic k, from 0, takes 12 consecutive items from the (1.5 k)th on, rounded down and counting
 round from item36 to item01, so that together they cover every item) and estimates each with
 a band of 200 replicates. serix.analyze_many runs one task per analysis and splits each band into
-tasks of 50 replicates, merged with the percentiles in one last task per topic: the results are
+tasks of 100 replicates, merged with the percentiles in one last task per topic: the results are
 those of a plain loop to the last bit, whatever worker ran what.
 
 A single analysis takes milliseconds, a cluster's start-up seconds: distribute many analyses with

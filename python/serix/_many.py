@@ -36,7 +36,7 @@ def _submit(client: Any, data: Any, options: Dict[str, Any], per_task: int) -> A
     return client.submit(merge_band, data, options, parts, pure=False)
 
 
-def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_task: int = 50,
+def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_task: int = 100,
                  **options: Any) -> Union[List[Result], Dict[Hashable, Result]]:
     """Analyses of many data sets with the same options (those of analyze).
 
@@ -53,8 +53,10 @@ def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_tas
     if client is None:
         results = [analyze(d, **options) for d in data]
     else:
-        # Each data frame is sent to the cluster once, however many tasks read it.
-        shared = [client.scatter(d) if not isinstance(d, (str, bytes)) and hasattr(d, "columns") else d for d in data]
+        # Each data frame is sent to the cluster once, however many tasks read it; under a key of
+        # its own (hash=False), since the same frame scattered by an earlier call may still be
+        # on its way out, which would cancel this call's tasks.
+        shared = [client.scatter(d, hash=False) if hasattr(d, "columns") else d for d in data]
         futures = [_submit(client, d, options, replicates_per_task) for d in shared]
         results = list(client.gather(futures))
     return dict(zip(keys, results)) if named else results

@@ -62,10 +62,13 @@ def test_eight_analyses_with_bands_on_four_workers_are_the_loop(jobs):
                                   dashboard_address=None) as cluster, distributed.Client(cluster) as client:
         # 16 replicates a task: each band in four parts, the last of 2.
         spread = serix.analyze_many(jobs, client, replicates_per_task=16, **options)
+        # Again with the same frames, as their first copies leave the cluster.
+        again = serix.analyze_many(jobs, client, replicates_per_task=25, **options)
         failure = client.submit(serix.analyze, jobs["topic 1"], aggregation="no such")
         with pytest.raises(serix.Error):
             failure.result()
     assert list(spread) == list(loop) and len(loop) == 8
     for name in loop:
         _same(spread[name], loop[name])
+        _same(again[name], loop[name])
         assert spread[name].series["lower"].notna().all()

@@ -14,7 +14,7 @@ import pandas as pd
 
 from . import _core
 from ._error import Error
-from ._frame import frame_columns
+from ._frame import frame_columns, unicode_text
 from ._result import Result
 
 _FRAME_COLUMNS = ("name", "date", "value", "cases")
@@ -48,6 +48,21 @@ def _docstring() -> str:
 _SIGNATURE = _signature()
 
 
+def _check_texts(value: Any, what: str) -> None:
+    """Every text of an argument has a UTF-8 form, as the native call takes it."""
+    if isinstance(value, os.PathLike):
+        value = os.fspath(value)
+    if isinstance(value, str):
+        unicode_text(value, what)
+    elif isinstance(value, (list, tuple)):
+        for v in value:
+            _check_texts(v, what)
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            _check_texts(k, what)
+            _check_texts(v, what)
+
+
 def native_run(data: Any, args: Tuple[Any, ...], kwargs: Dict[str, Any], part: Optional[Tuple[int, int]] = None,
                given: Optional[List[_core.Replicate]] = None) -> Dict[str, Any]:
     """The native call for analyze's arguments: its result as plain values; raises Error."""
@@ -55,6 +70,8 @@ def native_run(data: Any, args: Tuple[Any, ...], kwargs: Dict[str, Any], part: O
     bound.apply_defaults()
     arguments = dict(bound.arguments)
     del arguments["data"]
+    for name, value in arguments.items():
+        _check_texts(value, name)
     texts = _core.option_texts(arguments)
     columns = [texts.pop(c)[-1] if c in texts else None for c in _FRAME_COLUMNS]
     path: Optional[str] = None
@@ -66,6 +83,7 @@ def native_run(data: Any, args: Tuple[Any, ...], kwargs: Dict[str, Any], part: O
             raise Error("Serix", "name, date, value and cases choose the columns of a data frame; a file's columns "
                                  "are found by their names, and its prompts answered by columns.")
         path = os.fspath(data)
+        _check_texts(path, "data")
     else:
         raise TypeError(f"data is a file path or a pandas DataFrame, not {type(data).__name__}")
     status, *rest = _core.analyze(texts, path, frame, part, given)

@@ -19,24 +19,46 @@ class Note(NamedTuple):
         return self.text
 
 
-def _dates(serials: Any, undated: Any) -> Any:
-    days = pd.to_datetime(np.asarray(serials, dtype=np.int64), unit="D", origin=pd.Timestamp("1899-12-30"))
-    return days.where(~undated)
+_DAY_ZERO = np.datetime64("1899-12-30", "D")
+# The days that datetime64[ns] holds whole (its range ends within 1677-09-21 and 2262-04-11).
+_FIRST_NS_DAY = np.datetime64("1677-09-22", "D")
+_LAST_NS_DAY = np.datetime64("2262-04-11", "D")
 
 
-def _series(native: Dict[str, Any]) -> Any:
+def _days(serials: Any) -> Any:
+    return _DAY_ZERO + np.asarray(serials, dtype=np.int64).astype("timedelta64[D]")
+
+
+def _dates_fit_ns(periods: Any, undated: Any) -> bool:
+    """Whether every dated period's start and end lies in datetime64[ns]'s range: one rule per run."""
+    dated = ~undated
+    days = np.concatenate([_days(periods["start"])[dated], _days(periods["end"])[dated]])
+    return bool(days.size == 0 or (days.min() >= _FIRST_NS_DAY and days.max() <= _LAST_NS_DAY))
+
+
+def _dates(serials: Any, undated: Any, fit_ns: Any) -> Any:
+    if fit_ns:
+        serials = np.where(undated, 0, np.asarray(serials, dtype=np.int64))
+        days = pd.to_datetime(serials, unit="D", origin=pd.Timestamp("1899-12-30"))
+        return days.where(~undated)
+    # Years outside pandas' range: datetime.date objects, None for a period without dates.
+    return pd.Series([None if u else d.item() for d, u in zip(_days(serials), undated)], dtype=object)
+
+
+def _series(native: Any) -> Any:
     periods = native["periods"]
     # A period with no day inside the range (the eccentric calendar's October to December at the
     # end) comes with its start after its end: it has no dates.
     undated = np.asarray(periods["start"]) > np.asarray(periods["end"])
+    fit_ns = _dates_fit_ns(periods, undated)
     tables = []
     for s in native["series"]:
         t = pd.DataFrame({
             "dimension": s["dimension"],
             "period": np.asarray(periods["period"], dtype=np.int64),
             "label": periods["label"],
-            "start": _dates(periods["start"], undated),
-            "end": _dates(periods["end"], undated),
+            "start": _dates(periods["start"], undated, fit_ns),
+            "end": _dates(periods["end"], undated, fit_ns),
             "value": np.asarray(s["value"], dtype=np.float64),
             "items": np.asarray(s["items"], dtype=np.int64),
             "pairs": np.asarray(s["pairs"], dtype=np.int64),
@@ -49,7 +71,7 @@ def _series(native: Dict[str, Any]) -> Any:
     return pd.concat(tables, ignore_index=True) if tables else pd.DataFrame(columns=columns)
 
 
-def _items(native: Dict[str, Any], dimensions: int) -> Any:
+def _items(native: Any, dimensions: Any) -> Any:
     rows = native["items"]
     table = {"item": [r[0] for r in rows], "periods": np.asarray([r[1] for r in rows], dtype=np.int64)}
     for d in range(dimensions):
@@ -59,7 +81,7 @@ def _items(native: Dict[str, Any], dimensions: int) -> Any:
     return pd.DataFrame(table)
 
 
-def _iterations(native: Dict[str, Any]) -> Any:
+def _iterations(native: Any) -> Any:
     columns = ["dimension", "iteration", "convergence", "criterion", "items", "reliability", "alpha_f", "alpha_b"]
     table = pd.DataFrame(native["iterations"], columns=columns)
     for c in ("dimension", "iteration", "items"):
@@ -67,7 +89,7 @@ def _iterations(native: Dict[str, Any]) -> Any:
     return table
 
 
-def _dimensions(native: Dict[str, Any]) -> Any:
+def _dimensions(native: Any) -> Any:
     rows = []
     for dimension, converged, iterations, figures in native["dimensions"]:
         eigen, possible, pct = figures if figures is not None else (np.nan, np.nan, np.nan)
@@ -81,10 +103,11 @@ class Result:
     """One analysis.
 
     series: dimension, period, label, start and end (the period's first and last day within the
-    range; NaT when it has none), value, items and pairs (the series read and the pairs compared in the period), and
+    range; NaT when it has none; datetime64[ns] when every date of the run lies within pandas'
+    range, 1677-09-22 to 2262-04-11, else datetime.date objects and None), value, items and pairs (the series read and the pairs compared in the period), and
     lower and upper when a band was computed. items: item, periods, loading_1 (loading_2), mean,
     sd. iterations: the iteration history. dimensions: each dimension's closing figures. notes:
-    findings that did not stop the run. log and prn: the report and the series file as written.
+    findings that did not stop the run. smoother: "exponential", "state-space" or "none". log and prn: the report and the series file as written.
     """
 
     series: Any  # pandas.DataFrame: Debian's pandas carries no type information
@@ -101,16 +124,17 @@ class Result:
     log: str = field(repr=False)
     prn: str = field(repr=False)
     files: Optional[Tuple[str, str]] = None
-    band: Optional[Dict[str, int]] = None
+    band: Optional[Dict[str, Any]] = None
     summary: str = field(default="", repr=False)
+    smoother: str = "exponential"
 
     @classmethod
-    def from_native(cls, native: Dict[str, Any]) -> "Result":
+    def from_native(cls, native: Any) -> "Result":
         dimensions = len(native["series"])
         band = None
         if "band" in native:
-            replicates, failed, seed = native["band"]
-            band = {"replicates": replicates, "failed": failed, "seed": seed}
+            replicates, failed, seed, construction = native["band"]
+            band = {"replicates": replicates, "failed": failed, "seed": seed, "construction": construction}
         return cls(
             series=_series(native),
             items=_items(native, dimensions),
@@ -128,6 +152,7 @@ class Result:
             files=(native["log_path"], native["prn_path"]) if native["log_path"] else None,
             band=band,
             summary=native["summary"],
+            smoother=native["smoother"],
         )
 
     def __repr__(self) -> str:

@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include "api/binding_call.h"
+#include "api/option_names.h"
 #include "api/option_table.h"
 #include "platform/failure.h"
 #include "results/result_summary.h"
@@ -237,7 +238,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["log_path"] = r.LogPath;
     out["prn_path"] = r.PrnPath;
     out["summary"] = serix::ResultSummaryText(r);
-    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed);
+    out["smoother"] = r.Smoother;
+    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed, r.Band->Construction);
     if (r.BandReplicates.empty()) return out;
     py::list replicates;
     for (const serix::ReplicateSeries& k : r.BandReplicates)
@@ -246,7 +248,7 @@ py::dict ResultDict(const AnalysisResult& r) {
     return out;
 }
 
-// Returns ("ok", result) or ("error", title, text); raises the pending KeyboardInterrupt when the
+// Returns ("ok", result) or ("error", title, text, kind); raises the pending KeyboardInterrupt when the
 // run was interrupted.
 // `part` (first, last) runs only those band replicates, returned as the result's "replicates";
 // `given`, a list of such replicates, forms the band from them.
@@ -274,7 +276,8 @@ py::tuple Analyze(const py::dict& options, const py::object& path, const py::obj
         });
     }
     if (out.Cancelled && interrupted) throw py::error_already_set();
-    if (!out.Result) return py::make_tuple("error", out.ErrorTitle, out.ErrorText);
+    if (!out.Result)
+        return py::make_tuple("error", out.ErrorTitle, out.ErrorText, serix::FailureKindName(out.ErrorKind));
     return py::make_tuple("ok", ResultDict(*out.Result));
 }
 
@@ -284,7 +287,7 @@ py::tuple ChooseColumns(const std::vector<std::string>& columns, std::size_t row
         const serix::FrameFields f = serix::ChooseFrameColumns(columns, rows, given);
         return py::make_tuple("ok", py::make_tuple(f.Name, f.Date, f.Value, f.Cases));
     } catch (const serix::Failure& e) {
-        return py::make_tuple("error", e.Title(), e.Text());
+        return py::make_tuple("error", e.Title(), e.Text(), serix::FailureKindName(e.Kind()));
     }
 }
 

@@ -2,6 +2,7 @@
 from decimal import ROUND_HALF_UP, Decimal
 
 import numpy as np
+import pandas as pd
 
 
 def rounded(value, decimals):
@@ -29,6 +30,11 @@ def check_prn(prn, result):
         if result.aggregation in ("monthly", "quarterly"):
             year, sub = row.label.split(".")
             assert label == [year, str(int(sub))], line
+        elif result.aggregation == "weekly":
+            year, week = row.label.split("-W")
+            assert label == [year, str(int(week))], line
+            start = pd.Timestamp(row.start)
+            assert start.isocalendar()[:2] == (int(year), int(week)) and start.dayofweek == 0, (line, row.start)
         elif result.aggregation == "annual":
             assert label == [row.label], line
         assert same(fields[-3], row.value, 3), (line, row.value)

@@ -4,6 +4,8 @@ import datetime
 import os
 import pickle
 import signal
+import subprocess
+import sys
 import threading
 from pathlib import Path
 
@@ -25,6 +27,8 @@ def without_file_line(log):
     (["--aggregation", "years", "--years", "4", "--no-smoothing"], dict(aggregation="years", years=4, smoothing=False)),
     (["--aggregation", "quarterly", "--begin", "1980-2", "--end", "1999-3"],
      dict(aggregation="quarterly", begin=(1980, 2), end="1999-3")),
+    (["--aggregation", "weekly", "--begin", "1999-W50", "--end", "2001-01-03"],
+     dict(aggregation="weekly", begin="1999-W50", end=(2001, 1, 3))),
 ])
 def test_a_file_gives_the_bytes_and_numbers_of_serix_batch(example, tmp_path, flags, arguments):
     run_batch(*flags, example)
@@ -175,7 +179,7 @@ def test_every_thread_count_and_the_largest_seed_give_the_same_band(example, thr
     frame = pd.read_csv(example)
     reference = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=1)
     given = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=threads)
-    assert given.band == {"replicates": 6, "failed": 0, "seed": 2 ** 64 - 1}
+    assert given.band == {"replicates": 6, "failed": 0, "seed": 2 ** 64 - 1, "construction": "centred"}
     pd.testing.assert_frame_equal(given.series, reference.series)
 
 
@@ -199,7 +203,7 @@ def test_a_band_adds_lower_and_upper_the_same_for_any_number_of_threads(example)
     two = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=2)
     other = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=6, threads=2)
     assert "lower" not in plain.series and plain.band is None
-    assert one.band == {"replicates": 12, "failed": 0, "seed": 5}
+    assert one.band == {"replicates": 12, "failed": 0, "seed": 5, "construction": "centred"}
     assert (one.series["lower"] <= one.series["upper"]).all()
     assert (one.series["upper"] > one.series["lower"]).any()
     pd.testing.assert_frame_equal(one.series, two.series)
@@ -220,8 +224,8 @@ def test_missing_values_and_counts_follow_the_file_rules(example):
 
 
 @pytest.mark.parametrize("change, arguments, message", [
-    (None, dict(aggregation="weekly"),
-     'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    (None, dict(aggregation="fortnightly"),
+     'Serix: Unknown aggregation "fortnightly": choose daily, weekly, monthly, quarterly, annual or years.'),
     (None, dict(date="Datum"),
      'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
     (lambda f: f[["Item", "Date", "Value"]], {},
@@ -315,3 +319,128 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
         timer.cancel()
     # The module is usable again after the interrupt.
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
+
+
+def test_the_smoother_choices(example, tmp_path):
+    run_batch("--aggregation", "quarterly", "--smoother", "state-space", example)
+    result = serix.analyze(str(example), aggregation="quarterly", smoother="state-space", output=tmp_path / "py")
+    assert (tmp_path / "py.log").read_bytes() == (tmp_path / "approval.log").read_bytes()
+    assert (tmp_path / "py.Prn").read_bytes() == (tmp_path / "approval.Prn").read_bytes()
+    assert result.smoother == "state-space"
+    assert "\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n" in result.log
+    assert any(n.kind == "state-space-fit" for n in result.notes)
+
+    # smoothing=False is the smoother "none"; the default is the exponential smoothing.
+    off = serix.analyze(example, aggregation="quarterly", smoothing=False)
+    none = serix.analyze(example, aggregation="quarterly", smoother="none")
+    assert off.smoother == none.smoother == "none" and off.log == none.log and off.prn == none.prn
+    default = serix.analyze(example, aggregation="quarterly")
+    exponential = serix.analyze(example, aggregation="quarterly", smoother="exponential")
+    assert default.smoother == "exponential" and default.log == exponential.log
+    assert "State-Space" not in default.log
+
+    with pytest.raises(serix.Error, match="contradicts smoother state-space"):
+        serix.analyze(example, smoothing=False, smoother="state-space")
+    with pytest.raises(serix.Error, match='Unknown smoother "kalman"'):
+        serix.analyze(example, smoother="kalman")
+
+
+def test_an_error_names_its_kind_for_callers_that_act_on_it(example, tmp_path):
+    text = tmp_path / "poll.txt"
+    text.write_text("A,1/1/1990,50,100\n")
+    cases = [
+        (lambda: serix.analyze(str(example), aggregation="fortnightly"), "usage", None),
+        (lambda: serix.analyze(pd.read_csv(example).iloc[0:0]), "input", None),
+        (lambda: serix.analyze(str(tmp_path / "missing.txt")), "file", None),
+        # A text file read as Stata: the reader's message, then what the file looks like.
+        (lambda: serix.analyze(str(text), kind="stata", output=tmp_path / "out"), "input",
+         "\nIt looks like a text file: choose --kind ascii."),
+    ]
+    for run, kind, ending in cases:
+        with pytest.raises(serix.Error) as raised:
+            run()
+        assert raised.value.kind == kind, raised.value
+        if ending is not None:
+            assert raised.value.text.endswith(ending), raised.value.text
+
+
+def shifted(frame, years):
+    """The frame's records moved by whole years (days past the 28th kept to the 28th)."""
+    dates = pd.to_datetime(frame["Date"])
+    return frame.assign(Date=[datetime.date(d.year + years, d.month, min(d.day, 28)) for d in dates])
+
+
+@pytest.mark.parametrize("shift, dtype", [
+    (0, "datetime64[ns]"),
+    (-480, "object"),  # 1491 to 1522
+    (300, "object"),   # 2271 to 2302
+    (-300, "object"),  # 1671 to 1702: one period before 1677-09-22 turns the whole run to date objects
+])
+def test_dates_outside_pandas_range_come_as_date_objects(example, tmp_path, shift, dtype):
+    frame = pd.read_csv(example)
+    reference = serix.analyze(shifted(frame, 0), aggregation="annual").series
+    result = serix.analyze(shifted(frame, shift), aggregation="annual", output=tmp_path / "far")
+    series = result.series
+    assert series["start"].dtype == dtype and series["end"].dtype == dtype
+    assert (tmp_path / "far.log").exists()
+    for column in ("start", "end"):
+        expected = [d.replace(year=d.year + shift) for d in reference[column].dt.date]
+        given = list(series[column]) if dtype == "object" else list(series[column].dt.date)
+        assert given == expected
+
+
+def test_a_condition_that_cannot_be_read_raises_serix_error(example):
+    frame = with_topics(pd.read_csv(example))
+    with pytest.raises(serix.Error, match=r"^Serix: .*\(TOPIC=1"):
+        serix.analyze(frame, query="(topic=1")
+
+
+@pytest.mark.parametrize("change, arguments, message", [
+    (lambda f: f.assign(Item=f["Item"].where(f.index != 3, "item\udc80")), {},
+     r"^Serix: Row 4 of the item name column \"Item\" holds '\\udc80', which is no Unicode character"),
+    (lambda f: f.rename(columns={"Value": "Value\ud800"}), {},
+     r"^Serix: The name of a column of the data frame holds '\\ud800'"),
+    (None, dict(query="topic\udcff=1"), r"^Serix: query holds '\\udcff'"),
+    (lambda f: f.assign(Value=f["Value"] + 1j), {},
+     r'^Serix: The value column "Value" holds complex numbers; it takes real ones\.$'),
+    (lambda f: f.assign(N=f["N"].astype(object).where(f.index != 5, 3 + 2j)), {},
+     r'^Serix: The number of cases column "N" holds complex numbers'),
+    (lambda f: f.assign(Date=(pd.to_datetime(f["Date"]) - pd.Timestamp("1899-12-30")).dt.days.astype(float)
+                        .where(f.index != 2, -1e9)), {},
+     r'^Serix: Row 3 of the data frame: the day number -1e\+09 in column "Date" is outside the calendar'),
+    (None, dict(kind="csv"), r"^Serix: kind is for a file"),
+    (None, dict(columns={"N": 4}), r"^Serix: columns answers a file's column prompts"),
+])
+def test_arguments_a_run_cannot_take_raise_serix_error_naming_them(example, change, arguments, message):
+    frame = pd.read_csv(example)
+    if change is not None:
+        frame = change(frame)
+    with pytest.raises(serix.Error, match=message):
+        serix.analyze(frame, **arguments)
+
+
+def test_a_complex_column_that_feeds_nothing_is_no_query_column(example):
+    frame = pd.read_csv(example)
+    plain = serix.analyze(frame)
+    assert serix.analyze(frame.assign(phase=1 + 2j)).prn == plain.prn
+
+
+BAND_UNDER_A_LIMIT = """
+import resource, sys
+resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+import serix
+try:
+    serix.analyze(sys.argv[1], aggregation="annual", band=10 ** 7, threads=1)
+except serix.Error as e:
+    print(e)
+"""
+
+
+def test_a_band_too_large_for_the_memory_raises_serix_error_naming_its_table(example):
+    """In a child process under 1 GiB of address space (10^7 replicates need 1.87 GiB)."""
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1")
+    done = subprocess.run([sys.executable, "-c", BAND_UNDER_A_LIMIT, str(example)], capture_output=True, text=True,
+                          env=env, timeout=600)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.startswith("Serix: Out of memory: the band's table of 10000000 replicates x 1 dimension x "
+                                  "39 periods needs 2010000000 bytes"), done.stdout

@@ -1,8 +1,10 @@
-# The one condition of the package: Serix's message box title and text.
-serix_stop <- function(title, text) {
+# The one condition of the package: Serix's message box title and text, and the kind of fault
+# ("check", "input", "other-kind", "usage", "arithmetic", "file", "memory", "cancelled") for
+# handlers that act on it; errors in the arguments found before the run are "usage".
+serix_stop <- function(title, text, kind = "usage") {
   stop(structure(
     class = c("serix_error", "error", "condition"),
-    list(message = paste0(title, ": ", text), call = NULL, title = title, text = text)
+    list(message = paste0(title, ": ", text), call = NULL, title = title, text = text, kind = kind)
   ))
 }
 
@@ -16,6 +18,6 @@ interrupted <- function() {
 
 checked <- function(outcome) {
   if (isTRUE(outcome$interrupted)) interrupted()
-  if (!isTRUE(outcome$ok)) serix_stop(outcome$title, outcome$text)
+  if (!isTRUE(outcome$ok)) serix_stop(outcome$title, outcome$text, outcome$kind)
   outcome
 }

@@ -12,7 +12,7 @@ as_numbers <- function(x, column, what) {
   if (length(unreadable) > 0) {
     row <- unreadable[1]
     serix_stop("Serix", sprintf('Row %d of the data frame: the %s "%s" in column "%s" is not a number.',
-                                row, what, text[row], column))
+                                row, what, text[row], column), kind = "input")
   }
   numbers
 }
@@ -30,7 +30,7 @@ as_dates <- function(x, column) {
   if (is.character(x)) return(list(date_texts = x))
   if (is.numeric(x) || (is.logical(x) && all(is.na(x)))) return(list(dates = as.numeric(x)))
   serix_stop("Serix", sprintf(paste0('The date column "%s" holds %s values: give Dates, date texts or day numbers ',
-                                     "(30 December 1899 is day 0)."), column, class(x)[1]))
+                                     "(30 December 1899 is day 0)."), column, class(x)[1]), kind = "input")
 }
 
 # The shortest text of x that reads back as x, as the library names a file's numeric items.

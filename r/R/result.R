@@ -62,7 +62,8 @@ result_of <- function(native) {
     prn = native$prn,
     files = if (nzchar(native$log_path)) c(log = native$log_path, prn = native$prn_path) else NULL,
     band = native$band,
-    summary = native$summary
+    summary = native$summary,
+    smoother = native$smoother
   ), class = c("serix_result", "list"))
 }
 

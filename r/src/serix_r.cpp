@@ -4,6 +4,8 @@
 #include <Rcpp.h>
 #include <R_ext/Rdynload.h>
 
+#include "api/option_names.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -56,7 +58,7 @@ FrameColumns FrameOf(const Rcpp::List& f) {
     return c;
 }
 
-[[noreturn]] void Refuse(const std::string& text) { throw serix::Failure(serix::kProgramName, text); }
+[[noreturn]] void Refuse(const std::string& text) { serix::RaiseUsage(serix::kProgramName, text); }
 
 // R's numbers are doubles: whole ones up to 2^53 are exact and are handed over in digits.
 constexpr double kLargestExactWhole = 9007199254740992.0;
@@ -136,8 +138,9 @@ serix::OptionTexts OptionTextsOf(const Rcpp::List& arguments) {
     return texts;
 }
 
-Rcpp::List Failed(const std::string& title, const std::string& text) {
-    return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("title") = title, Rcpp::Named("text") = text);
+Rcpp::List Failed(const std::string& title, const std::string& text, serix::FailureKind kind) {
+    return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("title") = title, Rcpp::Named("text") = text,
+                              Rcpp::Named("kind") = serix::FailureKindName(kind));
 }
 
 template <class T, class F>
@@ -222,6 +225,8 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         out["band"] = Rcpp::NumericVector::create(Rcpp::Named("replicates") = r.Band->Replicates,
                                                   Rcpp::Named("failed") = r.Band->Failed,
                                                   Rcpp::Named("seed") = static_cast<double>(r.Band->Seed));
+    out["smoother"] = r.Smoother;
+    if (r.Band) out["band_construction"] = r.Band->Construction;
     return out;
 }
 
@@ -248,7 +253,7 @@ extern "C" SEXP serix_option_texts(SEXP arguments) {
         texts.attr("names") = names;
         return Rcpp::List::create(Rcpp::Named("ok") = true, Rcpp::Named("texts") = texts);
     } catch (const serix::Failure& e) {
-        return Failed(e.Title(), e.Text());
+        return Failed(e.Title(), e.Text(), e.Kind());
     }
     END_RCPP
 }
@@ -265,7 +270,7 @@ extern "C" SEXP serix_analyze(SEXP texts, SEXP path, SEXP frame) {
     const serix::BindingOutcome out = serix::RunForBinding(args, Interrupted);
     // R/error.R hands an interrupt on as R's own, once the C++ frames are gone.
     if (out.Cancelled) return Rcpp::List::create(Rcpp::Named("ok") = false, Rcpp::Named("interrupted") = true);
-    if (!out.Result) return Failed(out.ErrorTitle, out.ErrorText);
+    if (!out.Result) return Failed(out.ErrorTitle, out.ErrorText, out.ErrorKind);
     Rcpp::List ok = ResultList(*out.Result);
     ok.push_front(true, "ok");
     return ok;
@@ -284,7 +289,7 @@ extern "C" SEXP serix_choose_columns(SEXP columns, SEXP rows, SEXP given) {
         return Rcpp::List::create(Rcpp::Named("ok") = true,
                                   Rcpp::Named("fields") = Rcpp::IntegerVector::create(f.Name, f.Date, f.Value, f.Cases));
     } catch (const serix::Failure& e) {
-        return Failed(e.Title(), e.Text());
+        return Failed(e.Title(), e.Text(), e.Kind());
     }
     END_RCPP
 }

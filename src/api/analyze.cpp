@@ -5,10 +5,14 @@
 
 #include "api/analysis.h"
 #include "api/check_options.h"
+#include "api/option_names.h"
 #include "api/result_band.h"
+#include "api/week_entries.h"
+#include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/failure.h"
 #include "platform/random.h"
+#include "report/incomplete_files.h"
 #include "setup/startup.h"
 
 namespace serix {
@@ -95,7 +99,7 @@ std::string DirectoryPrefix(const std::string& dir) {
 
 AnalysisResult Analyze(const AnalysisOptions& o) {
     const int kind = o.Records ? kFileRecords : o.FileKind != 0 ? o.FileKind : FileKindFromName(o.InputPath);
-    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseCheck(kProgramName, *problem);
+    if (const std::optional<std::string> problem = CheckAnalysisOptions(o, kind)) RaiseUsage(kProgramName, *problem);
 
     // One run of the program draws from a generator seeded as a fresh process's.
     std::mt19937 generator;
@@ -123,19 +127,22 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     st.Query.StrictQuery = o.StrictQuery;
     if (o.Query) RunCaseSelection(st);
     SelectAggregation(st, o.AggregationChoice);
-    ApplyDateEntries(st, o.Begin, PanelField::BeginYear, PanelField::BeginPeriod, PanelField::BeginDay);
-    ApplyDateEntries(st, o.End, PanelField::EndYear, PanelField::EndPeriod, PanelField::EndDay);
+    const PeriodScheme& scheme = st.Settings.Scheme;
+    ApplyDateEntries(st, PanelDateFields(scheme, o.Begin, true), PanelField::BeginYear, PanelField::BeginPeriod,
+                     PanelField::BeginDay);
+    ApplyDateEntries(st, PanelDateFields(scheme, o.End, false), PanelField::EndYear, PanelField::EndPeriod,
+                     PanelField::EndDay);
     st.Settings.NumDimensions = o.Dimensions;
-    st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
+    const SmootherChoice smoother = ChosenSmoother(o.Smoother, o.Smoothing);
+    st.Settings.SmoothingFlag = smoother == SmootherChoice::Exponential ? "Y" : "N";
+    st.Settings.StateSpaceSmoothing = smoother == SmootherChoice::StateSpace;
     st.Settings.EccentricCalendar = o.Eccentric;
     st.Settings.KeepZeros = o.KeepZeros;
     std::shared_ptr<const PreparedSeries> prepared;
     try {
         prepared = StartAnalysis(st, o.BandReplicates > 0 ? KeepForBand::Yes : KeepForBand::No);
     } catch (Cancelled& c) {
-        const ReportState& r = st.Report;
-        if (r.WriteFiles && r.Log.IsOpen()) c.IncompleteFiles.push_back(r.LogPath);
-        if (r.WriteFiles && r.Prn.IsOpen()) c.IncompleteFiles.push_back(r.PrnPath);
+        for (std::string& file : OpenOutputFiles(st.Report)) c.IncompleteFiles.push_back(std::move(file));
         throw;
     }
 
@@ -145,6 +152,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
         request.Replicates = o.BandReplicates;
         request.Seed = o.BandSeed;
         request.Threads = o.Threads;
+        request.Construction = o.BandKind;
         request.Progress = [&o](int, int, const std::string& status) {
             if (o.OnStatus) o.OnStatus(status);
             return !(o.CancelRequested && o.CancelRequested());
@@ -172,6 +180,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
             for (const Note& note : *notes) o.OnNote(note);
     }
     result.Finished = ui.Finished();
+    result.Lock = std::move(st.Report.Lock);
     return result;
 }
 

@@ -16,7 +16,21 @@ AnalysisOptions OptionsOf(const BindingArguments& a) {
     o.WriteFiles = a.Options.contains("output");  // the bindings write files only where asked to
     o.BandPart = a.BandPart;
     o.BandGiven = a.BandGiven;
+    // A script's condition that cannot be applied must end the call, as serix-batch ends, not
+    // become a result over every record.
+    o.StrictQuery = true;
     if (a.Frame) {
+        // A data frame has no file kind and asks no column prompt: these would be dropped unread.
+        auto given = [&a](const char* name) {
+            const auto at = a.Options.find(name);
+            return at != a.Options.end() && !at->second.empty();
+        };
+        if (given("kind"))
+            RaiseCheck(kProgramName, "kind is for a file; a data frame is read as the records it holds, whatever "
+                                     "kind is given.");
+        if (given("columns"))
+            RaiseCheck(kProgramName, "columns answers a file's column prompts; a data frame's columns are chosen by "
+                                     "name, date, value and cases.");
         o.InputPath = a.Source;
         o.Records = FrameRecords(*a.Frame);
         o.QueryColumnNames = a.Frame->QueryNames;
@@ -51,12 +65,15 @@ BindingOutcome RunForBinding(const BindingArguments& args, std::function<bool()>
     } catch (const Failure& f) {
         out.ErrorTitle = f.Title();
         out.ErrorText = f.Text();
+        out.ErrorKind = f.Kind();
     } catch (const UnansweredPrompt& u) {
         out.ErrorTitle = kProgramName;
         out.ErrorText = UnansweredMessage(u);
+        out.ErrorKind = FailureKind::Usage;  // an argument would have answered it
     } catch (const Cancelled&) {
         out.ErrorTitle = kProgramName;
         out.ErrorText = "the run was cancelled";
+        out.ErrorKind = FailureKind::Cancelled;
         out.Cancelled = true;
     }
     return out;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/analysis.h"
+#include "platform/failure.h"
 #include "api/frame_records.h"
 #include "api/option_table.h"
 
@@ -27,6 +28,7 @@ struct BindingArguments {
 struct BindingOutcome {
     std::optional<AnalysisResult> Result;
     std::string ErrorTitle, ErrorText;  // when there is no result
+    FailureKind ErrorKind = FailureKind::Check;
     bool Cancelled = false;             // ended by the cancel check
 };
 

@@ -5,6 +5,7 @@
 #include "input/column_recognition.h"
 #include "input/table_cells.h"
 #include "platform/date_text.h"
+#include "platform/day_serial.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 
@@ -15,7 +16,8 @@ namespace {
 const char* const kFieldWords[4] = {"the item name", "the date", "the value", "the number of cases"};
 const char* const kFieldArguments[4] = {"name", "date", "value", "cases"};
 
-[[noreturn]] void Refuse(const std::string& text) { RaiseCheck(kProgramName, text); }
+// The data frame cannot be read as records.
+[[noreturn]] void Refuse(const std::string& text) { RaiseInput(kProgramName, text); }
 
 std::string ColumnList(const std::vector<std::string>& columns) {
     std::string list;
@@ -112,6 +114,12 @@ std::vector<InputRecord> FrameRecords(const FrameColumns& frame) {
             r.Name = numberNames ? ShortestNumberText(frame.NameNumbers[i]) : *frame.Names[i];
         r.Date = texts ? DayOfText(frame.DateTexts[i], i + 1, frame.DateColumn) : frame.Dates[i];
         if (std::isnan(r.Date)) missingDates.push_back(i + 1);
+        // A day number far outside the calendar has no date to name in a later message.
+        if (!std::isnan(r.Date) && !(r.Date >= kFirstCalendarSerial && r.Date < kLastCalendarSerial + 1.0))
+            Refuse("Row " + IntText(static_cast<long long>(i + 1)) + " of the data frame: the day number " +
+                   ShortestNumberText(r.Date) + " in column \"" + frame.DateColumn +
+                   "\" is outside the calendar (years 100 to 9999: day numbers " + IntText(kFirstCalendarSerial) +
+                   " to " + IntText(kLastCalendarSerial) + ").");
         r.Value = frame.Values[i];
         r.Cases = frame.Cases[i];
         r.QueryValues.reserve(frame.QueryColumns.size());

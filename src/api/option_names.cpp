@@ -1,6 +1,5 @@
 #include "api/option_names.h"
 
-#include <iterator>
 #include <sstream>
 
 #include "api/option_table.h"
@@ -10,18 +9,56 @@ namespace serix {
 
 Aggregation ParseAggregation(const std::string& name) {
     const std::optional<Aggregation> a = AggregationNamed(name);
-    if (!a) RaiseCheck(kProgramName, "Unknown aggregation \"" + name + "\": choose " + AggregationChoicesText() + ".");
+    if (!a) RaiseUsage(kProgramName, "Unknown aggregation \"" + name + "\": choose " + AggregationChoicesText() + ".");
     return *a;
 }
 
-int ParseFileKind(const std::string& name) {
-    std::string choices;
-    const std::size_t count = std::size(kFileKinds);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (name == kFileKinds[i].name) return kFileKinds[i].kind;
-        choices += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + kFileKinds[i].name;
-    }
-    RaiseCheck(kProgramName, "Unknown file kind \"" + name + "\": choose " + choices + ".");
+namespace {
+
+struct NamedSmoother {
+    const char* name;
+    SmootherChoice smoother;
+};
+
+constexpr NamedSmoother kSmoothers[] = {
+    {"exponential", SmootherChoice::Exponential}, {"state-space", SmootherChoice::StateSpace}, {"none", SmootherChoice::None}};
+
+}  // namespace
+
+std::optional<SmootherChoice> SmootherNamed(const std::string& name) {
+    for (const NamedSmoother& n : kSmoothers)
+        if (name == n.name) return n.smoother;
+    return std::nullopt;
+}
+
+SmootherChoice ParseSmoother(const std::string& name) {
+    const std::optional<SmootherChoice> s = SmootherNamed(name);
+    if (!s) RaiseCheck(kProgramName, "Unknown smoother \"" + name + "\": choose " + kSmootherNames + ".");
+    return *s;
+}
+
+const char* SmootherName(SmootherChoice s) {
+    for (const NamedSmoother& n : kSmoothers)
+        if (s == n.smoother) return n.name;
+    return "unknown";
+}
+
+SmootherChoice ChosenSmoother(const std::optional<SmootherChoice>& smoother, bool smoothing) {
+    if (smoother) return *smoother;
+    return smoothing ? SmootherChoice::Exponential : SmootherChoice::None;
+}
+
+std::optional<std::string> SmootherConflict(const std::optional<SmootherChoice>& smoother, bool smoothing,
+                                            const std::string& smoothingName, const std::string& smootherName) {
+    if (smoothing || !smoother || *smoother == SmootherChoice::None) return std::nullopt;
+    return smoothingName + " means " + smootherName + " none, which contradicts " + smootherName + " " +
+           SmootherName(*smoother);
+}
+
+BandConstruction ParseBandConstruction(const std::string& name) {
+    for (const BandConstruction c : {BandConstruction::Centred, BandConstruction::Resampled})
+        if (name == BandConstructionName(c)) return c;
+    RaiseCheck(kProgramName, "Unknown band construction \"" + name + "\": choose centred or resampled.");
 }
 
 std::vector<std::string> SplitDateEntry(const std::string& text) {
@@ -33,7 +70,7 @@ std::vector<std::string> SplitDateEntry(const std::string& text) {
     return parts;
 }
 
-std::size_t DateFieldsShown(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsShown()); }
+std::size_t DateFieldsTaken(Aggregation a) { return static_cast<std::size_t>(SchemeOf(a).FieldsTaken()); }
 
 std::string UnansweredMessage(const UnansweredPrompt& u) {
     const std::string& text = u.Asked.Text;

@@ -14,24 +14,28 @@ namespace serix {
 // naming it and the choices.
 Aggregation ParseAggregation(const std::string& name);
 
-// The file kinds by the names serix-batch --kind and the bindings take.
-struct NamedFileKind {
-    const char* name;
-    int kind;
-};
-inline constexpr NamedFileKind kFileKinds[] = {
-    {"stata", kFileStata}, {"worksheet", kFileWorksheet}, {"ascii", kFileAscii}, {"csv", kFileCsv},
-    {"xlsx", kFileXlsx},   {"ods", kFileOds},             {"sav", kFileSav},     {"zsav", kFileZsav},
-    {"por", kFilePor},     {"sas7bdat", kFileSas7bdat}};
+// "exponential", "state-space", "none"; nullopt for any other text.
+std::optional<SmootherChoice> SmootherNamed(const std::string& name);
+inline const char* const kSmootherNames = "exponential, state-space or none";
+// The smoother of that name; any other text raises Failure naming it and the choices.
+SmootherChoice ParseSmoother(const std::string& name);
+const char* SmootherName(SmootherChoice s);
+// The smoother a run uses: the one given, else exponential or none by the smoothing switch.
+SmootherChoice ChosenSmoother(const std::optional<SmootherChoice>& smoother, bool smoothing);
+// When smoothing is switched off and a smoother other than none is given: the message that refuses
+// the contradiction ("smoothing" and "smoother" are the names of the two options in `names`).
+std::optional<std::string> SmootherConflict(const std::optional<SmootherChoice>& smoother, bool smoothing,
+                                            const std::string& smoothingName, const std::string& smootherName);
 
-// A name of kFileKinds as its FileKindCode; any other text raises Failure naming the choices.
-int ParseFileKind(const std::string& name);
+// "centred" or "resampled" as the band's construction; any other text raises Failure.
+BandConstruction ParseBandConstruction(const std::string& name);
 
 // "1990-3-15" as the fields year, period, day; "1990" as one field. A trailing "-" leaves an
 // empty last field, which keeps the panel's value.
 std::vector<std::string> SplitDateEntry(const std::string& text);
-// How many of year, period, day the options panel shows for the aggregation.
-std::size_t DateFieldsShown(Aggregation a);
+// How many fields an end of the range takes under the aggregation: the year, period and day that
+// the options panel shows, or a date for the weeks that take one.
+std::size_t DateFieldsTaken(Aggregation a);
 
 // The message for a prompt that the bindings' arguments did not answer, naming the argument
 // (root, years, columns, query) that answers it.

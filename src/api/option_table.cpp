@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "platform/failure.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
@@ -26,11 +27,13 @@ std::string Joined(const std::vector<std::string>& names, bool words) {
     return text;
 }
 
-std::vector<std::string> KindChoices() {
-    std::vector<std::string> names;
-    for (const NamedFileKind& k : kFileKinds) names.push_back(k.name);
-    return names;
+std::vector<std::string> SmootherChoices() { return {"exponential", "state-space", "none"}; }
+
+std::vector<std::string> BandConstructionChoices() {
+    return {kBandConstructionNames[0], kBandConstructionNames[1]};
 }
+
+std::vector<std::string> KindChoices() { return KindNameList(); }
 
 // "dir/root" as the directory the files go to and their root; a path that ends in a separator
 // names no root.
@@ -39,7 +42,7 @@ void ApplyOutput(AnalysisOptions& o, const OptionValue& v) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::string root = slash == std::string::npos ? path : path.substr(slash + 1);
     if (root.empty())
-        RaiseCheck(kProgramName, "output \"" + path + "\" names a directory; give the directory and the file name "
+        RaiseUsage(kProgramName, "output \"" + path + "\" names a directory; give the directory and the file name "
                                  "root, as in \"out/poll\" for out/poll.log and out/poll.Prn.");
     o.WriteFiles = true;
     o.OutputDir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -85,10 +88,12 @@ const std::vector<OptionRow>& Rows() {
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Years = v.Text; }},
         {.Name = "begin", .Flag = "--begin", .Type = T::DateEntry, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr,
-         .Help = "the panel's beginning year, period (month or quarter), day: Y[-P[-D]]",
-         .Doc = "the beginning of the range: a year (1990), `\"1990-3\"` or the fields year, period (month or "
-                "quarter) and day as a sequence, with as many fields as the aggregation shows; by default the "
-                "data's.",
+         .Help = "the panel's beginning year, period (month, quarter or week), day: Y[-P[-D]]; weekly also "
+                 "2016-W07, a date (its week) or a year alone (its first week; at the end its last)",
+         .Doc = "the beginning of the range: a year (1990), `\"1990-3\"` or the fields year, period (month, "
+                "quarter or ISO week) and day as a sequence, with as many fields as the aggregation shows; weekly "
+                "also `\"2016-W07\"`, a date (its week) or a year alone (its first ISO week; at the end its last); "
+                "by default the data's.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Begin = v.Parts; }},
         {.Name = "end", .Flag = "--end", .Type = T::DateEntry, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
          .BatchDefault = nullptr, .Help = "the same for the end; fields not given keep the panel's defaults",
@@ -102,9 +107,18 @@ const std::vector<OptionRow>& Rows() {
          .Default = "true", .BatchDefault = nullptr, .Help = "untick \"Smoothing on Raw Data Series\"",
          .Doc = "exponential smoothing of the estimated passes.", .FlagSaysOff = true,
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Smoothing = v.Flag; }},
+        {.Name = "smoother", .Flag = "--smoother", .Type = T::Choice, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
+         .BatchDefault = nullptr,
+         .Help = "exponential|state-space|none: what smooths each pass (default exponential, the check box "
+                 "\"Smoothing on Raw Data Series\"; --no-smoothing means none)",
+         .Doc = "what smooths each estimated pass: `\"exponential\"` (the default), `\"state-space\"` (a Kalman "
+                "smoother fitted to each pass) or `\"none\"`; smoothing off is `\"none\"`, and smoothing off with "
+                "another smoother is refused.",
+         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Smoother = ParseSmoother(v.Text); },
+         .Choices = SmootherChoices},
         {.Name = "eccentric", .Flag = "--eccentric", .Type = T::Flag, .FrontEnds = kEveryFrontEnd, .Default = "false",
-         .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\"",
-         .Doc = "count October to December with the following year.",
+         .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\" (not with weekly periods)",
+         .Doc = "count October to December with the following year (not with weekly periods).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Eccentric = v.Flag; }},
         {.Name = "keep_zeros", .Flag = "--keep-zeros", .Type = T::Flag, .FrontEnds = kEveryFrontEnd,
          .Default = "false", .BatchDefault = nullptr,
@@ -140,7 +154,8 @@ const std::vector<OptionRow>& Rows() {
         {.Name = "band", .Flag = "--band", .Type = T::Whole, .FrontEnds = kEveryFrontEnd, .Default = "0",
          .BatchDefault = nullptr, .Least = 0, .Most = kLargestCount, .What = "The number of band replicates",
          .LeastMeans = "no band", .Help = "a band per period from B replicates that resample the items (0: none)",
-         .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).",
+         .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period, moved so that "
+                "their median is the estimate (0: no band).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandReplicates = static_cast<int>(v.Whole); }},
         {.Name = "seed", .Flag = "--seed", .Type = T::Seed, .FrontEnds = kEveryFrontEnd, .Default = "1",
          .BatchDefault = nullptr, .What = "The band's seed", .Help = "the band's random seed (default 1)",
@@ -151,6 +166,15 @@ const std::vector<OptionRow>& Rows() {
          .LeastMeans = "all cores", .Help = "threads for the band (default: all cores)",
          .Doc = "threads for the band (0: all cores); the band is the same for any number.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Threads = static_cast<int>(v.Whole); }},
+        {.Name = "band_construction", .Flag = "--band-construction", .Type = T::Choice, .FrontEnds = kEveryFrontEnd,
+         .Default = nullptr, .BatchDefault = nullptr,
+         .Help = "centred|resampled: the band's construction (default centred; resampled is the earlier band, "
+                 "for comparisons)",
+         .Doc = "the band's construction: `\"centred\"` (the default: items drawn again, each reading moved by its "
+                "poll's sampling error, the smoothing drawn on or off, the band centred on the estimate) or "
+                "`\"resampled\"` (the earlier band: items drawn again alone), for comparisons.",
+         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandKind = ParseBandConstruction(v.Text); },
+         .Choices = BandConstructionChoices},
         {.Name = "csv", .Flag = "--csv", .Type = T::Flag, .FrontEnds = kBatchOption, .Default = "false",
          .BatchDefault = nullptr, .Help = "also write the series as ROOT.series.csv beside the report"},
         {.Name = "json", .Flag = "--json", .Type = T::Flag, .FrontEnds = kBatchOption, .Default = "false",
@@ -162,7 +186,7 @@ const std::vector<OptionRow>& Rows() {
     return rows;
 }
 
-[[noreturn]] void Refuse(const std::string& text) { RaiseCheck(kProgramName, text); }
+[[noreturn]] void Refuse(const std::string& text) { RaiseUsage(kProgramName, text); }
 
 std::optional<std::uint64_t> SeedOf(const std::string& text) {
     if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)

@@ -27,6 +27,7 @@ BandOptions OptionsOf(const BandRequest& request) {
     options.Replicates = request.Replicates;
     options.Seed = request.Seed;
     options.Threads = request.Threads;
+    options.Construction = request.Construction;
     options.Cancel = request.Cancel;
     options.Progress = [&request](int done, int total) {
         return !request.Progress || request.Progress(done, total, BandProgressText(done, total));
@@ -48,12 +49,11 @@ std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& re
 
 BandResult MergeResultBand(const AnalysisResult& result, const std::vector<ReplicateSeries>& replicates,
                            const BandRequest& request) {
-    return MergeReplicates(replicates, static_cast<int>(result.Series.size()), static_cast<int>(result.Periods.size()),
-                           OptionsOf(request));
+    return MergeReplicates(replicates, FullSeries(result), OptionsOf(request));
 }
 
 std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
-    result.Band = BandSummary{band.Replicates, band.Failed, band.Seed};
+    result.Band = BandSummary{band.Replicates, band.Failed, band.Seed, BandConstructionName(band.Construction)};
     for (DimensionSeriesResult& ds : result.Series) {
         ds.Lower.clear();
         ds.Upper.clear();

@@ -9,8 +9,7 @@
 
 #include "api/option_names.h"
 #include "api/option_table.h"
-#include "batch/command_line_exit.h"
-#include "input/input_path.h"
+#include "platform/command_line_exit.h"
 
 #ifndef SERIX_VERSION
 #define SERIX_VERSION "unknown"
@@ -47,7 +46,8 @@ struct FlagSlots {
 };
 
 // Adds the row's flag to the command line; `read` then gives its texts for the option table.
-CLI::Option* AddFlag(CLI::App& app, const OptionRow& row, FlagSlots& slots,
+// `choices`: a Choice row's names.
+CLI::Option* AddFlag(CLI::App& app, const OptionRow& row, const std::vector<std::string>& choices, FlagSlots& slots,
                      std::function<std::vector<std::string>()>& read) {
     switch (row.Type) {
         case OptionType::Flag: {
@@ -82,7 +82,7 @@ CLI::Option* AddFlag(CLI::App& app, const OptionRow& row, FlagSlots& slots,
             std::string& text = slots.texts.emplace_back();
             read = [&text] { return std::vector<std::string>{text}; };
             CLI::Option* option = app.add_option(row.Flag, text, row.Help);
-            if (row.Choices) option->check(CLI::IsMember(row.Choices()));
+            if (row.Choices) option->check(CLI::IsMember(choices));
             return option;
         }
     }
@@ -94,7 +94,7 @@ const std::string& TextOf(const OptionTexts& texts, const char* name) { return t
 
 }  // namespace
 
-ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
+ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const FileKindTable& kinds) {
     ParsedCommandLine result;
     std::string input;
 
@@ -102,17 +102,18 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
                  "series file (.Prn) beside the input file, or where --root names.",
                  "serix-batch"};
     app.set_version_flag("--version", std::string("serix-batch ") + SERIX_VERSION);
-    app.add_option("INPUT", input,
-                   "input file: Stata .dta, worksheet .wk1, ASCII text, CSV with a header row, Excel .xlsx, "
-                   "OpenDocument .ods, SPSS .sav/.zsav/.por or SAS .sas7bdat")
-        ->required();
+    app.add_option("INPUT", input, "input file: " + KindHelpList(kinds))->required();
     FlagSlots slots;
     std::vector<std::pair<const OptionRow*, std::pair<CLI::Option*, std::function<std::vector<std::string>()>>>>
         flags;
     for (const OptionRow& row : OptionRows()) {
         if (!Offers(row, FrontEnd::Batch)) continue;
         std::function<std::vector<std::string>()> read;
-        CLI::Option* option = AddFlag(app, row, slots, read);
+        // The kinds are those of the table serix-batch is given.
+        const bool kind = std::string_view(row.Name) == "kind";
+        const std::vector<std::string> choices =
+            kind ? KindNameList(kinds) : row.Choices ? row.Choices() : std::vector<std::string>();
+        CLI::Option* option = AddFlag(app, row, choices, slots, read);
         flags.push_back({&row, {option, std::move(read)}});
     }
 
@@ -136,22 +137,30 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     const std::string aggregationName =
         Given(texts, "aggregation") ? TextOf(texts, "aggregation") : DefaultFor(*FindOption("aggregation"), FrontEnd::Batch);
     const Aggregation aggregation = ParseAggregation(aggregationName);  // CLI11 has checked the name
-    const int fileKind = Given(texts, "kind") ? ParseFileKind(TextOf(texts, "kind")) : FileKindFromName(input);
+    const int fileKind =
+        Given(texts, "kind") ? ParseFileKind(TextOf(texts, "kind"), kinds) : FileKindFromName(input, kinds);
+    const FileKindRow& kindRow = KindRowOf(fileKind, kinds);
 
+    auto flag = [&](const char* name) { return Given(texts, name) && TextOf(texts, name) == "true"; };
     if (Given(texts, "years")) {
         if (aggregation != Aggregation::MultiYear) return usage("--years goes with --aggregation years");
     } else if (aggregation == Aggregation::MultiYear) {
         return usage("--aggregation years needs --years N");
     }
-    const std::size_t shown = DateFieldsShown(aggregation);
+    const std::size_t shown = DateFieldsTaken(aggregation);
     for (const char* which : {"begin", "end"}) {
         if (!Given(texts, which) || SplitDateEntry(TextOf(texts, which)).size() <= shown) continue;
-        const char* form = shown == 3 ? "Y[-M[-D]]" : shown == 2 ? "Y[-P]" : "Y";
+        const char* form = SchemeOf(aggregation).takesDates ? "Y, Y-Www, Y-W or Y-M-D"
+                           : shown == 3                        ? "Y[-M[-D]]"
+                           : shown == 2                        ? "Y[-P]"
+                                                               : "Y";
         return usage(std::string("--begin and --end take ") + form + " with --aggregation " + aggregationName);
     }
-    if ((Given(texts, "query") || Given(texts, "columns")) && fileKind == kFileAscii)
+    if (flag("eccentric") && !SchemeOf(aggregation).eccentricApplies)
+        return usage("--eccentric does not apply to --aggregation " + aggregationName);
+    if ((Given(texts, "query") || Given(texts, "columns")) && !kindRow.namedColumns)
         return usage("--query and --column apply to input with named columns (every kind but ascii)");
-    if (Given(texts, "sheet") && fileKind != kFileXlsx && fileKind != kFileOds)
+    if (Given(texts, "sheet") && !kindRow.sheets)
         return usage("--sheet applies to .xlsx and .ods workbooks only");
     if (Given(texts, "columns"))
         for (const std::string& c : texts.at("columns")) {
@@ -165,13 +174,15 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv) {
     if (Given(texts, "plot") && TextOf(texts, "plot").empty()) return usage("--plot needs a file name");
 
     BatchOptions o;
-    auto flag = [&](const char* name) { return Given(texts, name) && TextOf(texts, name) == "true"; };
     o.quiet = flag("quiet");
     o.csv = flag("csv");
     o.json = flag("json");
     if (Given(texts, "plot")) o.plot = TextOf(texts, "plot");
 
+    texts.erase("kind");  // read above, from the kinds given
     o.Analysis = OptionsFromTexts(texts, FrontEnd::Batch);
+    if (const auto conflict = SmootherConflict(o.Analysis.Smoother, o.Analysis.Smoothing, "--no-smoothing", "--smoother"))
+        return usage(*conflict);
     o.Analysis.InputPath = input;
     o.Analysis.FileKind = fileKind;
     result.options = o;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/analysis.h"
+#include "input/file_kinds.h"
 
 namespace serix {
 
@@ -23,6 +24,8 @@ struct ParsedCommandLine {
     std::string error;                    // usage error (standard error)
 };
 
-ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv);
+// The file kinds (--kind's names, the input's help, the kind by the file name) are the rows of
+// `kinds`.
+ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const FileKindTable& kinds = FileKindRows());
 
 }  // namespace serix

@@ -5,7 +5,7 @@
 #include "api/analysis.h"
 #include "api/option_table.h"
 #include "batch/cancel_signals.h"
-#include "batch/command_line_exit.h"
+#include "platform/command_line_exit.h"
 #include "platform/echo_text.h"
 #include "platform/failure.h"
 #include "platform/memory_limit.h"

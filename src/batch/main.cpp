@@ -4,7 +4,7 @@
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/cancel_signals.h"
-#include "batch/command_line_exit.h"
+#include "platform/command_line_exit.h"
 #include "platform/memory_limit.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "estimate/band_replicate.h"
 #include "estimate/band_statistics.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "platform/number_text.h"
 #include "platform/thread_pool.h"
 
@@ -14,41 +15,58 @@ namespace serix {
 
 namespace {
 
-void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options,
-            ReplicateSeries& out) {
-    std::mt19937 gen = ReplicateGenerator(options.Seed, out.Index);
+// What each replicate leaves: its aligned series, dimension by dimension, or why it failed.
+struct ReplicateOutcomes {
+    int dims = 0, periods = 0;
+    int first = 0;                     // the replicate number of row 0
+    std::vector<float> values;         // (replicate, dimension, period), row-major
+    std::vector<unsigned char> ok;
+    std::vector<std::string> failure;
+
+    float* Row(int k, int d) {
+        return values.data() + (static_cast<std::size_t>(k) * static_cast<std::size_t>(dims) +
+                                static_cast<std::size_t>(d - 1)) *
+                                   static_cast<std::size_t>(periods);
+    }
+};
+
+void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options, int k,
+            ReplicateOutcomes& out) {
+    const std::uint64_t seed = options.Seed;
+    std::mt19937 gen = ReplicateGenerator(seed, out.first + k);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
+    const ReplicateVariation variation = options.Construction == BandConstruction::Centred
+                                             ? DrawVariation(gen, prepared.Settings)
+                                             : ReplicateVariation{};
     Mat1<float> series;
     try {
-        series = RunReplicate(prepared, drawn, gen, options.Cancel);
+        series = RunReplicate(prepared, drawn, gen, options.Cancel, variation);
     } catch (const Failure& f) {
-        out.Failure = f.Text();
+        out.failure[static_cast<std::size_t>(k)] = f.Text();
         return;
     } catch (const Cancelled&) {
         return;  // the band is cancelled as a whole
     }
-    const int dims = full.Rows(), periods = full.Cols();
-    std::vector<float> values(static_cast<std::size_t>(dims) * static_cast<std::size_t>(periods));
-    std::vector<double> y(static_cast<std::size_t>(periods));
-    for (int d = 1; d <= dims; ++d) {
-        for (int t = 1; t <= periods; ++t) y[static_cast<std::size_t>(t - 1)] = series(d, t);
+    std::vector<double> y(static_cast<std::size_t>(out.periods));
+    for (int d = 1; d <= out.dims; ++d) {
+        for (int t = 1; t <= out.periods; ++t) y[static_cast<std::size_t>(t - 1)] = series(d, t);
         if (!AlignToFull(full.Row(d) + 1, y)) {
-            out.Failure = "dimension " + IntText(d) + " came out without spread or with a value that is not a number";
+            out.failure[static_cast<std::size_t>(k)] =
+                "dimension " + IntText(d) + " came out without spread or with a value that is not a number";
             return;
         }
-        float* row = values.data() + static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(periods);
-        for (int t = 1; t <= periods; ++t) row[t - 1] = static_cast<float>(y[static_cast<std::size_t>(t - 1)]);
+        float* row = out.Row(k, d);
+        for (int t = 1; t <= out.periods; ++t) row[t - 1] = static_cast<float>(y[static_cast<std::size_t>(t - 1)]);
     }
-    out.Values = std::move(values);
+    out.ok[static_cast<std::size_t>(k)] = 1;
 }
 
 bool CancelAsked(const BandOptions& o) { return o.Cancel != nullptr && o.Cancel->load(std::memory_order_relaxed); }
 
-// The replicates in order, failed ones with their reason.
-Note FailureNote(const std::vector<ReplicateSeries>& reps, int replicates, int failed) {
+Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
     std::string first;
-    for (std::size_t k = 0; k < reps.size() && first.empty(); ++k)
-        if (reps[k].Values.empty()) first = reps[k].Failure;
+    for (std::size_t k = 0; k < out.ok.size() && first.empty(); ++k)
+        if (!out.ok[k]) first = out.failure[k];
     if (replicates == 1)
         return {NoteKind::BandFailures, "The one band replicate failed (" + first + "); no band was formed.", {}};
     if (failed == replicates)
@@ -62,30 +80,130 @@ Note FailureNote(const std::vector<ReplicateSeries>& reps, int replicates, int f
             {}};
 }
 
+// The outcomes' table for `count` replicates from `first` on, sized and checked before any of it
+// is made.
+ReplicateOutcomes MakeOutcomes(int dims, int periods, int first, int count, const BandOptions& options,
+                               std::vector<int>& good, std::vector<double>& at) {
+    ReplicateOutcomes out;
+    out.dims = dims;
+    out.periods = periods;
+    out.first = first;
+    // Every replicate's series, its outcome and its place in the percentiles' sort (and its copy
+    // when the replicates are kept): checked before any of it is made.
+    const std::uint64_t cells = static_cast<std::uint64_t>(out.dims) * static_cast<std::uint64_t>(out.periods);
+    const std::uint64_t perReplicate = cells * sizeof(float) * (options.KeepReplicates ? 2 : 1) + sizeof(unsigned char) +
+                                       sizeof(std::string) + sizeof(int) + sizeof(double);
+    const std::string table = "the band's table of " + IntText(count) + " replicates x " + IntText(out.dims) +
+                              (out.dims == 1 ? " dimension x " : " dimensions x ") + IntText(out.periods) + " periods";
+    CheckTableSize(table, static_cast<std::uint64_t>(count), perReplicate);
+    WithMemory(table, static_cast<std::uint64_t>(count) * perReplicate, [&] {
+        out.values.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(cells));
+        out.ok.assign(static_cast<std::size_t>(count), 0);
+        out.failure.assign(static_cast<std::size_t>(count), std::string());
+        good.reserve(static_cast<std::size_t>(count));
+        at.reserve(static_cast<std::size_t>(count));
+    });
+    return out;
+}
+
+// Runs every replicate of `out`; false when cancelled.
+bool RunAll(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options,
+            ReplicateOutcomes& out) {
+    const int count = static_cast<int>(out.ok.size());
+    const int threads = options.Threads > 0 ? options.Threads : AllCores();
+    ThreadPool pool(std::min(threads, count));
+    const bool completed = pool.ForEach(
+        count, [&](int k) { RunOne(prepared, full, options, k, out); },
+        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, count)); });
+    return completed && !CancelAsked(options);
+}
+
+// The band from the outcomes of replicates 0..Replicates-1.
+void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOptions& options, std::vector<int>& good,
+                 std::vector<double>& at, BandResult& result) {
+    const int replicates = result.Replicates;
+    for (int k = 0; k < replicates; ++k)
+        if (out.ok[static_cast<std::size_t>(k)]) good.push_back(k);
+    result.Failed = replicates - static_cast<int>(good.size());
+    if (static_cast<double>(result.Failed) > kBandFailureShareNoted * replicates)
+        result.Notes.push_back(FailureNote(out, replicates, result.Failed));
+    if (good.empty()) return;
+
+    result.Lower.Redim(out.dims, out.periods);
+    result.Upper.Redim(out.dims, out.periods);
+    at.resize(good.size());
+    for (int d = 1; d <= out.dims; ++d) {
+        for (int t = 1; t <= out.periods; ++t) {
+            for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
+            std::sort(at.begin(), at.end());
+            // Centred: the replicates' median is moved onto the estimate, and the percentiles with it.
+            const double shift = options.Construction == BandConstruction::Centred
+                                     ? static_cast<double>(full(d, t)) - SortedQuantile(at, 0.5)
+                                     : 0.0;
+            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile) + shift);
+            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile) + shift);
+        }
+    }
+    if (options.KeepReplicates) {
+        for (int k : good) {
+            Mat1<float> m(out.dims, out.periods);
+            for (int d = 1; d <= out.dims; ++d)
+                for (int t = 1; t <= out.periods; ++t) m(d, t) = out.Row(k, d)[t - 1];
+            result.Aligned.push_back(std::move(m));
+        }
+    }
+}
+
+BandResult EmptyBand(const BandOptions& options) {
+    BandResult result;
+    result.Replicates = std::max(0, options.Replicates);
+    result.Seed = options.Seed;
+    result.Construction = options.Construction;
+    return result;
+}
+
 }  // namespace
+
+BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
+    BandResult result = EmptyBand(options);
+    const int replicates = result.Replicates;
+    if (replicates == 0 || full.Rows() < 1) return result;
+    std::vector<int> good;
+    std::vector<double> at;
+    ReplicateOutcomes out = MakeOutcomes(full.Rows(), full.Cols(), 0, replicates, options, good, at);
+    if (!RunAll(prepared, full, options, out)) {
+        result.Cancelled = true;
+        return result;
+    }
+    Percentiles(out, full, options, good, at, result);
+    return result;
+}
 
 std::optional<std::vector<ReplicateSeries>> RunReplicates(const PreparedSeries& prepared, const Mat1<float>& full,
                                                           const BandOptions& options, int first, int last) {
     first = std::max(0, first);
     last = std::min(last, std::max(0, options.Replicates));
-    std::vector<ReplicateSeries> reps(static_cast<std::size_t>(std::max(0, last - first)));
-    const int count = static_cast<int>(reps.size());
+    const int count = std::max(0, last - first);
+    std::vector<ReplicateSeries> reps;
     if (count == 0 || full.Rows() < 1) return reps;
-    for (int i = 0; i < count; ++i) reps[static_cast<std::size_t>(i)].Index = first + i;
-    const int threads = options.Threads > 0 ? options.Threads : AllCores();
-    ThreadPool pool(std::min(threads, count));
-    const bool completed = pool.ForEach(
-        count, [&](int i) { RunOne(prepared, full, options, reps[static_cast<std::size_t>(i)]); },
-        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, count)); });
-    if (!completed || CancelAsked(options)) return std::nullopt;
+    std::vector<int> good;
+    std::vector<double> at;
+    ReplicateOutcomes out = MakeOutcomes(full.Rows(), full.Cols(), first, count, options, good, at);
+    if (!RunAll(prepared, full, options, out)) return std::nullopt;
+    reps.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        ReplicateSeries& r = reps[static_cast<std::size_t>(k)];
+        r.Index = first + k;
+        r.Failure = std::move(out.failure[static_cast<std::size_t>(k)]);
+        if (out.ok[static_cast<std::size_t>(k)]) r.Values.assign(out.Row(k, 1), out.Row(k, 1) + out.dims * out.periods);
+    }
     return reps;
 }
 
-BandResult MergeReplicates(std::vector<ReplicateSeries> reps, int dims, int periods, const BandOptions& options) {
-    BandResult result;
-    result.Replicates = std::max(0, options.Replicates);
-    result.Seed = options.Seed;
+BandResult MergeReplicates(std::vector<ReplicateSeries> reps, const Mat1<float>& full, const BandOptions& options) {
+    BandResult result = EmptyBand(options);
     const int replicates = result.Replicates;
+    const int dims = full.Rows(), periods = full.Cols();
     std::sort(reps.begin(), reps.end(),
               [](const ReplicateSeries& a, const ReplicateSeries& b) { return a.Index < b.Index; });
     const std::size_t cells = static_cast<std::size_t>(dims) * static_cast<std::size_t>(periods);
@@ -94,61 +212,20 @@ BandResult MergeReplicates(std::vector<ReplicateSeries> reps, int dims, int peri
         fits = reps[k].Index == static_cast<int>(k) && (reps[k].Values.empty() || reps[k].Values.size() == cells);
     if (!fits)
         throw Failure("Serix", "The band's parts do not hold replicates 1 to " + IntText(replicates) +
-                                   " once each, on " + IntText(dims) + " dimension(s) of " + IntText(periods) +
-                                   " periods.");
+                                   " once each, on " + IntText(dims) + (dims == 1 ? " dimension" : " dimensions") +
+                                   " of " + IntText(periods) + " periods.");
     if (replicates == 0 || dims < 1) return result;
-
     std::vector<int> good;
-    for (int k = 0; k < replicates; ++k)
-        if (!reps[static_cast<std::size_t>(k)].Values.empty()) good.push_back(k);
-    result.Failed = replicates - static_cast<int>(good.size());
-    if (static_cast<double>(result.Failed) > kBandFailureShareNoted * replicates)
-        result.Notes.push_back(FailureNote(reps, replicates, result.Failed));
-    if (good.empty()) return result;
-
-    auto at = [&](int k, int d, int t) {
-        return reps[static_cast<std::size_t>(k)]
-            .Values[static_cast<std::size_t>(d - 1) * static_cast<std::size_t>(periods) + static_cast<std::size_t>(t - 1)];
-    };
-    result.Lower.Redim(dims, periods);
-    result.Upper.Redim(dims, periods);
-    std::vector<double> column(good.size());
-    for (int d = 1; d <= dims; ++d) {
-        for (int t = 1; t <= periods; ++t) {
-            for (std::size_t r = 0; r < good.size(); ++r) column[r] = at(good[r], d, t);
-            std::sort(column.begin(), column.end());
-            result.Lower(d, t) = static_cast<float>(SortedQuantile(column, kBandLowerQuantile));
-            result.Upper(d, t) = static_cast<float>(SortedQuantile(column, kBandUpperQuantile));
-        }
+    std::vector<double> at;
+    ReplicateOutcomes out = MakeOutcomes(dims, periods, 0, replicates, options, good, at);
+    for (int k = 0; k < replicates; ++k) {
+        ReplicateSeries& r = reps[static_cast<std::size_t>(k)];
+        out.ok[static_cast<std::size_t>(k)] = r.Values.empty() ? 0 : 1;
+        out.failure[static_cast<std::size_t>(k)] = std::move(r.Failure);
+        std::copy(r.Values.begin(), r.Values.end(), out.Row(k, 1));
     }
-    if (options.KeepReplicates) {
-        for (int k : good) {
-            Mat1<float> m(dims, periods);
-            for (int d = 1; d <= dims; ++d)
-                for (int t = 1; t <= periods; ++t) m(d, t) = at(k, d, t);
-            result.Aligned.push_back(std::move(m));
-        }
-    }
+    Percentiles(out, full, options, good, at, result);
     return result;
-}
-
-BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
-    const int replicates = std::max(0, options.Replicates);
-    if (replicates == 0 || full.Rows() < 1) {
-        BandResult empty;
-        empty.Replicates = replicates;
-        empty.Seed = options.Seed;
-        return empty;
-    }
-    std::optional<std::vector<ReplicateSeries>> reps = RunReplicates(prepared, full, options, 0, replicates);
-    if (!reps) {
-        BandResult cancelled;
-        cancelled.Replicates = replicates;
-        cancelled.Seed = options.Seed;
-        cancelled.Cancelled = true;
-        return cancelled;
-    }
-    return MergeReplicates(std::move(*reps), full.Rows(), full.Cols(), options);
 }
 
 }  // namespace serix

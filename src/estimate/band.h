@@ -2,7 +2,8 @@
 // The band by resampling items: replicates of the whole estimation on series drawn with
 // replacement from the run's prepared series, each put on the full-sample series' metric; the
 // band is the 5th to 95th percentile per period and dimension (linear interpolation between order
-// statistics). Deterministic for any number of threads: replicate k draws from its own stream
+// statistics), by default with each reading's poll error and the smoothing's uncertainty added and
+// centred on the estimate (BandConstruction). Deterministic for any number of threads: replicate k draws from its own stream
 // seeded from (seed, k).
 #include <atomic>
 #include <cstdint>
@@ -16,6 +17,15 @@
 
 namespace serix {
 
+// How the band is formed. Centred (the default): each replicate also moves every reading by its
+// poll's sampling error and, with probability 1/2, goes without smoothing; the 5th and 95th
+// percentiles are then shifted by the estimate minus the replicates' median, so that the band is
+// centred on the estimate. Resampled: the earlier band, items drawn again and nothing else, its
+// percentiles as they fall (kept for comparison in studies of the band).
+enum class BandConstruction { Centred, Resampled };
+inline constexpr const char* kBandConstructionNames[] = {"centred", "resampled"};
+inline const char* BandConstructionName(BandConstruction c) { return kBandConstructionNames[static_cast<int>(c)]; }
+
 struct BandOptions {
     int Replicates = 200;
     std::uint64_t Seed = 1;
@@ -28,6 +38,7 @@ struct BandOptions {
     const std::atomic<bool>* Cancel = nullptr;
     // Keep every replicate's aligned series in BandResult::Aligned (for studies of the band).
     bool KeepReplicates = false;
+    BandConstruction Construction = BandConstruction::Centred;
 };
 
 // The band's percentiles.
@@ -41,6 +52,7 @@ struct BandResult {
     int Replicates = 0;        // asked for
     int Failed = 0;            // left out (no series left, an arithmetic failure, no spread)
     std::uint64_t Seed = 0;
+    BandConstruction Construction = BandConstruction::Centred;
     bool Cancelled = false;
     std::vector<Note> Notes;   // failures beyond kBandFailureShareNoted
     // With BandOptions::KeepReplicates: the aligned series of each replicate that succeeded, in
@@ -59,10 +71,10 @@ BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, 
 std::optional<std::vector<ReplicateSeries>> RunReplicates(const PreparedSeries& prepared, const Mat1<float>& full,
                                                           const BandOptions& options, int first, int last);
 
-// The band from the replicates 0..Replicates-1 (each exactly once, in any order), options giving
-// Replicates, Seed and KeepReplicates; the series have `dims` dimensions of `periods` periods.
-// Raises Failure when the replicates do not fit the band.
-BandResult MergeReplicates(std::vector<ReplicateSeries> replicates, int dims, int periods,
+// The band from the replicates 0..Replicates-1 (each exactly once, in any order) of the run whose
+// final series is `full`; options give Replicates, Seed, Construction and KeepReplicates. Raises
+// Failure when the replicates do not fit the band.
+BandResult MergeReplicates(std::vector<ReplicateSeries> replicates, const Mat1<float>& full,
                            const BandOptions& options);
 
 }  // namespace serix

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/count_text.h"
+#include "platform/number_format.h"
 #include "platform/number_text.h"
+#include "report/report_lines.h"
 
 namespace serix {
 
@@ -52,6 +54,22 @@ void NoteStartingScale(RunState& st) {
                 {}});
 }
 
+// A series with one value in every period measures nothing: its readings are swamped (a value
+// of 1e18 beside ordinary ones) or carry no change the dimension can take up.
+void NoteSeriesWithoutSpread(RunState& st, int d) {
+    const EstimationState& e = st.Est;
+    const int np = st.Settings.NumPeriods;
+    if (np < 2) return;
+    const float first = e.Latent(3, 1);
+    for (int p = 2; p <= np; ++p)
+        if (!(e.Latent(3, p) == first)) return;
+    st.AddNote({NoteKind::DimensionWithoutSpread,
+                "Dimension " + IntText(d) + " has no spread: its series is " + FormatNumber(first, "###0.000") +
+                    " in every one of its " + IntText(np) +
+                    " periods, so it measures nothing; look for a reading far out of scale with the others.",
+                {}});
+}
+
 // The report's metric gives the estimate each item's full spread, noise and house differences
 // included: with few noisy items the series can swing far more than the readings do.
 void NoteMetricSpread(RunState& st) {
@@ -86,6 +104,12 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
                         " against a criterion of " + Fixed(e.Criterion, 4) +
                         " at the last; its series is that iteration's estimate.",
                     {}});
+    if (st.Settings.StateSpaceSmoothing)
+        st.AddNote({NoteKind::StateSpaceFit,
+                    "State-space smoothing of dimension " + IntText(d) + " at the last iteration: forward pass " +
+                        PassSmoothingText(e.SmoothingF) + ", backward pass " + PassSmoothingText(e.SmoothingB) + ".",
+                    {}});
+    NoteSeriesWithoutSpread(st, d);
     if (d == 1) NoteTwoPeriodItems(st);
     if (d == 1) NoteMetricSpread(st);
     // The closing pass at the second iteration follows the one estimate made on the starting metric.

@@ -1,10 +1,12 @@
 #include "input/ascii_reader.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "input/ascii_fields.h"
 #include "input/column_recognition.h"
 #include "input/csv_hint.h"
+#include "input/file_kinds.h"
 #include "input/file_signature.h"
 #include "input/record_columns.h"
 #include "input/text_lines.h"
@@ -50,6 +52,20 @@ void CheckLineLength(const char* title, const TextLines& in, std::size_t bom, co
 
 std::string FileLineWhere(const std::string& path, int fileLine) {
     return path + ", line " + IntText(fileLine);
+}
+
+// "<path> is empty." for a file of no bytes, "<path> holds only blank lines." for one of blanks
+// and line ends; empty otherwise (or when it cannot be read).
+std::string EmptinessLine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    char c = 0;
+    bool any = false;
+    while (in.get(c)) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return std::string();
+        any = true;
+    }
+    return path + (any ? " holds only blank lines." : " is empty.");
 }
 
 // Failures within this many data lines are taken as the file being of another kind.
@@ -105,8 +121,8 @@ void CheckHeaderOrder(const RunState& st) {
     if (wrong.empty()) return;
     RaiseCheck(kFirstPassTitle, path + ", line 1: its column names put " + wrong +
                                     ", but an ASCII file is read by position: item name, date, value, number of cases."
-                                    " Read it as CSV with named columns (--kind csv in serix-batch, the file type "
-                                    "\"CSV File with Column Names\" in the window).");
+                                    " Read it as CSV with named columns (" +
+                                    KindChoiceForEither(KindRowOf(kFileCsv), st.Settings.KindChoice) + ").");
 }
 
 }  // namespace
@@ -116,12 +132,16 @@ void PreRead(RunState& st) {
     CheckReadableTwice(st.Settings.InputPath, kFirstPassTitle);
     // A file of another kind fails in its first lines; say what to read it as instead.
     try {
-        CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle);
+        CheckTextFileAt(st.Settings.InputPath, kFirstPassTitle, st.Settings.KindChoice);
         PreReadLines(st);
     } catch (const Failure& f) {
-        const std::string hint = st.Ascii.DataLineCount < kHintedLines ? CsvKindHint(st.Settings.InputPath) : "";
-        if (hint.empty()) throw;
-        throw Failure(f.Title(), f.Text() + hint);
+        const std::string hint = st.Ascii.DataLineCount < kHintedLines ? CsvKindHint(st.Settings.InputPath, st.Settings.KindChoice) : "";
+        if (!hint.empty()) throw f.Extended(hint);
+        if (st.Ascii.DataLineCount == 0) {
+            const std::string emptiness = EmptinessLine(st.Settings.InputPath);
+            if (!emptiness.empty()) throw f.Extended("\n" + emptiness);
+        }
+        throw;
     }
     if (st.Ascii.HasHeaderLine) CheckHeaderOrder(st);
 }

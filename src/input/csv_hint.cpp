@@ -4,12 +4,13 @@
 
 #include "input/column_recognition.h"
 #include "input/csv_reader.h"
+#include "input/file_kinds.h"
 #include "platform/letter_case.h"
 #include "platform/number_text.h"
 
 namespace serix {
 
-std::string CsvKindHint(const std::string& path) {
+std::string CsvKindHint(const std::string& path, KindWording wording) {
     const std::string lower = LowerCase(path);
     if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".csv") != 0) return std::string();
     std::ifstream in(path, std::ios::binary);
@@ -32,8 +33,8 @@ std::string CsvKindHint(const std::string& path) {
     int named = 0;
     for (int field = kFieldName; field <= kFieldCases; ++field) named += match.ColumnAssigned[field] ? 1 : 0;
     if (named < 2) return std::string();
-    return " Its first line names its columns: read it as CSV with named columns (--kind csv in serix-batch, "
-           "the file type \"CSV File with Column Names\" in the window).";
+    return " Its first line names its columns: read it as CSV with named columns (" +
+           KindChoiceForEither(KindRowOf(kFileCsv), wording) + ").";
 }
 
 }  // namespace serix

@@ -3,10 +3,12 @@
 // file is meant for the CSV reader, which takes columns by name.
 #include <string>
 
+#include "state/run_state.h"
+
 namespace serix {
 
 // " The first line of <path> names the columns ...: read it as CSV ..." when path ends in .csv
 // and its first line names at least two of the four record fields; empty otherwise.
-std::string CsvKindHint(const std::string& path);
+std::string CsvKindHint(const std::string& path, KindWording wording = KindWording::Flag);
 
 }  // namespace serix

@@ -1,6 +1,7 @@
 #include "input/csv_reader.h"
 
 #include "input/file_signature.h"
+#include "platform/count_text.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 
@@ -143,10 +144,15 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
     for (CsvField& f : fields) table.columns.push_back({std::move(f.text), {}});
     const std::size_t ncol = table.columns.size();
 
+    std::int64_t shortRows = 0, lastLine = 0;
+    bool lastShort = false;
     for (;;) {
         const std::int64_t line = in.Line();
         if (!in.Next(fields)) break;
         if (IsEmptyLine(fields)) continue;
+        lastShort = fields.size() < ncol;
+        if (lastShort) ++shortRows;
+        lastLine = line;
         if (static_cast<std::int64_t>(table.rows.size()) == kMaxTableRecords)
             RaiseCheck(title, path + ", line " + IntText(line) + ": more than " + IntText(kMaxTableRecords) +
                                   " records; a run handles at most " + IntText(kMaxTableRecords) + ".");
@@ -156,6 +162,19 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
         for (std::size_t c = 0; c < fields.size() && c < ncol; ++c) row.push_back(TableCell::Of(std::move(fields[c].text)));
         table.rows.push_back(std::move(row));
         table.rowPlace.push_back(line);
+    }
+    // A valid file may end without a line end; one whose last row also lacks fields was most likely
+    // cut inside that row, and its last field read as far as it goes ("42.2" as "4").
+    const bool unended = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    if (unended && lastShort) {
+        std::string text = path + ", line " + IntText(lastLine) + ": the last line has no line end and " +
+                           CountText(static_cast<long long>(table.rows.back().size()), "field") + " of the " +
+                           IntText(static_cast<long long>(ncol)) + " of the row of column names; the file may be cut "
+                           "short, and that line is read as it stands";
+        if (shortRows > 1)
+            text += "; " + CountText(shortRows - 1, "other line") + " of the file " + (shortRows == 2 ? "has" : "have") +
+                    " fewer fields than the row of column names too";
+        table.notes.push_back({NoteKind::CsvCutShort, text + ".", {}});
     }
     return table;
 }

@@ -1,7 +1,5 @@
 #include "input/input_path.h"
 
-#include "platform/letter_case.h"
-#include "state/run_state.h"
 
 namespace serix {
 
@@ -35,22 +33,5 @@ InputPathParts SplitInputPath(const std::string& path) {
 }
 
 std::string DefaultOutputRoot(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
-
-int FileKindFromName(const std::string& path) {
-    const std::string lower = LowerCase(path);
-    auto endsWith = [&](const std::string& suffix) {
-        return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    if (endsWith(".dta")) return kFileStata;
-    if (endsWith(".wk1")) return kFileWorksheet;
-    // A .csv file stays ASCII, as scripts that read it so rely on; --kind csv reads its header.
-    if (endsWith(".xlsx")) return kFileXlsx;
-    if (endsWith(".ods")) return kFileOds;
-    if (endsWith(".sav")) return kFileSav;
-    if (endsWith(".zsav")) return kFileZsav;
-    if (endsWith(".por")) return kFilePor;
-    if (endsWith(".sas7bdat")) return kFileSas7bdat;
-    return kFileAscii;
-}
 
 }  // namespace serix

@@ -14,8 +14,4 @@ InputPathParts SplitInputPath(const std::string& path);
 // The file name cut before its first "." (poll.final.txt gives poll).
 std::string DefaultOutputRoot(const std::string& fileName);
 
-// The file type implied by the name (any letter case): .dta Stata, .wk1 worksheet, .xlsx, .ods,
-// .sav, .zsav, .por and .sas7bdat their kinds, anything else (.csv too) ASCII.
-int FileKindFromName(const std::string& path);
-
 }  // namespace serix

@@ -63,7 +63,9 @@ void ReadMemoryRecords(RunState& st) {
                                          IntText(static_cast<long long>(record.QueryValues.size())) +
                                          " query values for " + IntText(columns.NumColumns) + " query columns.");
         obs.ObsName(r) = record.Name;
-        obs.ObsDate(r) = Reading(record.Date, st, r, record, "date");
+        // A fraction of a day serial is a time of day (a time stamp's): dropped, as every file
+        // reader drops it, so that the record falls on its day; the floor, before zero too.
+        obs.ObsDate(r) = Reading(std::floor(record.Date), st, r, record, "date");
         obs.ObsValue(r) = Reading(record.Value, st, r, record, "value");
         if (!IsValueInRange(obs.ObsValue(r)))
             RaiseOverflow(RecordWhere(st, r, record) + ": the value " + ShortestText(record.Value) + " " + ValueRangeText());

@@ -17,7 +17,9 @@
 #include <map>
 #include <memory>
 
+#include "input/file_kinds.h"
 #include "input/sheet_reader.h"
+#include "platform/echo_text.h"
 #include "input/table_cells.h"
 #include "input/xlsx_parts.h"
 #include "input/zip_writer.h"
@@ -38,6 +40,8 @@ constexpr std::int32_t k1904Offset = 1462;
 constexpr std::size_t kNoFormat = std::numeric_limits<std::size_t>::max();
 // Cells of one sheet kept at most (rows times named columns).
 constexpr std::size_t kMaxSheetCells = std::size_t{1} << 22;
+// The columns of the widest sheet (XFD), as the library is told.
+constexpr std::int64_t kMaxSheetColumns = 16384;
 
 struct SheetCell {
     TableCell cell;
@@ -232,7 +236,7 @@ public:
         if (keep_) ranges.push_back({row1, row2, col1, col2, xf});
     }
     void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
-    ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+    ss::range_size_t get_sheet_size() const override { return {1048576, static_cast<ss::col_t>(kMaxSheetColumns)}; }
 
 private:
     // The last column of row 1 (the header) that holds a cell; -1 while none does.
@@ -357,7 +361,7 @@ bool ShowsDate(const ss::styles& styles, std::size_t format) {
 
 std::string SheetList(const std::vector<std::string>& names) {
     std::string list;
-    for (const std::string& n : names) list += (list.empty() ? "\"" : ", \"") + n + "\"";
+    for (const std::string& n : names) list += (list.empty() ? "\"" : ", \"") + EchoText(n) + "\"";
     return list.empty() ? "none" : list;
 }
 
@@ -390,6 +394,20 @@ TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset,
         const TableColumn unnamed;
         table.columns[static_cast<std::size_t>(at.second)].name = CellName(c.cell, unnamed);
     }
+    // Each record takes a cell for every named column, however few its file holds: the rows times
+    // the named columns are checked before any is made (a cell per row under 16,384 names is 82
+    // million cells from a small workbook).
+    std::uint64_t recordRows = 0;
+    ss::row_t counted = 0;
+    for (auto at = sheet.cells.lower_bound({1, 0}); at != sheet.cells.end(); ++at)
+        if (at->first.first != counted && at->first.second <= lastColumn &&
+            at->second.cell.kind != TableCell::Kind::Empty) {
+            counted = at->first.first;
+            ++recordRows;
+        }
+    if (recordRows * table.columns.size() > kMaxSheetCells)
+        RaiseCheck(title, path + ": the sheet has more than " + std::to_string(kMaxSheetCells) +
+                              " cells in its named columns; at most that many can be read.");
     // Rows below the header that hold a cell in a named column are the records, in sheet order.
     auto next = sheet.cells.lower_bound({1, 0});
     while (next != sheet.cells.end()) {
@@ -418,7 +436,7 @@ bool SheetReaderAvailable() { return true; }
 TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int kind, const std::string& sheet,
                          const std::string& title) {
     const bool xlsx = kind == kFileXlsx;
-    const char* what = xlsx ? "an Excel workbook (.xlsx)" : "an OpenDocument spreadsheet (.ods)";
+    const std::string& what = KindRowOf(kind).readAs;
     // The library allocates what the archive's directory declares: check it first.
     const std::optional<std::uint64_t> unpacked = ZipUnpackedSize(bytes);
     if (!unpacked) RaiseCheck(title, path + " cannot be read as " + what + ": it is no ZIP archive, or a damaged one.");
@@ -445,20 +463,27 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
             orcus::orcus_xlsx filter(&factory);
             filter.read_stream(repacked.empty() ? bytes : std::string_view(repacked));
         } else {
+            // A cell repeated past the widest sheet would be walked a column at a time by the library
+            // (2^30 columns: seconds of work for nothing): refused before it reads the sheet.
+            const OdsSheetRows rows = ScanOdsRows(parts.at("content.xml"), sheet);
+            if (rows.widestColumns > kMaxSheetColumns)
+                RaiseCheck(title, path + ", row " + IntText(rows.widestRow + 1) + ": its cells span " +
+                                      IntText(rows.widestColumns) + " columns; a sheet has at most " +
+                                      IntText(kMaxSheetColumns) + ".");
             orcus::orcus_ods filter(&factory);
             filter.read_stream(bytes);
             if (Sheet* kept = factory.Kept())
-                for (const RepeatedRow& r : OdsRepeatedRows(parts.at("content.xml"), sheet)) kept->Repeat(r.row, r.count);
+                for (const RepeatedRow& r : rows.repeated) kept->Repeat(r.row, r.count);
         }
     } catch (const Failure&) {
         throw;
     } catch (const std::exception& e) {
-        RaiseCheck(title, path + " cannot be read as " + what + ": " + e.what());
+        RaiseCheck(title, path + " cannot be read as " + what + ": " + EchoText(e.what()));
     }
     Sheet* kept = factory.Kept();
     if (kept == nullptr) {
         if (sheet.empty()) RaiseCheck(title, path + " holds no sheet.");
-        RaiseCheck(title, path + " has no sheet named \"" + sheet + "\"; its sheets are " + SheetList(factory.names) + ".");
+        RaiseCheck(title, path + " has no sheet named \"" + EchoText(sheet) + "\"; its sheets are " + SheetList(factory.names) + ".");
     }
     if (kept->tooManyRows)
         RaiseCheck(title, path + ": the sheet has rows past row " + IntText(kMaxTableRecords + 1) + "; a run handles at most " +

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <map>
 
+#include "input/file_kinds.h"
 #include "input/stat_file_reader.h"
+#include "platform/echo_text.h"
 #include "input/table_reader.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -186,11 +188,11 @@ TableData ReadStatFileBytes(std::string_view bytes, const std::string& path, int
     readstat_parser_free(parser);
 
     if (error != READSTAT_OK) {
-        const char* kindName = kind == kFileSas7bdat ? "a SAS data set" : kind == kFilePor ? "an SPSS portable file"
-                                                                                           : "an SPSS data file";
+        const std::string& kindName = KindRowOf(kind).readAs;
         std::string why = r.problem.empty() ? std::string(readstat_error_message(error)) : r.problem;
         if (!why.empty() && why.back() != '.') why += '.';
-        RaiseCheck(title, path + " cannot be read as " + kindName + ": " + why);
+        // The library's words may quote the file's own bytes.
+        RaiseCheck(title, path + " cannot be read as " + kindName + ": " + EchoText(why));
     }
     for (std::size_t c = 0; c < r.table.columns.size(); ++c) {
         const auto set = r.labels.find(r.labelSets[c]);

@@ -12,7 +12,6 @@
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/rounding.h"
-#include "results/shortest_float.h"
 
 namespace serix {
 

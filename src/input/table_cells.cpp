@@ -44,10 +44,7 @@ bool IsMissingCell(const TableCell& cell) {
 }
 
 std::string ShortestNumberText(double x) {
-    if (x == 0.0) return "0";  // also for -0
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-    return std::string(text, end);
+    return x == 0.0 ? "0" : ShortestText(x);  // either zero names series "0"
 }
 
 std::string CellName(const TableCell& cell, const TableColumn& column) {

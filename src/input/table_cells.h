@@ -15,7 +15,7 @@ namespace serix {
 // An empty cell, or a text that is empty, "NA" or "." once trimmed.
 bool IsMissingCell(const TableCell& cell);
 
-// The shortest text that reads back as x: 3, 2.5, 1e+30.
+// A number's series name: its shortest text (3, 2.5, 1e+30), and "0" for either zero.
 std::string ShortestNumberText(double x);
 
 // The series name of a cell of the item column (an unread formula's text; see CellNameProblem).

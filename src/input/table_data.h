@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/count_limits.h"
+#include "platform/note.h"
 
 namespace serix {
 
@@ -46,6 +47,8 @@ struct TableData {
     std::string placeWord = "row";
     // Days added to a plain number in the date column: 1462 in a workbook of the 1904 date system.
     std::int32_t numberDateOffset = 0;
+    // What the reader found that does not stop the run, for the loader to record.
+    std::vector<Note> notes;
 
     const TableCell& Cell(std::size_t r, std::size_t c) const {
         static const TableCell kEmpty;

@@ -8,9 +8,11 @@
 
 namespace serix {
 
-// The file at path read as a table of the given kind; sheet names the sheet of a workbook (empty:
-// the first). Raises the reader's failure, naming the file and the place, for a damaged file.
-TableData ReadTableData(const std::string& path, int kind, const std::string& sheet);
+// The file at path read as a table of the given kind (a row of file_kinds.h with a readTable);
+// sheet names the sheet of a workbook (empty: the first). Raises the reader's failure, naming the
+// file and the place, for a damaged file; a file of another kind is named as wording says.
+TableData ReadTableData(const std::string& path, int kind, const std::string& sheet,
+                        KindWording wording = KindWording::Flag);
 
 // Reads the file at Settings.InputPath (kind Settings.FileKind) into the observation table:
 // NumRecords, the four record columns, Columns (numbered from 1), BeginDate and EndDate. Asks for

@@ -58,6 +58,7 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
     columns.ColumnNames.clear();
     for (const TableColumn& c : table.columns) columns.ColumnNames.push_back(c.name);
     if (table.rows.empty()) RaiseCheck(title, path + " holds no records: it has no rows below its row of column names.");
+    for (const Note& note : table.notes) st.AddNote(note);
 
     ColumnMatch match;
     std::vector<ListedColumn> list;

@@ -198,10 +198,28 @@ std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std:
     return cells;
 }
 
-std::vector<RepeatedRow> OdsRepeatedRows(std::string_view xml, const std::string& sheet) {
-    std::vector<RepeatedRow> rows;
+namespace {
+
+// A table:number-...-repeated count; 1 without one. Capped far beyond any sheet's rows and
+// columns, so that no sum overflows.
+std::int64_t RepeatCount(std::string_view tag, const char* attribute) {
+    const std::optional<std::string> repeat = Attribute(tag, attribute);
+    if (!repeat) return 1;
+    std::int64_t n = 0;
+    for (char c : *repeat) {
+        if (c < '0' || c > '9') break;
+        n = std::min(n * 10 + (c - '0'), std::int64_t{1} << 40);
+    }
+    return n > 1 ? n : 1;
+}
+
+}  // namespace
+
+OdsSheetRows ScanOdsRows(std::string_view xml, const std::string& sheet) {
+    OdsSheetRows scan;
+    std::vector<RepeatedRow>& rows = scan.repeated;
     bool inside = false, found = false;
-    std::int64_t row = 0;
+    std::int64_t row = 0, rowStart = 0, columns = 0;
     for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
         const std::size_t end = xml.find('>', at);
         if (end == std::string_view::npos) break;
@@ -214,21 +232,20 @@ std::vector<RepeatedRow> OdsRepeatedRows(std::string_view xml, const std::string
         } else if (name == "/table:table") {
             if (inside) break;
         } else if (inside && name == "table:table-row") {
-            std::int64_t count = 1;
-            if (const std::optional<std::string> repeat = Attribute(tag, "table:number-rows-repeated")) {
-                // Counts and rows are capped far beyond any sheet's rows, so that no sum overflows.
-                std::int64_t n = 0;
-                for (char c : *repeat) {
-                    if (c < '0' || c > '9') break;
-                    n = std::min(n * 10 + (c - '0'), std::int64_t{1} << 40);
-                }
-                if (n > 1) count = n;
-            }
+            const std::int64_t count = RepeatCount(tag, "table:number-rows-repeated");
             if (count > 1) rows.push_back({row, count});
+            rowStart = row;
             row = std::min(row + count, std::int64_t{1} << 50);
+            columns = 0;
+        } else if (inside && (name == "table:table-cell" || name == "table:covered-table-cell")) {
+            columns = std::min(columns + RepeatCount(tag, "table:number-columns-repeated"), std::int64_t{1} << 50);
+            if (columns > scan.widestColumns) {
+                scan.widestColumns = columns;
+                scan.widestRow = rowStart;
+            }
         }
     }
-    return rows;
+    return scan;
 }
 
 }  // namespace serix

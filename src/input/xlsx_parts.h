@@ -34,9 +34,15 @@ struct RepeatedRow {
     std::int64_t count = 0;  // how many times the row stands in the sheet, 2 or more
 };
 
-// The rows of the table named `sheet` (empty: the first table) of an .ods content.xml that stand
-// for several, in order.
-std::vector<RepeatedRow> OdsRepeatedRows(std::string_view contentXml, const std::string& sheet);
+// The rows of the table named `sheet` (empty: the first table) of an .ods content.xml: those that
+// stand for several, in order, and the most columns any row spans with its cells' repeats (the
+// library walks a repeated cell column by column), with that row (from 0).
+struct OdsSheetRows {
+    std::vector<RepeatedRow> repeated;
+    std::int64_t widestColumns = 0;
+    std::int64_t widestRow = 0;
+};
+OdsSheetRows ScanOdsRows(std::string_view contentXml, const std::string& sheet);
 
 // An XML text with its references (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;) replaced.
 std::string XmlUnescaped(std::string_view text);

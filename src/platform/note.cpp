@@ -18,6 +18,11 @@ const char* NoteKindKey(NoteKind kind) {
         case NoteKind::BandFailures: return "band-failures";
         case NoteKind::UnknownQueryColumn: return "unknown-query-column";
         case NoteKind::MetricSpread: return "metric-spread";
+        case NoteKind::DimensionWithoutSpread: return "dimension-without-spread";
+        case NoteKind::CsvCutShort: return "csv-cut-short";
+        case NoteKind::StateSpaceFit: return "state-space-fit";
+        case NoteKind::StateSpaceUnchanged: return "state-space-unchanged";
+        case NoteKind::StateSpaceExponential: return "state-space-exponential";
     }
     return "note";
 }

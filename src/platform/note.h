@@ -23,6 +23,11 @@ enum class NoteKind {
     BandFailures,
     UnknownQueryColumn,
     MetricSpread,
+    DimensionWithoutSpread,
+    CsvCutShort,
+    StateSpaceFit,
+    StateSpaceUnchanged,
+    StateSpaceExponential,
 };
 
 // The kind's stable key ("series-dropped", "two-period-items", ...), as users' scripts read it.

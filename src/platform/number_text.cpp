@@ -61,10 +61,18 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
 
 std::string IntText(long long v) { return std::to_string(v); }
 
-std::string ShortestText(double x) {
+namespace {
+
+template <class Number>
+std::string Shortest(Number x) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, x).ptr;
     return std::string(text, end);
 }
+
+}  // namespace
+
+std::string ShortestText(double x) { return Shortest(x); }
+std::string ShortestFloatText(float x) { return Shortest(x); }
 
 }  // namespace serix

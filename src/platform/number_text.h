@@ -20,8 +20,11 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 // Decimal digits of v, with a leading "-" when negative.
 std::string IntText(long long v);
 
-// The shortest decimal text that reads back as x (for messages that quote a value).
+// The shortest decimal text that reads back as x at its own width, whatever the locale: "54.321",
+// "1e-07", "-0"; "nan", "inf" or "-inf" for a value that is not a finite number. The one
+// shortest-text rule of messages, item names and the result writers.
 std::string ShortestText(double x);
+std::string ShortestFloatText(float x);
 
 std::string_view TrimSpaces(std::string_view text);
 

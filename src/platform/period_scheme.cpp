@@ -14,11 +14,11 @@ constexpr PeriodScheme Daily() {
     return s;
 }
 
-[[maybe_unused]] constexpr PeriodScheme Weekly() {
+constexpr PeriodScheme Weekly() {
     PeriodScheme s;
     s.choice = Aggregation::Weekly, s.code = "W", s.name = "weekly";
     s.monthsPerPeriod = 0, s.labelDivisor = 100.0f, s.partDigits = 2, s.partWord = "Week";
-    s.eccentricApplies = false, s.daysPerPeriod = 7;
+    s.eccentricApplies = false, s.takesDates = true, s.daysPerPeriod = 7;
     s.rule = PeriodRule::IsoWeeks, s.prn = PrnLayout::YearAndPart, s.label = LabelLayout::IsoWeek;
     s.finestAxis = AxisUnit::Week;
     return s;
@@ -52,14 +52,14 @@ constexpr PeriodScheme MultiYear() {
 }
 
 // In the order the help and messages list them.
-constexpr PeriodScheme kSchemes[] = {Daily(), Monthly(), Quarterly(), Annual(), MultiYear()};
+constexpr PeriodScheme kSchemes[] = {Daily(), Weekly(), Monthly(), Quarterly(), Annual(), MultiYear()};
 
 }  // namespace
 
 const PeriodScheme& SchemeOf(Aggregation a) {
     for (const PeriodScheme& s : kSchemes)
         if (s.choice == a) return s;
-    return kSchemes[3];
+    return kSchemes[4];
 }
 
 const char* AggregationName(Aggregation a) { return SchemeOf(a).name; }

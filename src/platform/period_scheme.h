@@ -48,6 +48,7 @@ struct PeriodScheme {
     const char* partWord = nullptr;  // the caption of the panel's period boxes; nullptr: none shown
     bool dayField = false;           // the panel shows day boxes
     bool eccentricApplies = true;    // the eccentric calendar can move its dates
+    bool takesDates = false;         // an end of the range may also be given as a date (its period)
     int daysPerPeriod = 0;           // periods of whole days from the range's first day (1 or 7); 0: none
     PeriodRule rule = PeriodRule::YearBlocks;
     PrnLayout prn = PrnLayout::Year;
@@ -56,6 +57,8 @@ struct PeriodScheme {
 
     // How many of year, period and day the panel shows.
     int FieldsShown() const { return 1 + (partWord != nullptr ? 1 : 0) + (dayField ? 1 : 0); }
+    // How many fields an end of the range given as text may have.
+    int FieldsTaken() const { return takesDates ? 3 : FieldsShown(); }
 };
 
 const PeriodScheme& SchemeOf(Aggregation a);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input/file_kinds.h"
 #include "platform/failure.h"
 #include "query/query_columns.h"
 
@@ -23,11 +24,13 @@ void LoadQueryColumns(RunState& st, std::int32_t recordCount, int columnCount) {
         case kFileRecords:
             LoadMemoryQueryColumns(st, columnCount);
             break;
-        default:
-            if (!IsTableKind(st.Settings.FileKind))
+        default: {
+            const FileKindRow* row = KindRow(st.Settings.FileKind);
+            if (row == nullptr || row->readTable == nullptr)
                 RaiseCheck(kProgramName, "The case selection needs a file with named columns or records given in memory, not the ASCII file " +
                                              st.Settings.InputPath);
             LoadTableQueryColumns(st, st.Settings.InputPath, columnCount);
+        }
     }
     // The evaluation reads every record's entry of every slot.
     if (q.QueryValues.Rows() < recordCount || q.QueryValues.Cols() < columnCount)

@@ -9,7 +9,7 @@ namespace serix {
 
 void LoadTableQueryColumns(RunState& st, const std::string& path, int columnCount) {
     const int kind = st.Settings.FileKind;
-    const TableData table = ReadTableData(path, kind, st.Settings.SheetName);
+    const TableData table = ReadTableData(path, kind, st.Settings.SheetName, st.Settings.KindChoice);
     const std::int32_t n = st.Obs.NumRecords;
     const auto ncol = static_cast<int>(table.columns.size());
     if (static_cast<std::int64_t>(table.rows.size()) != n || ncol != st.Columns.NumColumns)

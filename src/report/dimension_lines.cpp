@@ -24,6 +24,18 @@ void WriteDimensionInformation(RunState& st) {
     log.WriteLine("  Pct Variance Explained: " + FormatNumber(percent, "###.##"));
 }
 
+std::string PassSmoothingText(const PassSmoothing& pass) {
+    if (pass.Model == "AR(1)")
+        return "AR(1) phi " + FormatNumber(pass.Phi, "0.000") + " ratio " + FormatNumber(pass.Ratio, "###0.0000");
+    if (pass.Model == "local level") return "local level ratio " + FormatNumber(pass.Ratio, "###0.0000");
+    if (pass.Model == "exponential") return "exponential smoothing rate " + FormatNumber(pass.Phi, "0.000");
+    return "left as it is";
+}
+
+std::string StateSpaceFitLine(const PassSmoothing& forward, const PassSmoothing& backward) {
+    return "State-Space Fit: Forward " + PassSmoothingText(forward) + ", Backward " + PassSmoothingText(backward);
+}
+
 void WriteMetricLines(RunState& st) {
     LineFile& log = st.Report.Log;
     log.WriteLine(" ");

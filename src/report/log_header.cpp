@@ -2,6 +2,7 @@
 
 #include "platform/number_format.h"
 #include "platform/output_guard.h"
+#include "platform/root_lock.h"
 
 namespace serix {
 
@@ -21,6 +22,7 @@ void WriteLogHeader(RunState& st) {
     r.PrnPath = s.InputDir + s.OutputRoot + ".Prn";
     r.LogPath = s.InputDir + s.OutputRoot + ".log";
     if (r.WriteFiles) {
+        r.Lock = RootLock::Take(s.InputDir + s.OutputRoot);
         // Checked before either file is touched: an input named like an output stays intact.
         CheckOutputSparesInput(r.LogPath, s.InputPath);
         CheckOutputSparesInput(r.PrnPath, s.InputPath);
@@ -42,7 +44,9 @@ void WriteLogHeader(RunState& st) {
     log.WriteLine("");
     log.WriteLine(PeriodLine(s));
     log.WriteLine("Number of Series: " + LogNumber(st.Series.NumSeries));
-    log.WriteLine(std::string("Exponential Smoothing: ") + (s.SmoothingFlag == "Y" ? "On" : "Off"));
+    log.WriteLine(std::string("Exponential Smoothing: ") +
+                  (s.SmoothingFlag == "Y" && !s.StateSpaceSmoothing ? "On" : "Off"));
+    if (s.StateSpaceSmoothing) log.WriteLine("State-Space Smoothing: On");
     // The print position moves back to columns 3, 2 and 1: each move starts a new line filled
     // with spaces up to that column.
     log.WriteLine("  ");

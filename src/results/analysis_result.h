@@ -3,12 +3,14 @@
 // the run's state, so that the writers (CSV, JSON, SVG, the summary) and the bindings depend on
 // this header alone.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/note.h"
 #include "platform/period_scheme.h"
+#include "platform/root_lock.h"
 #include "results/run_records.h"
 
 namespace serix {
@@ -42,6 +44,7 @@ struct BandSummary {
     int Replicates = 0;  // asked for
     int Failed = 0;      // left out
     std::uint64_t Seed = 0;
+    std::string Construction;  // the band's construction: "centred" or "resampled"
 };
 
 // One band replicate as a part of the band leaves it, for the merge that forms the band: its series
@@ -59,6 +62,7 @@ struct AnalysisResult {
     std::int32_t BeginDate = 0, EndDate = 0;
     int NumDimensions = 1;
     bool Smoothing = true;
+    std::string Smoother = "exponential";  // "exponential", "state-space" or "none"
     bool Eccentric = false;
     bool KeepZeros = false;
     std::string Query;        // the log's query line, empty without a selection
@@ -79,6 +83,9 @@ struct AnalysisResult {
     std::string LogText;           // the report as written (CR LF line ends)
     std::string PrnText;           // the series file as written
     bool Finished = false;         // the run wrote its whole report
+    // The run's lock on its output root, held while the result is kept: the caller's further files
+    // are written under it.
+    std::shared_ptr<RootLock> Lock;
 };
 
 }  // namespace serix

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "results/shortest_float.h"
+#include "platform/number_text.h"
 
 namespace serix {
 

@@ -1,5 +1,8 @@
 #include "results/result_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,8 +31,16 @@ void WriteResultFile(const AnalysisResult& r, const std::string& path, const std
     CheckNotRunFile(r, path);
 
     const std::string temporary = TemporaryPath(path);
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (f == nullptr) RaiseFileError("cannot create " + temporary + " (" + std::strerror(errno) + ")");
+    // The temporary is made afresh: a file or a symbolic link left at its name by anyone is removed,
+    // never written through.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (f == nullptr) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        RaiseFileError("cannot create " + temporary + " (" + std::strerror(err) + ")");
+    }
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     const int savedErrno = errno;
     const bool closed = std::fclose(f) == 0;

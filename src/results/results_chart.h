@@ -50,7 +50,9 @@ struct AxisTick {
 };
 
 // The unit the time axis is labelled in, every `step` of them.
-enum class TimeUnit { Day, Week, Month, Quarter, Year };
+// Week: the days 1, 8, 15 and 22 of each month (under daily periods); IsoWeek: ISO weeks, labelled
+// 2016-W07 (under weekly periods).
+enum class TimeUnit { Day, Week, IsoWeek, Month, Quarter, Year };
 struct TimeAxisUnit {
     TimeUnit unit = TimeUnit::Year;
     int step = 1;

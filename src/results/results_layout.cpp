@@ -27,8 +27,11 @@ struct ValueScale {
 // Ticks at 1, 2, 2.5 or 5 times a power of ten, at most maxTicks intervals over lo..hi.
 ValueScale NiceScale(double lo, double hi, int maxTicks) {
     if (!(hi > lo)) {
-        lo -= 1;
-        hi += 1;
+        // A flat series: an axis of a unit either side, or of a millionth of the value where a
+        // unit is below the value's precision (1 added to 5e16 leaves it as it was).
+        const double half = std::max(1.0, std::fabs(lo) * 1e-6);
+        lo -= half;
+        hi += half;
     }
     const double raw = (hi - lo) / std::max(maxTicks, 1);
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
@@ -66,7 +69,7 @@ ValueScale ScaleForPlot(double lo, double hi, double plotHeight) {
 // Fixed decimals, whatever the locale.
 std::string ValueLabel(double v, int decimals) {
     if (std::fabs(v) < 1e-12) v = 0;  // no "-0"
-    char buf[64];
+    char buf[512];  // the largest float with the decimals of the smallest step
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     return std::string(buf, res.ptr);
 }
@@ -99,9 +102,13 @@ ChartPanel LayoutPanel(const AnalysisResult& r, const DimensionSeriesResult& s, 
     p.valueMax = scale.max;
     double labelWidth = ChartTextWidth("Items", kChartLabelSize);
     std::vector<std::string> labels;
-    for (int i = 0;; ++i) {
+    // The number of ticks is computed, never found by stepping, and bounded by the plot's pixels.
+    const double intervals = std::nearbyint((scale.max - scale.min) / scale.step);
+    // (A scale of n intervals is rounded out by at most one step at either end.)
+    const double mostTicks = std::max(std::floor(plotHeight / kMinValueTickSpacing), 1.0) + 3;
+    const int ticks = std::isfinite(intervals) ? static_cast<int>(std::clamp(intervals + 1, 1.0, mostTicks)) : 1;
+    for (int i = 0; i < ticks; ++i) {
         const double v = scale.min + i * scale.step;
-        if (v > scale.max + scale.step * 1e-6) break;
         labels.push_back(ValueLabel(v, scale.decimals));
         labelWidth = std::max(labelWidth, ChartTextWidth(labels.back(), kChartLabelSize));
     }

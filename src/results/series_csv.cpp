@@ -4,7 +4,6 @@
 
 #include "platform/day_serial.h"
 #include "platform/number_text.h"
-#include "results/shortest_float.h"
 
 namespace serix {
 

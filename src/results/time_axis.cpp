@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/iso_week.h"
 #include "platform/number_text.h"
 
 namespace serix {
@@ -18,8 +19,8 @@ long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && (
 // Finest first; which units make sense depends on the length of a period.
 std::vector<TimeAxisUnit> CandidateUnits(AxisUnit finest) {
     std::vector<TimeAxisUnit> units;
-    if (finest == AxisUnit::Day) units.push_back({TimeUnit::Day, 1});
-    if (finest <= AxisUnit::Week) units.push_back({TimeUnit::Week, 1});
+    if (finest == AxisUnit::Day) units.insert(units.end(), {{TimeUnit::Day, 1}, {TimeUnit::Week, 1}});
+    if (finest == AxisUnit::Week) units.insert(units.end(), {{TimeUnit::IsoWeek, 1}, {TimeUnit::IsoWeek, 2}});
     if (finest <= AxisUnit::Month) units.push_back({TimeUnit::Month, 1});
     if (finest <= AxisUnit::Quarter) units.insert(units.end(), {{TimeUnit::Quarter, 1}, {TimeUnit::Quarter, 2}});
     for (int years : {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000}) units.push_back({TimeUnit::Year, years});
@@ -28,11 +29,15 @@ std::vector<TimeAxisUnit> CandidateUnits(AxisUnit finest) {
 
 long long QuarterNumber(const CivilDate& d) { return d.year * 4LL + (d.month - 1) / 3; }
 
+// Weeks counted from the Monday 1 January 1900 (serial 2).
+long long WeekNumber(const CivilDate& d) { return FloorDiv(SerialFromDate(d.year, d.month, d.day) - 2, 7); }
+
 // Which unit of the axis a day falls in.
 long long UnitKey(const TimeAxisUnit& u, const CivilDate& d) {
     switch (u.unit) {
         case TimeUnit::Day: return (d.year * 12LL + d.month) * 32 + d.day;
         case TimeUnit::Week: return (d.year * 12LL + d.month) * 4 + std::min((d.day - 1) / 7, 3);
+        case TimeUnit::IsoWeek: return FloorDiv(WeekNumber(d), u.step);
         case TimeUnit::Month: return d.year * 12LL + d.month;
         case TimeUnit::Quarter: return FloorDiv(QuarterNumber(d), u.step);
         case TimeUnit::Year: return FloorDiv(d.year, u.step);
@@ -46,6 +51,10 @@ bool StartsUnit(const TimeAxisUnit& u, const CivilDate& d) {
     switch (u.unit) {
         case TimeUnit::Day: return true;
         case TimeUnit::Week: return d.day == 1 || d.day == 8 || d.day == 15 || d.day == 22;
+        case TimeUnit::IsoWeek: {
+            const long long w = WeekNumber(d);
+            return SerialFromDate(d.year, d.month, d.day) - 2 == w * 7 && w % u.step == 0;
+        }
         case TimeUnit::Month: return d.day == 1;
         case TimeUnit::Quarter: return d.day == 1 && (d.month - 1) % 3 == 0 && QuarterNumber(d) % u.step == 0;
         case TimeUnit::Year: return d.day == 1 && d.month == 1 && d.year % u.step == 0;
@@ -58,6 +67,7 @@ std::string TickLabel(const TimeAxisUnit& u, const CivilDate& d) {
     switch (u.unit) {
         case TimeUnit::Day:
         case TimeUnit::Week: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day); break;
+        case TimeUnit::IsoWeek: return IsoWeekText(IsoWeekOf(SerialFromDate(d.year, d.month, d.day)));
         case TimeUnit::Month: std::snprintf(buf, sizeof buf, "%s %d", kMonthNames[d.month - 1], d.year); break;
         case TimeUnit::Quarter: std::snprintf(buf, sizeof buf, "%d Q%d", d.year, (d.month - 1) / 3 + 1); break;
         case TimeUnit::Year: return IntText(d.year);

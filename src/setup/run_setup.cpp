@@ -1,6 +1,7 @@
 #include "setup/run_setup.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/day_serial.h"
@@ -27,26 +28,24 @@ std::string EntriesText(const RunSettings& s, bool beginning) {
 
 int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
-// The day serial of (year, month, day) with months and days out of range carried over; the
-// result must be a date of the years 1 to 9999.
-std::int32_t RangeDate(int year, int month, int day, const std::string& entries) {
-    const std::int32_t first = SerialFromDate(1, 1, 1);
-    const std::int32_t last = SerialFromDate(9999, 12, 31);
-    const int carriedYear = year + FloorDiv(month - 1, 12);
-    const std::int32_t serial = carriedYear >= 1 && carriedYear <= 9999 ? SerialFromDate(year, month, day) : first - 1;
-    if (serial < first || serial > last)
+// A range date must be a date of the years 1 to 9999; nullopt stands for one far outside them.
+std::int32_t CheckedRangeDate(std::optional<std::int32_t> serial, const std::string& entries) {
+    if (!serial || *serial < SerialFromDate(1, 1, 1) || *serial > SerialFromDate(9999, 12, 31))
         RaiseCheck(kProgramName, "The date made from " + entries + " lies outside the years 1 to 9999.");
-    return serial;
+    return *serial;
 }
 
-// The first or last day of an ISO week, under the same bounds as RangeDate.
+// The day serial of (year, month, day) with months and days out of range carried over.
+std::int32_t RangeDate(int year, int month, int day, const std::string& entries) {
+    const int carriedYear = year + FloorDiv(month - 1, 12);
+    if (carriedYear < 1 || carriedYear > 9999) return CheckedRangeDate(std::nullopt, entries);
+    return CheckedRangeDate(SerialFromDate(year, month, day), entries);
+}
+
+// The first or last day of an ISO week, weeks out of range carried over as months are.
 std::int32_t WeekRangeDate(int year, int week, bool beginning, const std::string& entries) {
-    const std::int32_t first = SerialFromDate(1, 1, 1);
-    const std::int32_t last = SerialFromDate(9999, 12, 31);
-    const std::int32_t serial = year >= 0 && year <= 10000 ? IsoWeekMonday(year, week) + (beginning ? 0 : 6) : first - 1;
-    if (serial < first || serial > last)
-        RaiseCheck(kProgramName, "The date made from " + entries + " lies outside the years 1 to 9999.");
-    return serial;
+    if (year < 0 || year > 10000) return CheckedRangeDate(std::nullopt, entries);
+    return CheckedRangeDate(IsoWeekMonday(year, week) + (beginning ? 0 : 6), entries);
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 #include "setup/startup.h"
 
+#include <new>
+
 #include "estimate/prepared_series.h"
 #include "estimate/run_estimation.h"
 #include "input/ascii_reader.h"
 #include "input/input_path.h"
+#include "input/load_input_file.h"
 #include "input/memory_reader.h"
-#include "input/stata_reader.h"
-#include "input/table_reader.h"
-#include "input/worksheet_reader.h"
 #include "platform/failure.h"
+#include "platform/memory_limit.h"
 #include "prep/prepare_series.h"
 #include "prep/series_list.h"
 #include "query/query_subtopics.h"
+#include "report/incomplete_files.h"
 #include "setup/options_panel.h"
 #include "setup/run_setup.h"
 
@@ -30,23 +32,10 @@ void LoadInput(RunState& st, const std::string& inputPath, int fileKind) {
     s.OutputRoot = DefaultOutputRoot(parts.OutputRoot);
     s.OutputRoot = st.UI->Ask({PromptKind::OutputRoot, "Enter Output File Name Root", kProgramName, s.OutputRoot, ""}).value_or("");
 
-    switch (fileKind) {
-        case kFileStata:
-            ReadStataFile(st, inputPath);
-            break;
-        case kFileWorksheet:
-            ReadWorksheetFile(st, inputPath);
-            break;
-        case kFileAscii:
-            PreRead(st);
-            break;
-        case kFileRecords:
-            ReadMemoryRecords(st);
-            break;
-        default:
-            if (IsTableKind(fileKind)) ReadTableFile(st);
-            break;
-    }
+    if (fileKind == kFileRecords)
+        ReadMemoryRecords(st);
+    else
+        LoadInputFile(st);
 }
 
 void RunCaseSelection(RunState& st) {
@@ -68,13 +57,24 @@ std::int32_t ReadRecords(RunState& st) {
 }  // namespace
 
 std::shared_ptr<const PreparedSeries> StartAnalysis(RunState& st, KeepForBand keep) {
-    SetupRun(st);
-    const std::int32_t n = ReadRecords(st);
-    BuildSeriesList(st, n);
-    PrepareSeries(st, n);
-    std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
-    RunEstimation(st);
-    return prepared;
+    try {
+        SetupRun(st);
+        const std::int32_t n = ReadRecords(st);
+        BuildSeriesList(st, n);
+        st.KeepCellCases = keep == KeepForBand::Yes;
+        PrepareSeries(st, n);
+        std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
+        st.Series.CellCases = Mat1<float>();  // packed beside the prepared readings
+        RunEstimation(st);
+        return prepared;
+    } catch (const Failure& f) {
+        // A full disk, a series file that cannot be made: the message says what it leaves cut short.
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        throw Failure(f.Title(), TextNamingIncompleteFiles(f, st.Report));
+    } catch (const std::bad_alloc&) {
+        if (OpenOutputFiles(st.Report).empty()) throw;
+        throw Failure(kProgramName, TextNamingIncompleteFiles(Failure(kProgramName, kOutOfMemoryText), st.Report));
+    }
 }
 
 }  // namespace serix

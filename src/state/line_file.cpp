@@ -1,5 +1,8 @@
 #include "state/line_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -10,8 +13,18 @@ namespace serix {
 void LineFile::Open(const std::string& path) {
     Close();
     text_.clear();
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) RaiseFileError("cannot create " + path + " (" + std::strerror(errno) + ")");
+    // A symbolic link at the path is replaced by the new file, never written through: the file it
+    // leads to may be anyone's.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0)
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) RaiseFileError("cannot create " + path + " (" + std::strerror(errno) + ")");
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        RaiseFileError("cannot create " + path + " (" + std::strerror(err) + ")");
+    }
     path_ = path;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/note.h"
 #include "platform/period_scheme.h"
+#include "platform/root_lock.h"
 #include "results/run_records.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
@@ -20,9 +21,8 @@
 
 namespace serix {
 
-// The file types of the file-open dialog, by their 1-based position there. The first three are
-// the original ones; the table kinds after them (a header row of named columns over rows of
-// records) share one loader.
+// The file kinds by code; their names, endings, dialog types, words and readers are the rows of
+// input/file_kinds.h. The codes of the first three are the original dialog's positions.
 enum FileKindCode {
     kFileStata = 1,
     kFileWorksheet = 2,
@@ -36,14 +36,16 @@ enum FileKindCode {
     kFileSas7bdat = 10,
     kFileRecords = 100,  // records given in memory by the library call (Settings.Memory), not a file
 };
-inline constexpr int kLastFileKind = kFileSas7bdat;
 
-inline bool IsTableKind(int kind) { return kind >= kFileCsv && kind <= kLastFileKind; }
+// How messages name the kind to choose for a file of another kind: by serix-batch's flag (and the
+// bindings' argument of that name), or by the window's file type.
+enum class KindWording { Flag, FileType };
 
 // Input choice and the options of the run (start-up, options panel, run setup).
 struct RunSettings {
     std::string InputPath;  // with records in memory, the name the report gives them
     int FileKind = kFileAscii;
+    KindWording KindChoice = KindWording::Flag;
     std::shared_ptr<const MemoryInput> Memory;  // the records of kFileRecords
     std::string InputDir;
     std::string OutputRoot;
@@ -71,6 +73,9 @@ struct RunSettings {
     int NumDimensions = 1;
     int CurrentDimension = 1;
     std::string SmoothingFlag = "Y";
+    // The state-space smoother in place of the exponential smoothing of each pass (which the
+    // report then shows as off, whatever SmoothingFlag holds).
+    bool StateSpaceSmoothing = false;
     bool EccentricCalendar = false;
     // A reading of exactly 0, and a period whose case-weighted mean is exactly 0, count as
     // readings (ties of net scores and leads) instead of as no reading.
@@ -141,6 +146,9 @@ struct SeriesData {
     Vec1<float> SeriesMean;
     Vec1<float> SeriesSD;
     std::int32_t RecordsInRange = 0;
+    // Each cell's summed cases, (series, period), kept only for a band (RunState::KeepCellCases)
+    // until the prepared series are taken.
+    Mat1<float> CellCases;
     // The standard deviation over periods of the case-weighted mean of all readings in each
     // period, every item in its own units; 0 with fewer than two periods read.
     double PooledMeansSD = 0.0;
@@ -185,6 +193,8 @@ struct ReadingIndex {
     Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
+    std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
+    std::vector<int> StateSpaceCounts;   // series read per period, for the state-space smoother
     bool Built = false;
 };
 
@@ -194,6 +204,8 @@ struct EstimationState {
     int LatentColumn = 0;
     Vec1<int> DyadsPerPeriod;
     float AlphaF = 1.0f, AlphaB = 1.0f;
+    PassSmoothing SmoothingF, SmoothingB;  // the state-space smoother's latest passes
+    double SmoothingScale = 0.0;           // its noise scale from the latest pair of passes; 0: none
     Vec1<int> PeriodSeriesCount;
     Vec1<std::int64_t> PeriodDyadCount;  // a sum over series of periods: may pass 2^31
     bool PeriodCountsDone = false;
@@ -244,6 +256,10 @@ struct PreparedSeries {
     SeriesData Series;
     SeriesCells Cells;
     EstimationState Start;
+    // Beside each reading of Cells: its summed cases; per series: whether some raw cell mean lies
+    // outside 0..100 (a difference of two shares rather than a share).
+    Vec1<float> CellCases;
+    Vec1<char> Difference;
 };
 
 // Progress chart state (drawn by the window; batch and tests draw nothing). Positions are twips
@@ -271,6 +287,8 @@ struct ReportState {
     LineFile Log;
     LineFile Prn;
     bool PrnOpen = false;
+    // Held from before the .log is opened while the files are written; empty without files.
+    std::shared_ptr<RootLock> Lock;
     // False for an analysis that writes no files (the library call without output, a band
     // replicate): the report is formed in memory only.
     bool WriteFiles = true;
@@ -296,6 +314,8 @@ struct RunState {
     ReportState Report;
     // Non-fatal findings, in the order they were found.
     std::vector<Note> Notes;
+    // Set by StartAnalysis for a band: the aggregation keeps each cell's cases (SeriesData::CellCases).
+    bool KeepCellCases = false;
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;

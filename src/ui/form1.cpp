@@ -83,6 +83,7 @@ void Form1::CreateControls() {
     cmdOptionsOK = Place<QPushButton>(this, "cmdOptionsOK", "&OK", 3600, 3240, 2295, 495);
     chkSmoothing = Place<QCheckBox>(this, "chkSmoothing", "Smoothing on &Raw Data Series", 3480, 2520, 2535, 400);
     chkSmoothing->setChecked(true);
+    chkStateSpace = Place<QCheckBox>(this, "chkStateSpace", "State-space smoothing", 3480, 2900, 2535, 340);
     txtBeginYear = PlaceText(this, "txtBeginYear", "Text1", 120, 1080, 800, 375);
     txtBeginPeriod = PlaceText(this, "txtBeginPeriod", "Text2", 1200, 1080, 400, 405);
     txtEndYear = PlaceText(this, "txtEndYear", "Text3", 120, 2160, 800, 375);
@@ -104,6 +105,8 @@ void Form1::CreateControls() {
     optQuarterly = Place<QRadioButton>(this, "optQuarterly", "&Quarterly", 7920, 1380, 1500, 495);
     optAnnual = Place<QRadioButton>(this, "optAnnual", "&Annual", 7920, 2160, 1500, 495);
     optMultiYear = Place<QRadioButton>(this, "optMultiYear", "Multiple &Years", 7920, 2640, 1500, 495);
+    // Added below the specified choices and the Select button, so that none of them moves.
+    optWeekly = Place<QRadioButton>(this, "optWeekly", "&Weekly", 7920, 3960, 1500, 495);
     cmdCancel = Place<QPushButton>(this, "cmdCancel", "&Cancel", 8040, 4680, 1455, 375);
     cancelButton_ = cmdCancel;
     Label2 = Place<QLabel>(this, "Label2", "&Beginning Year", 120, 600, 975, 375);
@@ -119,7 +122,8 @@ void Form1::CreateControls() {
 
     // The aggregation choice and the number of dimensions are separate choices.
     auto* aggregation = new QButtonGroup(this);
-    for (QRadioButton* b : {optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear}) aggregation->addButton(b);
+    for (QRadioButton* b : {optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear, optWeekly})
+        aggregation->addButton(b);
     auto* dimensions = new QButtonGroup(this);
     dimensions->addButton(Option1);
     dimensions->addButton(Option2);
@@ -155,10 +159,11 @@ void Form1::DescribeControls() {
 
     // Tab follows the layout: the aggregation step, then the panel column by column, then the
     // buttons.
-    QWidget* const order[] = {optDaily,     optMonthly,     optQuarterly, optAnnual,    optMultiYear, cmdAggOK,
+    QWidget* const order[] = {optDaily,     optMonthly,     optQuarterly, optAnnual,    optMultiYear, optWeekly,
+                              cmdAggOK,
                               txtBeginYear, txtBeginPeriod, txtBeginDay,  txtEndYear,   txtEndPeriod, txtEndDay,
-                              chkKeepZeros, Option1,        Option2,      chkEccentric, chkSmoothing, cmdOptionsOK,
-                              cmdQuery,     cmdCancel};
+                              chkKeepZeros, Option1,        Option2,      chkEccentric, chkSmoothing, chkStateSpace,
+                              cmdOptionsOK, cmdQuery,     cmdCancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -172,7 +177,7 @@ void Form1::HidePanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, lblBeginDay, lblBeginPeriod, Label3, lblEndPeriod,
                                                       lblEndDay, txtBeginYear, txtEndYear, txtBeginPeriod,
                                                       txtEndPeriod, txtBeginDay, txtEndDay, Label6, Option1, Option2,
-                                                      chkEccentric, chkSmoothing, chkKeepZeros, cmdOptionsOK})
+                                                      chkEccentric, chkSmoothing, chkKeepZeros, chkStateSpace, cmdOptionsOK})
         w->hide();
 }
 

@@ -152,13 +152,15 @@ private:
     ChartWidget* chart_ = nullptr;
     QPushButton *cmdQuery = nullptr, *cmdOptionsOK = nullptr, *cmdAggOK = nullptr, *cmdCancel = nullptr;
     QCheckBox *chkSmoothing = nullptr, *chkEccentric = nullptr;
+    // Below chkSmoothing, an addition: the state-space smoother in place of the exponential one.
+    QCheckBox* chkStateSpace = nullptr;
     QCheckBox* chkKeepZeros = nullptr;  // an addition to the design's panel
     QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
               *txtBeginDay = nullptr, *txtEndDay = nullptr;
     QRadioButton *Option1 = nullptr, *Option2 = nullptr;
     QWidget* dimensionGroup_ = nullptr;  // names the two dimension buttons for a screen reader
     QRadioButton *optDaily = nullptr, *optMonthly = nullptr, *optQuarterly = nullptr, *optAnnual = nullptr,
-                 *optMultiYear = nullptr;
+                 *optMultiYear = nullptr, *optWeekly = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr, *lblBeginPeriod = nullptr, *lblEndPeriod = nullptr,
            *lblBeginDay = nullptr, *lblEndDay = nullptr, *Label6 = nullptr, *lblCount = nullptr, *lblStatus = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "setup/options_panel.h"
 #include "setup/startup.h"
 #include "ui/form1.h"
+#include "ui/input_file_types.h"
 #include "ui/modal_dialogs.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_text.h"
@@ -28,23 +29,16 @@ namespace serix {
 
 namespace {
 
-// The file types of the file-open dialog; the chosen one's 1-based index is the FileKind.
-const std::vector<FileType> kInputFileTypes = {
-    {"Stata Dta File *.dta", "*.dta"},
-    {"Worksheet *.wk1", "*.WK1"},
-    {"Ascii File *.txt *.csv", "*.TXT *.CSV"},
-    {"CSV File with Column Names *.csv", "*.csv"},
-    {"Excel Workbook *.xlsx", "*.xlsx"},
-    {"OpenDocument Spreadsheet *.ods", "*.ods"},
-    {"SPSS Data File *.sav", "*.sav"},
-    {"SPSS Compressed Data File *.zsav", "*.zsav"},
-    {"SPSS Portable File *.por", "*.por"},
-    {"SAS Data Set *.sas7bdat", "*.sas7bdat"},
-};
 
 const char* const kFirstStatus = "Select Aggregation";
-const char* const kBeginQuarter = "&Quarter";
-const char* const kEndQuarter = "Quar&ter";
+// The period boxes' captions, with their mnemonics, for the schemes whose periods are not months
+// (the boxes are created captioned for months).
+struct PeriodCaptions {
+    const char* word;  // the scheme's word for its periods
+    const char* begin;
+    const char* end;
+};
+const PeriodCaptions kPeriodCaptions[] = {{"Quarter", "&Quarter", "Quar&ter"}, {"Week", "&Week", "Wee&k"}};
 
 // A button's caption as shown, without its mnemonic marker.
 QString Shown(const QString& caption) {
@@ -55,7 +49,7 @@ QString Shown(const QString& caption) {
 const std::pair<Aggregation, const char*> kAggregationButtons[] = {
     {Aggregation::Daily, "optDaily"},         {Aggregation::Monthly, "optMonthly"},
     {Aggregation::Quarterly, "optQuarterly"}, {Aggregation::Annual, "optAnnual"},
-    {Aggregation::MultiYear, "optMultiYear"},
+    {Aggregation::MultiYear, "optMultiYear"}, {Aggregation::Weekly, "optWeekly"},
 };
 
 }  // namespace
@@ -79,6 +73,7 @@ void Form1::ConnectEvents() {
     connect(chkEccentric, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.EccentricCalendar = on; });
     connect(chkKeepZeros, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.KeepZeros = on; });
     connect(chkSmoothing, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.SmoothingFlag = on ? "Y" : "N"; });
+    connect(chkStateSpace, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.StateSpaceSmoothing = on; });
     connect(cmdAggOK, &QPushButton::clicked, this, &Form1::cmdAggOK_Click);
     connect(cmdOptionsOK, &QPushButton::clicked, this, &Form1::cmdOptionsOK_Click);
     // A click counts by the caption the button had when it was pressed: a press on "Cancel" whose
@@ -160,6 +155,7 @@ void Form1::EndProgram(int exitCode) {
     // A finished run has closed (and checked) both files; this is for a run that ended early.
     st_->Report.Log.Release();
     st_->Report.Prn.Release();
+    st_->Report.Lock.reset();
     hide();
     quit_(exitCode);
 }
@@ -169,19 +165,24 @@ bool Form1::Load() {
     cmdCancel->setEnabled(false);
     SetStatusText(kFirstStatus);
 
+    const std::vector<FileType> types = DialogFileTypes();
     const FileChoice* start = again_.file ? &*again_.file : nullptr;
-    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, kInputFileTypes, start);
+    const std::optional<FileChoice> file = modals_.OpenFile(nullptr, types, start);
     // Without an input file there is nothing to do: the program ends quietly.
-    if (!file || file->path.empty()) {
+    const int kind = file ? ChosenKind(types, file->fileType, file->path) : 0;
+    if (!file || file->path.empty() || kind == 0) {
         EndProgram(0);
         return false;
     }
     choices_.file = file;
-    if (!RunStep([&] { LoadInput(*st_, file->path, file->fileType); })) return false;
+    // Messages about a file of another kind name the dialog's file types, not serix-batch's flags.
+    st_->Settings.KindChoice = KindWording::FileType;
+    if (!RunStep([&] { LoadInput(*st_, file->path, kind); })) return false;
 
-    const int kind = st_->Settings.FileKind;
-    cmdQuery->setVisible(kind != kFileAscii);
-    if (kind == kFileAscii) {
+    // The kinds read by position (ASCII) have no columns to select cases by.
+    const bool named = KindRowOf(kind).namedColumns;
+    cmdQuery->setVisible(named);
+    if (!named) {
         lblCount->setAutoFillBackground(true);
         QPalette p = lblCount->palette();
         p.setColor(QPalette::Window, p.color(QPalette::Button));
@@ -212,7 +213,7 @@ void Form1::ShowPanelTexts() {
 
 void Form1::cmdAggOK_Click() {
     for (QWidget* w : std::initializer_list<QWidget*>{optDaily, optMonthly, optQuarterly, optAnnual, optMultiYear,
-                                                      cmdAggOK})
+                                                      optWeekly, cmdAggOK})
         w->hide();
     cmdCancel->setEnabled(true);
 
@@ -221,9 +222,17 @@ void Form1::cmdAggOK_Click() {
     if (optMonthly->isChecked()) choice = Aggregation::Monthly;
     if (optQuarterly->isChecked()) choice = Aggregation::Quarterly;
     if (optMultiYear->isChecked()) choice = Aggregation::MultiYear;
-    if (choice == Aggregation::Quarterly) {
-        ShowLabelText(lblBeginPeriod, kBeginQuarter);
-        ShowLabelText(lblEndPeriod, kEndQuarter);
+    if (optWeekly->isChecked()) choice = Aggregation::Weekly;
+    const PeriodScheme& scheme = SchemeOf(choice);
+    for (const PeriodCaptions& c : kPeriodCaptions) {
+        if (scheme.partWord == nullptr || std::string(scheme.partWord) != c.word) continue;
+        ShowLabelText(lblBeginPeriod, c.begin);
+        ShowLabelText(lblEndPeriod, c.end);
+    }
+    // Weeks cross month and year ends freely: the eccentric calendar has nothing to move.
+    if (!scheme.eccentricApplies) {
+        chkEccentric->setChecked(false);
+        chkEccentric->setEnabled(false);
     }
     choices_.aggregation = choice;
     if (!RunStep([&] { SelectAggregation(*st_, choice); })) return;
@@ -238,8 +247,9 @@ void Form1::cmdAggOK_Click() {
                        static_cast<QWidget*>(lblBeginDay), static_cast<QWidget*>(lblEndDay)})
         w->setVisible(daily);
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, txtBeginYear, txtEndYear, Label6, Option1,
-                                                      Option2, chkEccentric, chkSmoothing, chkKeepZeros, cmdOptionsOK})
+                                                      Option2, chkEccentric, chkSmoothing, chkKeepZeros, chkStateSpace, cmdOptionsOK})
         w->show();
+    st_->Settings.StateSpaceSmoothing = chkStateSpace->isChecked();
     Option1->setChecked(true);
     ShowPanelTexts();
     FillInChoices();
@@ -282,6 +292,9 @@ void Form1::cmdOptionsOK_Click() {
     // The run keeps its prepared series: the results window computes the band on request.
     std::shared_ptr<const PreparedSeries> prepared;
     if (!RunStep([&] { prepared = StartAnalysis(*st_, KeepForBand::Yes); })) return;
+    // The files are closed: the results window writes only files the user names, so the root is
+    // free for the next run.
+    st_->Report.Lock.reset();
     // Cancel pressed as the run finished: still a cancel.
     if (cancelRequested_) {
         EndProgram(0);

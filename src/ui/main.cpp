@@ -4,7 +4,7 @@
 #include <iostream>
 #include <new>
 
-#include "batch/command_line_exit.h"
+#include "platform/command_line_exit.h"
 #include "platform/memory_limit.h"
 #include "ui/modal_dialogs.h"
 #include "ui/session.h"

@@ -1,5 +1,6 @@
 #include "ui/modal_dialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "input/input_path.h"
+#include "input/file_kinds.h"
 #include "ui/qt_text.h"
 #include "ui/window_settings.h"
 
@@ -60,9 +61,10 @@ std::optional<FileChoice> QtModalDialogs::OpenFile(QWidget* parent, const std::v
     // A file named on the command line is selected once, in the folder it is in.
     if (!startFile_.empty()) {
         start = QFileInfo(ToQt(startFile_)).absoluteFilePath();
-        // The file types are listed in the order of their codes; the name implies one as in serix-batch.
+        // The name implies a kind as in serix-batch; its file type is selected.
         const int kind = FileKindFromName(startFile_);
-        if (kind >= 1 && kind <= filters.size()) selected = filters.value(kind - 1);
+        for (std::size_t k = 0; k < types.size(); ++k)
+            if (types[k].kind == kind) selected = filters.value(static_cast<qsizetype>(k));
         startFile_.clear();
     }
     const QString path = QFileDialog::getOpenFileName(parent, QString(), start, filters.join(";;"), &selected);
@@ -99,7 +101,8 @@ namespace {
 bool OpenWithDesktop(const QUrl& url, std::function<void()> failedLater) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) return QDesktopServices::openUrl(url);
-    auto* process = new QProcess();
+    auto* process = new QProcess(qApp);
+    process->setObjectName("desktopOpener");
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(process, &QProcess::finished, process,
                      [process, failedLater](int code, QProcess::ExitStatus status) {

@@ -16,6 +16,7 @@ namespace serix {
 struct FileType {
     std::string description;  // "Ascii File *.txt"
     std::string pattern;      // "*.TXT", or several separated by blanks
+    int kind = 0;             // the file kind an open dialog's type reads (FileKindCode)
 };
 
 struct FileChoice {

@@ -3,6 +3,7 @@
 // the exports use, and the period under the mouse (or chosen with the arrow keys once the chart
 // has the focus) shown with its value and items, and announced to a screen reader.
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -39,9 +40,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Shows the read-out of `hit` (or hides it) at `globalAt`.
-    void ShowReadOut(const std::optional<ChartHit>& hit, QPoint globalAt);
+    // Shows the read-out of `hit` beside its period, or hides it.
+    void ShowReadOut(const std::optional<ChartHit>& hit);
     void HideReadOut();
+    void PaintReadOutBox(QPainter& painter, const ChartPanel& p, double x);
 
     const AnalysisResult& result_;
     ResultsChartLayout layout_;

@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -390,14 +389,9 @@ void ResultsWindow::ComputeBandOnRequest() {
 void ResultsWindow::closeEvent(QCloseEvent* event) {
     // Closing the window during a band cancels it, as its Cancel button does.
     if (bandRunning_) bandCancel_ = true;
-    QToolTip::hideText();
     event->accept();
     emit Closed();
 }
 
-void ResultsWindow::resizeEvent(QResizeEvent* event) {
-    QToolTip::hideText();
-    QWidget::resizeEvent(event);
-}
 
 }  // namespace serix

@@ -1,6 +1,6 @@
 #include "ui/window_command_line.h"
 
-#include "batch/command_line_exit.h"
+#include "platform/command_line_exit.h"
 
 #ifndef SERIX_VERSION
 #define SERIX_VERSION "unknown"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "api/analysis.h"
+#include "input/file_kinds.h"
 #include "input/input_path.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"

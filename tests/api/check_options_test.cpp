@@ -15,6 +15,8 @@ TEST(CheckAnalysisOptions, WhatTheWindowAndTheFlagsAllowPasses) {
     o.Query = "topic=1";
     o.Columns = {{"N", "4"}};
     EXPECT_EQ(CheckAnalysisOptions(o, kFileStata), std::nullopt);
+    o.AggregationChoice = Aggregation::Weekly;  // a date stands for its week
+    EXPECT_EQ(CheckAnalysisOptions(o, kFileStata), std::nullopt);
     AnalysisOptions records;
     records.Records.emplace();
     records.AggregationChoice = Aggregation::MultiYear;
@@ -52,6 +54,19 @@ TEST(CheckAnalysisOptions, RefusesWhatNoFrontEndCouldGive) {
              o.End = {"1990", "3", "1"};
          },
          kFileAscii, "The end of the range takes year and period with the monthly aggregation, not 3 fields."},
+        {"four fields with weekly periods",
+         [](AnalysisOptions& o) {
+             o.AggregationChoice = Aggregation::Weekly;
+             o.End = {"2016", "2", "17", "1"};
+         },
+         kFileAscii, "The end of the range takes a year and week or a date with the weekly aggregation, not 4 fields."},
+        {"the eccentric calendar with weekly periods",
+         [](AnalysisOptions& o) {
+             o.AggregationChoice = Aggregation::Weekly;
+             o.Eccentric = true;
+         },
+         kFileAscii,
+         "The eccentric calendar moves dates of months and quarters; it does not apply to the weekly aggregation."},
         {"a query on an ASCII file", [](AnalysisOptions& o) { o.Query = "topic=1"; }, kFileAscii,
          "The case selection applies to files with named columns (every kind but ASCII) and records given in memory; "
          "poll.txt is read as an ASCII file."},

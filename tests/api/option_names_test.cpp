@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/option_names.h"
+#include "input/file_kinds.h"
 #include "platform/failure.h"
 #include "support/failure_of.h"
 
@@ -11,17 +12,17 @@ namespace {
 using testing::FailureOf;
 
 TEST(OptionNames, EveryAggregationByItsName) {
-    for (Aggregation a : {Aggregation::Daily, Aggregation::Monthly, Aggregation::Quarterly, Aggregation::Annual,
-                          Aggregation::MultiYear})
+    for (Aggregation a : {Aggregation::Daily, Aggregation::Weekly, Aggregation::Monthly, Aggregation::Quarterly,
+                          Aggregation::Annual, Aggregation::MultiYear})
         EXPECT_EQ(ParseAggregation(AggregationName(a)), a) << AggregationName(a);
     EXPECT_EQ(ParseAggregation("years"), Aggregation::MultiYear);
 }
 
 TEST(OptionNames, AnUnknownAggregationNamesTheChoices) {
-    for (const char* name : {"weekly", "Monthly", ""}) {
+    for (const char* name : {"fortnightly", "Monthly", ""}) {
         const Failure f = FailureOf([&] { ParseAggregation(name); }, name);
         EXPECT_EQ(f.Text(), std::string("Unknown aggregation \"") + name +
-                                "\": choose daily, monthly, quarterly, annual or years.");
+                                "\": choose daily, weekly, monthly, quarterly, annual or years.");
     }
 }
 

@@ -94,7 +94,8 @@ TEST(OptionTable, ValuesOutOfRangeOrOfTheWrongFormAreRefused) {
         {"seed", "18446744073709551616", "The band's seed is a whole number from 0 to 2^64 - 1, not 18446744073709551616."},
         {"seed", "1e3", "The band's seed is a whole number from 0 to 2^64 - 1, not 1e3."},
         {"smoothing", "yes", "smoothing is true or false, not \"yes\"."},
-        {"aggregation", "weekly", "Unknown aggregation \"weekly\": choose daily, monthly, quarterly, annual or years."},
+        {"aggregation", "fortnightly",
+         "Unknown aggregation \"fortnightly\": choose daily, weekly, monthly, quarterly, annual or years."},
         {"output", "out/", "output \"out/\" names a directory; give the directory and the file name root, as in "
                            "\"out/poll\" for out/poll.log and out/poll.Prn."},
         {"quiet", "true", "Unknown option \"quiet\"."},  // serix-batch's own

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "api/option_names.h"
 #include "batch/batch_options.h"
-#include "input/input_path.h"
+#include "input/file_kinds.h"
+#include "support/demo_kind.h"
 
 namespace serix {
 namespace {
@@ -146,10 +149,39 @@ TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
     EXPECT_EQ(cl.options->Analysis.FileKind, kFileAscii);
 }
 
+TEST(BatchOptions, SmootherChoices) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<SmootherChoice> smoother;
+        bool smoothing;
+        SmootherChoice runs;
+    };
+    const std::vector<Case> cases = {
+        {{"x.txt"}, std::nullopt, true, SmootherChoice::Exponential},
+        {{"--no-smoothing", "x.txt"}, std::nullopt, false, SmootherChoice::None},
+        {{"--smoother", "exponential", "x.txt"}, SmootherChoice::Exponential, true, SmootherChoice::Exponential},
+        {{"--smoother", "state-space", "x.txt"}, SmootherChoice::StateSpace, true, SmootherChoice::StateSpace},
+        {{"--smoother", "none", "x.txt"}, SmootherChoice::None, true, SmootherChoice::None},
+        {{"--no-smoothing", "--smoother", "none", "x.txt"}, SmootherChoice::None, false, SmootherChoice::None},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine cl = Parse(c.args);
+        ASSERT_TRUE(cl.options.has_value()) << cl.error;
+        EXPECT_EQ(cl.options->Analysis.Smoother, c.smoother);
+        EXPECT_EQ(cl.options->Analysis.Smoothing, c.smoothing);
+        EXPECT_EQ(ChosenSmoother(cl.options->Analysis.Smoother, cl.options->Analysis.Smoothing), c.runs);
+    }
+    const ParsedCommandLine both = Parse({"--no-smoothing", "--smoother", "state-space", "x.txt"});
+    EXPECT_NE(both.error.find("--no-smoothing"), std::string::npos) << both.error;
+    EXPECT_NE(both.error.find("--smoother state-space"), std::string::npos) << both.error;
+}
+
 TEST(BatchOptions, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<const char*>> bad = {
         {},                                                  // no input
-        {"--aggregation", "weekly", "x.txt"},                // unknown aggregation
+        {"--aggregation", "fortnightly", "x.txt"},           // unknown aggregation
+        {"--aggregation", "weekly", "--eccentric", "x.txt"},  // weeks have no fourth quarter to move
+        {"--aggregation", "weekly", "--begin", "2016-2-17-1", "x.txt"},
         {"--aggregation", "years", "x.txt"},                 // years without --years
         {"--years", "4", "x.txt"},                           // --years without years
         {"--begin", "1990-3", "x.txt"},                      // annual shows the year only
@@ -165,12 +197,27 @@ TEST(BatchOptions, UsageErrorsExitWithTwo) {
         {"--band", "many", "x.txt"},
         {"--seed", "7", "x.txt"},                            // a seed without a band
         {"--threads", "4", "x.txt"},
+        {"--smoother", "kalman", "x.txt"},                   // no such smoother
+        {"--no-smoothing", "--smoother", "state-space", "x.txt"},  // two meanings at once
+        {"--no-smoothing", "--smoother", "exponential", "x.txt"},
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         const ParsedCommandLine cl = Parse(bad[i]);
         EXPECT_FALSE(cl.options.has_value()) << "case " << i;
         EXPECT_EQ(cl.exitCode, 2) << "case " << i;
         EXPECT_FALSE(cl.error.empty()) << "case " << i;
+    }
+}
+
+TEST(BatchOptions, WeeklyRangesTakeWeeksDatesAndYears) {
+    const std::vector<std::vector<const char*>> good = {
+        {"--aggregation", "weekly", "--begin", "2016-W07", "--end", "2016-26", "x.txt"},
+        {"--aggregation", "weekly", "--begin", "2016-02-17", "--end", "2016", "x.txt"},
+    };
+    for (const auto& args : good) {
+        const ParsedCommandLine cl = Parse(args);
+        ASSERT_TRUE(cl.options.has_value()) << args[3] << ": " << cl.error;
+        EXPECT_EQ(cl.options->Analysis.AggregationChoice, Aggregation::Weekly);
     }
 }
 
@@ -182,6 +229,31 @@ TEST(BatchOptions, HelpAndVersionExitWithZero) {
     const ParsedCommandLine version = Parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.output.find("serix-batch"), std::string::npos);
+}
+
+// A kind added as one row of the table: --kind takes its name, its ending implies it and the help
+// lists it, with no other change to serix-batch.
+TEST(BatchOptions, ANewKindRowIsAllTheCommandLineNeeds) {
+    const FileKindTable kinds = testing::TableWithDemoKind();
+    auto parse = [&](std::vector<const char*> args) {
+        args.insert(args.begin(), "serix-batch");
+        return ParseBatchCommandLine(static_cast<int>(args.size()), args.data(), kinds);
+    };
+    const ParsedCommandLine named = parse({"--kind", "demo", "poll.txt"});
+    ASSERT_TRUE(named.options.has_value()) << named.error;
+    EXPECT_EQ(named.options->Analysis.FileKind, testing::kDemoKind);
+    const ParsedCommandLine ending = parse({"poll.demo"});
+    ASSERT_TRUE(ending.options.has_value()) << ending.error;
+    EXPECT_EQ(ending.options->Analysis.FileKind, testing::kDemoKind);
+    // It takes its columns by name, as every kind but ASCII.
+    EXPECT_TRUE(parse({"--query", "topic=1", "poll.demo"}).options.has_value());
+    EXPECT_EQ(parse({"--sheet", "Data", "poll.demo"}).exitCode, 2);
+    const ParsedCommandLine help = parse({"--help"});
+    EXPECT_NE(help.output.find("SAS .sas7bdat or Demo .demo"), std::string::npos) << help.output;
+    // --kind's help lists the table's names, as the option table takes them from it.
+    EXPECT_NE(Parse({"--help"}).output.find("file type: " + KindNames("|", "|")), std::string::npos);
+    // The table itself has no such kind.
+    EXPECT_EQ(Parse({"--kind", "demo", "poll.txt"}).exitCode, 2);
 }
 
 }  // namespace

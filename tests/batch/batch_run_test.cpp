@@ -297,14 +297,16 @@ TEST(BatchRun, AFailingStandardOutputIsReported) {
     EXPECT_EQ(help.err, "serix-batch: cannot write to standard output (No space left on device)\n");
 }
 
-// A log the system cannot store ends the run as soon as a line fails, naming the file.
+// A log the system cannot store ends the run as soon as a line fails, naming the file. (A link at
+// the log's name is replaced, not written through, so the system's refusal comes from a limit on
+// the size of files, its signal ignored.)
 TEST(BatchRun, AFailingReportFileIsReported) {
     TempDir dir;
     const std::string input = dir.Write("two.txt", kTwoItems);
-    fs::create_symlink("/dev/full", dir.File("full.log"));
-    const CommandResult r = RunBatchExe({"--quiet", "--root", "full", input});
+    const CommandResult r =
+        RunShell("ulimit -f 1; trap '' XFSZ; exec " + BatchCommand({"--quiet", "--root", "full", input}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("cannot write to " + dir.File("full.log") + " (No space left on device)"), std::string::npos)
+    EXPECT_NE(r.err.find("cannot write to " + dir.File("full.log") + " (File too large)"), std::string::npos)
         << r.err;
     EXPECT_EQ(r.out, "");
 }

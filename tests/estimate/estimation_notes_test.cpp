@@ -2,12 +2,14 @@
 // fix at +1 or -1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "estimate/estimation_notes.h"
 #include "estimate/run_estimation.h"
 #include "prep/prepare_series.h"
 #include "support/prep_records.h"
@@ -141,6 +143,42 @@ TEST(EstimationNotes, ASeriesLeftOnTheStartingScaleIsNoted) {
     RunState iterated;
     Analyse(iterated, Items(false));
     EXPECT_TRUE(NotesOf(iterated, "starting-scale").empty());
+}
+
+// A dimension whose series has one value in every period is named with that value; a series
+// that moves, a single period and a series of NaN are not.
+TEST(EstimationNotes, ADimensionWithoutSpreadIsNamedWithItsValue) {
+    const float nan = std::nanf("");
+    struct Case {
+        std::vector<float> series;
+        const char* shown;  // nullptr: no note
+    } cases[] = {
+        {{5e16f, 5e16f, 5e16f, 5e16f}, "49999999215337472.000 in every one of its 4 periods"},
+        {{100.0f, 100.0f}, "100.000 in every one of its 2 periods"},
+        {{100.0f, 100.0f, 100.5f}, nullptr},
+        {{42.0f}, nullptr},
+        {{nan, nan, nan}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series.size());
+        RunState st;
+        const int np = static_cast<int>(c.series.size());
+        st.Settings.NumPeriods = np;
+        st.Settings.CurrentDimension = 2;
+        st.Est.Converged = true;
+        st.Est.Latent.Redim(3, np);
+        for (int p = 1; p <= np; ++p) st.Est.Latent(3, p) = c.series[static_cast<std::size_t>(p - 1)];
+        NoteDimensionEnd(st, 100);
+        const auto note = std::find_if(st.Notes.begin(), st.Notes.end(),
+                                       [](const Note& n) { return n.Kind == NoteKind::DimensionWithoutSpread; });
+        if (c.shown == nullptr) {
+            EXPECT_EQ(note, st.Notes.end());
+            continue;
+        }
+        ASSERT_NE(note, st.Notes.end());
+        EXPECT_NE(note->Text.find("Dimension 2 has no spread"), std::string::npos) << note->Text;
+        EXPECT_NE(note->Text.find(c.shown), std::string::npos) << note->Text;
+    }
 }
 
 // Twelve years of `items` items, each read once a year with its own case count; a reading is

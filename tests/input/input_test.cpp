@@ -47,6 +47,7 @@ TEST(InputPath, SplitsDirectoryAndDefaultRoot) {
 #include "platform/day_serial.h"
 #include "platform/failure.h"
 #include "platform/memory_limit.h"
+#include "support/failure_of.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 
@@ -350,7 +351,9 @@ TEST_F(AsciiReader, DelimiterErrors) {
         {Lines({"A,1/1/1990,1,1", "A;1/2/1990;1;1"}), "Delimiter error reading line: 2A;1/2/1990;1;1"},
         {Lines({"Item;Date;Value;N", "A;1/1/1990;1;1"}), "Delimiter error reading line: 0Item;Date;Value;N"},
         {Lines({"Item,Date Value,N"}), "Delimiter error reading line: 0Item,Date Value,N"},
-        {"", "Delimiter error reading line: 0"},
+        // An empty file, or one of blank lines only, is named so (PATH: the file read).
+        {"", "Delimiter error reading line: 0\nPATH is empty."},
+        {" \r\n\n\t\n", "Delimiter error reading line: 0 \nPATH holds only blank lines."},
         {"\nA,1/1/1990,1,1\n", "Delimiter error reading line: 0"},
         // The line's control bytes are shown escaped, and a long line is cut with its length.
         {Lines({"A,1/1/1990,1,1", "B\x1b[2J\a;x\x01y"}), "Delimiter error reading line: 2B\\x1b[2J\\x07;x\\x01y"},
@@ -359,8 +362,10 @@ TEST_F(AsciiReader, DelimiterErrors) {
     };
     for (const Case& c : cases) {
         const Failure f = FirstPassFailure(c.bytes);
+        std::string text = c.text;
+        if (const std::size_t at = text.find("PATH"); at != std::string::npos) text.replace(at, 4, st.Settings.InputPath);
         EXPECT_EQ(f.Title(), "Read error in Module PreRead");
-        EXPECT_EQ(f.Text(), c.text);
+        EXPECT_EQ(f.Text(), text);
     }
 }
 
@@ -546,6 +551,16 @@ TEST_F(AsciiReader, ACsvFileWithNamedColumnsIsPointedToTheCsvKind) {
             EXPECT_EQ(f.Text().find(hint) != std::string::npos, hinted) << name << ": " << f.Text();
         }
     }
+    // serix-batch's words name both front ends' choices, as before; the window's only its file type.
+    st.Settings.InputPath = dir.Write("poll.csv", named);
+    const std::string both = " (--kind csv in serix-batch, the file type \"CSV File with Column Names\" in the window).";
+    const Failure batch = testing::FailureOf([&] { PreRead(st); });
+    EXPECT_EQ(batch.Text().substr(batch.Text().size() - both.size()), both) << batch.Text();
+    st.Settings.KindChoice = KindWording::FileType;
+    const Failure window = testing::FailureOf([&] { PreRead(st); });
+    const std::string type = " (the file type \"CSV File with Column Names *.csv\").";
+    EXPECT_EQ(window.Text().substr(window.Text().size() - type.size()), type) << window.Text();
+    EXPECT_EQ(window.Text().find("--kind"), std::string::npos) << window.Text();
 }
 
 // An ASCII file is read by position: a header naming the fields in another order is refused, so
@@ -567,6 +582,11 @@ TEST_F(AsciiReader, AHeaderThatNamesTheFieldsOutOfPlaceIsRefused) {
     EXPECT_NE(FirstPassFailure("variable,date,n,value\n" + rows).Text().find("\"n\" (the number of cases) third, "
                                                                            "\"value\" (the value) fourth,"),
               std::string::npos);
+    // The window names its file type only.
+    st.Settings.KindChoice = KindWording::FileType;
+    const std::string window = FirstPassFailure("variable,date,n,value\n" + rows).Text();
+    const std::string type = " Read it as CSV with named columns (the file type \"CSV File with Column Names *.csv\").";
+    EXPECT_EQ(window.substr(window.size() - type.size()), type) << window;
     for (const char* header : {"Item,Date,Value,N", "VARNAME,date,index,ncases", "name,when,n_resp,pct", "varname,date,value,cases"}) {
         SCOPED_TRACE(header);
         ReadBoth(std::string(header) + "\nApprove,1990-01-15,55.5,1200\n");

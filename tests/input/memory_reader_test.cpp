@@ -1,6 +1,7 @@
 // Records given in memory read into the observation table as the file readers would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,25 @@ TEST(ReadMemoryRecords, FillsTheTableAndTheDateRange) {
 }
 
 // The zero test comes before the rounding, as for a Stata "f" or "d" count.
+// A day serial with a fraction (a time stamp's) falls on its day: the fraction is dropped (the
+// floor, before day 0 too), so the record stays inside the data's own range.
+TEST(ReadMemoryRecords, AFractionOfADayIsATimeOfDay) {
+    struct Case {
+        double date;
+        float day;
+    } cases[] = {{36526.75, 36526.0f}, {36526.5, 36526.0f}, {36527.25, 36527.0f}, {-10.5, -11.0f}, {-0.25, -1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        RunState st;
+        Give(st, {{"A", 36000.0, 50.0, 100.0, {}}, {"A", c.date, 60.0, 100.0, {}}});
+        ReadMemoryRecords(st);
+        EXPECT_EQ(st.Obs.ObsDate(2), c.day);
+        const auto day = static_cast<std::int32_t>(c.day);
+        EXPECT_EQ(st.Settings.BeginDate, std::min<std::int32_t>(36000, day));
+        EXPECT_EQ(st.Settings.EndDate, std::max<std::int32_t>(36000, day));
+    }
+}
+
 TEST(ReadMemoryRecords, CasesAreRoundedHalfToEvenAfterTheZeroTest) {
     const std::pair<double, int> cases[] = {{0.4, 0}, {2.5, 2}, {3.5, 4}, {-0.0, 1000}, {32767.0, 32767}, {40816.0, 40816}};
     for (const auto& [given, expected] : cases) {

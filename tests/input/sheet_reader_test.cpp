@@ -8,6 +8,7 @@
 
 #include "input/record_dates.h"
 #include "input/table_reader.h"
+#include "input/zip_writer.h"
 #include "state/run_state.h"
 #include "support/failure_of.h"
 #include "support/sheet_writer.h"
@@ -159,6 +160,52 @@ TEST(SheetReader, DamagedWorkbooksAreNamed) {
         EXPECT_NE(big.Text().find("bytes; a workbook may unpack to at most 256 MiB."), std::string::npos);
         const Failure noNames = FailureOf([&] { Read(form, {{}, {1.0}}); });
         EXPECT_EQ(noNames.Text(), "poll: row 1 of the sheet holds no column names.");
+    }
+}
+
+// Records take a cell for every named column: rows times named columns over the limit are
+// refused before the cells are made, in either kind, however few cells the file holds (one a row
+// under 2,100 names here: 2,000 records make 4,200,000 cells).
+TEST(SheetReader, TheCellLimitCountsEveryNamedColumnOfEveryRecord) {
+    SheetRows rows(1);
+    for (int c = 0; c < 2100; ++c) rows[0].push_back(std::string("c") + std::to_string(c));
+    SheetRows few = rows, many = rows;
+    few.resize(11, {std::string("A")});
+    many.resize(2001, {std::string("A")});
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.kind);
+        const Failure f = FailureOf([&] { Read(form, many); });
+        EXPECT_EQ(f.Text(), "poll: the sheet has more than 4194304 cells in its named columns; at most that many can be read.");
+        EXPECT_EQ(Read(form, few).rows.size(), 10u);
+    }
+}
+
+// A cell that an .ods file repeats past the widest sheet is refused before the library walks it,
+// column by column; LibreOffice's own repeats (up to the last column) still read.
+TEST(SheetReader, AnOdsCellRepeatedPastTheWidestSheetIsRefused) {
+    auto ods = [](const std::string& repeat) {
+        const std::string cell = "<table:table-cell office:value-type=\"string\"><text:p>";
+        const std::string content =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\"><office:body>"
+            "<office:spreadsheet><table:table table:name=\"Data\"><table:table-row>" + cell + "varname</text:p>"
+            "</table:table-cell><table:table-cell table:number-columns-repeated=\"" + repeat + "\"/></table:table-row>"
+            "<table:table-row>" + cell + "A</text:p></table:table-cell></table:table-row></table:table>"
+            "</office:spreadsheet></office:body></office:document-content>";
+        return ZipBytes({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
+    };
+    const Failure f = FailureOf([&] { ReadSheetBytes(ods("1073741824"), "poll", kFileOds, "", "t"); });
+    EXPECT_EQ(f.Text(), "poll, row 1: its cells span 1073741825 columns; a sheet has at most 16384.");
+    EXPECT_EQ(ReadSheetBytes(ods("16383"), "poll", kFileOds, "", "t").rows.size(), 1u);
+}
+
+// A sheet name that is not found is quoted with its control bytes escaped.
+TEST(SheetReader, AMissingSheetsNameIsEscaped) {
+    for (const Form& form : kForms) {
+        const Failure f = FailureOf([&] { Read(form, {{std::string("varname")}}, {}, "\x1b[31mred\x07"); });
+        EXPECT_EQ(f.Text(), "poll has no sheet named \"\\x1b[31mred\\x07\"; its sheets are \"Data\".");
     }
 }
 

@@ -152,6 +152,9 @@ TEST(TableRecords, AFileOfAnotherKindIsNamedForWhatItIs) {
          "read; save it as .sas7bdat."},
         {kFilePor, "$FL2@(#) SPSS DATA FILE\0"s,
          "cannot be read as an SPSS portable file: it looks like an SPSS data file (.sav), which --kind sav reads."},
+        // The SPSS reader takes both of its kinds: it is the one named.
+        {kFileSas7bdat, "$FL3@(#) SPSS DATA FILE\0"s,
+         "cannot be read as a SAS data set: it looks like a compressed SPSS data file (.zsav), which --kind sav reads."},
     };
     for (const auto& c : cases) {
         const std::string path = dir.Write("poll.data", c.bytes);

@@ -1,5 +1,7 @@
 #include "platform/echo_text.h"
 
+#include "platform/count_text.h"
+
 #include <gtest/gtest.h>
 
 namespace serix {
@@ -28,6 +30,15 @@ TEST(EchoText, LongTextIsCutWithANoteOfItsLength) {
     EXPECT_EQ(EchoText(std::string(32767, 'x')), std::string(200, 'x') + "... (32767 characters)");
     // The cut counts the text's own characters; an escape then takes four.
     EXPECT_EQ(EchoText(std::string(3, '\x1b') + "abc", 4), "\\x1b\\x1b\\x1ba... (6 characters)");
+}
+
+// The series names a note lists are shown as messages show input: control bytes (DEL among
+// them) escaped, a name longer than 200 characters cut with its length.
+TEST(EchoText, ListedNamesAreEscapedAndCut) {
+    const std::string longName(100089, 'q');
+    EXPECT_EQ(ListText({"Approve\x1b[31m", "Trust\x7f", longName}),
+              "Approve\\x1b[31m, Trust\\x7f, " + std::string(200, 'q') + "... (100089 characters)");
+    EXPECT_EQ(ListText({"A", "B\a", "C"}, 2), "A, B\\x07 and 1 more");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,64 @@ TEST(NumberText, AtMostOneLeadingSign) {
     }
     EXPECT_EQ(ParseDouble("-1e-2"), -0.01);
     EXPECT_EQ(ParseDouble("+1e+2"), 100.0);
+}
+
+// One shortest-text rule at each width: a float's text is its own shortest, not its double's.
+TEST(NumberText, ShortestTextReadsBackAtItsOwnWidth) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double x;
+        const char* asDouble;
+        const char* asFloat;
+    } cases[] = {
+        {0.1, "0.1", "0.1"},          {static_cast<double>(0.1f), "0.10000000149011612", "0.1"},
+        {54.321, "54.321", "54.321"}, {1e-7, "1e-07", "1e-07"},
+        {1e30, "1e+30", "1e+30"},     {-0.0, "-0", "-0"},
+        {3.0, "3", "3"},              {inf, "inf", "inf"},
+        {-inf, "-inf", "-inf"},       {std::nan(""), "nan", "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortestText(c.x), c.asDouble);
+        EXPECT_EQ(ShortestFloatText(static_cast<float>(c.x)), c.asFloat);
+        if (std::isfinite(c.x)) {
+            EXPECT_EQ(ParseDouble(ShortestText(c.x)), c.x);
+            EXPECT_EQ(ParseFloat(ShortestFloatText(static_cast<float>(c.x))), static_cast<float>(c.x));
+        }
+    }
+}
+
+// Each raise names its kind, so that callers act on the kind and never on the words.
+TEST(FailureKinds, EachRaiseCarriesItsKind) {
+    const struct {
+        void (*raise)();
+        FailureKind kind;
+        const char* name;
+        const char* textStart;
+    } cases[] = {
+        {[] { RaiseOverflow("x"); }, FailureKind::Arithmetic, "arithmetic", "Overflow: "},
+        {[] { RaiseTypeMismatch("x"); }, FailureKind::Arithmetic, "arithmetic", "Type mismatch: "},
+        {[] { RaiseDivisionByZero("x"); }, FailureKind::Arithmetic, "arithmetic", "Division by zero: "},
+        {[] { RaiseFileError("x"); }, FailureKind::File, "file", "File error: "},
+        {[] { RaiseOutOfMemory("x"); }, FailureKind::Memory, "memory", "Out of memory: "},
+        {[] { RaiseCheck("T", "x"); }, FailureKind::Check, "check", "x"},
+        {[] { RaiseInput("T", "x"); }, FailureKind::Input, "input", "x"},
+        {[] { RaiseUsage("T", "x"); }, FailureKind::Usage, "usage", "x"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << c.name << ": nothing raised";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.Kind(), c.kind) << c.name;
+            EXPECT_STREQ(FailureKindName(f.Kind()), c.name);
+            EXPECT_EQ(f.Text().rfind(c.textStart, 0), 0u) << f.Text();
+            // More words keep the kind and the title.
+            const Failure more = f.Extended(" (record 3)");
+            EXPECT_EQ(more.Kind(), c.kind);
+            EXPECT_EQ(more.Title(), f.Title());
+            EXPECT_EQ(more.Text(), f.Text() + " (record 3)");
+        }
+    }
 }
 
 TEST(Random, UniformDrawsInUnitInterval) {

@@ -6,9 +6,14 @@
 #include <cmath>
 #include <map>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "api/analysis.h"
 #include "platform/number_format.h"
 #include "results/results_chart.h"
+#include "results/svg_canvas.h"
 #include "support/regular_survey.h"
 #include "support/temp_dir.h"
 
@@ -92,6 +97,14 @@ TEST(ResultsChart, TimeAxisLabelsFitTheWidthForEveryAggregation) {
         {"daily, a year from mid-March", Aggregation::Daily, {"1990", "3", "15"}, {"1991", "3", "14"}, {}, 1100,
          TimeUnit::Month, 1, {"Apr 1990", "May 1990"}},
         {"daily, eight years", Aggregation::Daily, {}, {}, {}, 900, TimeUnit::Year, 1, {"1990", "1991"}},
+        // 1990-W01 begins on Monday 1 January 1990; steps of two weeks count from Monday 1 January 1900.
+        {"weekly, a quarter, wide", Aggregation::Weekly, {"1990", "W01"}, {"1990", "W13"}, {}, 1800,
+         TimeUnit::IsoWeek, 1, {"1990-W01", "1990-W02", "1990-W03"}},
+        {"weekly, a quarter", Aggregation::Weekly, {"1990", "W01"}, {"1990", "W13"}, {}, 900, TimeUnit::IsoWeek, 2,
+         {"1990-W01", "1990-W03", "1990-W05"}},
+        {"weekly, a year", Aggregation::Weekly, {"1990"}, {"1990"}, {}, 900, TimeUnit::Quarter, 1,
+         {"1990 Q1", "1990 Q2"}},
+        {"weekly, eight years", Aggregation::Weekly, {}, {}, {}, 900, TimeUnit::Year, 1, {"1990", "1991"}},
     };
     for (const AxisCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +123,8 @@ TEST(ResultsChart, TimeAxisLabelsFitTheWidthForEveryAggregation) {
 
 // However narrow or wide, the labels never overlap and stay in order across the plot.
 TEST(ResultsChart, TimeLabelsNeverOverlap) {
-    for (Aggregation a : {Aggregation::Daily, Aggregation::Monthly, Aggregation::Quarterly, Aggregation::Annual}) {
+    for (Aggregation a : {Aggregation::Daily, Aggregation::Weekly, Aggregation::Monthly, Aggregation::Quarterly,
+                          Aggregation::Annual}) {
         const AnalysisResult& r = Analysed(a);
         for (double width : {120.0, 333.0, 640.0, 1280.0, 4000.0}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(a)) + " at " + std::to_string(width));
@@ -224,6 +238,52 @@ TEST(ResultsChart, HoverNamesThePeriodValueAndItems) {
                                       "\nItems: " + std::to_string(r.Series[1].Items[13]) +
                                       ", pairs: " + std::to_string(r.Series[1].Pairs[13]));
     EXPECT_FALSE(HitTest(r, layout, {2, 2}));  // the margin
+}
+
+// A series with one value in every period, at any size: an axis of a few round ticks around it,
+// bounded by the plot's pixels (1 added to 5e16 leaves it unchanged, and a step of 0 once drew
+// labels until the memory ran out).
+TEST(ResultsChart, AFlatSeriesGetsAFewTicksAroundItsValue) {
+    const AnalysisResult& base = Analysed(Aggregation::Annual, {}, {}, 2);
+    for (const float value : {5e16f, -5e16f, 0.0f, 1e-30f, 3.4e38f, 100.0f}) {
+        SCOPED_TRACE(value);
+        AnalysisResult r = base;
+        std::fill(r.Series[1].Value.begin(), r.Series[1].Value.end(), value);
+        const ResultsChartLayout layout = LayoutResultsChart(r, 960, 600);
+        const ChartPanel& p = layout.panels[1];
+        EXPECT_LT(p.valueMin, value);
+        EXPECT_GT(p.valueMax, value);
+        EXPECT_GE(p.valueTicks.size(), 2u);
+        EXPECT_LE(p.valueTicks.size(), static_cast<std::size_t>(p.plot.h / 16) + 4);
+        const double y = ValueY(p, value);
+        EXPECT_TRUE(y > p.plot.y && y < p.plot.y + p.plot.h) << y;
+    }
+}
+
+// The same under a limit on memory, in a child process: the chart of a flat series of 5e16 is
+// drawn within 256 MiB of address space.
+TEST(ResultsChart, AFlatSeriesIsDrawnWithinALimitOnMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    AnalysisResult r = Analysed(Aggregation::Annual, {}, {}, 2);
+    std::fill(r.Series[1].Value.begin(), r.Series[1].Value.end(), 5e16f);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{rlim_t{256} << 20, rlim_t{256} << 20};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            const std::string svg = ResultsChartSvg(r, 960, 600);
+            _exit(svg.size() < (std::size_t{1} << 20) ? 0 : 2);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Thinned to pixel columns, a run keeps each column's first, lowest, highest and last point in

@@ -7,7 +7,7 @@
 
 #include "platform/number_format.h"
 #include "results/json_document.h"
-#include "results/shortest_float.h"
+#include "platform/number_text.h"
 #include "support/run_command.h"
 #include "support/text_fields.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/number_format.h"
 #include "results/series_csv.h"
-#include "results/shortest_float.h"
+#include "platform/number_text.h"
 #include "support/regular_survey.h"
 #include "support/run_command.h"
 #include "support/text_fields.h"

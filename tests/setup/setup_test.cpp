@@ -351,6 +351,38 @@ TEST_F(RunSetup, DailyRange) {
     EXPECT_EQ(s.PeriodLabel(13), 1992.0f);
 }
 
+// Whole ISO weeks from a Monday to a Sunday; the panel starts at the weeks of the data's first and
+// last days, which may lie in the neighbouring ISO years.
+TEST_F(RunSetup, WeeklyRangeIsWholeIsoWeeks) {
+    Range(2016, 1, 3, 2018, 12, 31);  // a Sunday in 2015-W53, a Monday in 2019-W01
+    SelectAggregation(st, Aggregation::Weekly);
+    EXPECT_EQ(st.Panel.BeginYear, "2015");
+    EXPECT_EQ(st.Panel.BeginPeriod, "53");
+    EXPECT_EQ(st.Panel.EndYear, "2019");
+    EXPECT_EQ(st.Panel.EndPeriod, "1");
+    SetupRun(st);
+    const RunSettings& s = st.Settings;
+    EXPECT_EQ(s.BeginDate, SerialFromDate(2015, 12, 28));
+    EXPECT_EQ(s.EndDate, SerialFromDate(2019, 1, 6));
+    EXPECT_EQ(s.NumPeriods, 1 + 52 * 3 + 1);  // 2016, 2017 and 2018 have 52 weeks each
+    EXPECT_EQ(s.PeriodLabel(1), Decimal("2015.53"));
+    EXPECT_EQ(s.PeriodLabel(2), Decimal("2016.01"));
+    EXPECT_EQ(s.PeriodLabel(s.NumPeriods), Decimal("2019.01"));
+
+    // Week 0 and week 54 carry into the neighbouring years, as months out of range do.
+    Run(Aggregation::Weekly, {"2016", "0", nullptr, "2015", "54", nullptr});
+    EXPECT_EQ(st.Settings.BeginDate, SerialFromDate(2015, 12, 28));
+    EXPECT_EQ(st.Settings.EndDate, SerialFromDate(2016, 1, 10));
+    EXPECT_EQ(st.Settings.NumPeriods, 2);
+
+    const Failure far = RunFailure(Aggregation::Weekly, {nullptr, nullptr, nullptr, "10000", "1", nullptr});
+    EXPECT_NE(far.Text().find("Ending Year 10000, Ending Week 1"), std::string::npos) << far.Text();
+    EXPECT_NE(far.Text().find("outside the years 1 to 9999"), std::string::npos) << far.Text();
+    st.Settings.EccentricCalendar = true;
+    const Failure eccentric = RunFailure(Aggregation::Weekly, {});
+    EXPECT_NE(eccentric.Text().find("does not apply to weekly periods"), std::string::npos) << eccentric.Text();
+}
+
 TEST_F(RunSetup, EntriesOutOfRangeAreCarriedOver) {
     Range(1990, 1, 15, 1992, 12, 20);
     Run(Aggregation::Monthly, {"1990", "13", nullptr, "1991", "12", nullptr});

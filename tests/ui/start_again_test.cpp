@@ -1,6 +1,7 @@
 // After a failure the box offers "Start Again" beside OK: OK still ends the program, Start Again
 // goes back to the file dialog with the run's choices filled in, on a fresh run state.
 #include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
@@ -148,8 +149,18 @@ TEST(FailureBox, HasOkAndStartAgainWithEscapeAndEnterMeaningOk) {
             icon = box->icon();
             c.answer(box);
         });
+        // A key sent while a loaded machine has not yet made the box active can be lost: the answer
+        // is given again until the box has closed, so the test cannot wait for ever.
+        QTimer again;
+        again.setInterval(200);
+        QObject::connect(&again, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+                c.answer(box);
+        });
+        again.start();
         EXPECT_EQ(dialogs.FailureBox(nullptr, "Serix", "Beginning Year \"19x1\" is not a number", MessageIcon::Critical),
                   c.expected);
+        again.stop();
         captions.sort();
         EXPECT_EQ(captions, QStringList({"OK", "Start Again"}));
         EXPECT_EQ(title, "Serix");

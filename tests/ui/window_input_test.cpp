@@ -5,12 +5,14 @@
 #include <variant>
 
 #include "platform/day_serial.h"
+#include "support/demo_kind.h"
 #include "support/example_rows.h"
 #include "support/run_command.h"
 #include "support/sheet_writer.h"
 #include "support/stata_writer.h"
 #include "support/temp_dir.h"
 #include "support/worksheet_writer.h"
+#include "ui/input_file_types.h"
 #include "ui/window_support.h"
 
 namespace serix::testing {
@@ -45,6 +47,81 @@ protected:
             EXPECT_FALSE(Shown(hidden)) << hidden;
     }
 };
+
+// A file chosen under another type: the window's message names the file type to choose, where
+// serix-batch's names its --kind.
+TEST_F(WindowInputTest, AFileOfAnotherKindIsNamedByTheFileTypeToChoose) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        int fileType;
+        const char* batchKind;
+        const char* windowEnd;
+        const char* batchEnd;
+    } cases[] = {
+        {"text as Stata", "poll.txt", "A,1/1/1990,50,100\n", kStata, "stata",
+         "\nIt looks like a text file: choose the file type \"Ascii File *.txt *.csv\".",
+         "\nIt looks like a text file: choose --kind ascii."},
+        {"workbook as ASCII", "poll.txt", "PK\x03\x04\x14\0\0\0[Content_Types].xml"s, 3, "ascii",
+         "it looks like an Excel workbook (.xlsx), which the file type \"Excel Workbook *.xlsx\" reads.",
+         "it looks like an Excel workbook (.xlsx), which --kind xlsx reads."},
+        {"Stata as SPSS", "poll.sav", "<stata_dta><header><release>118</release>"s, 7, "sav",
+         "it looks like a Stata data set (.dta), which the file type \"Stata Dta File *.dta\" reads.",
+         "it looks like a Stata data set (.dta), which --kind stata reads."},
+    };
+    auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modals = ScriptedModals();
+        quits.clear();
+        TempDir dir;
+        const std::string path = dir.Write(c.file, c.bytes);
+        EXPECT_FALSE(Load(path, c.fileType, "out"));
+        ASSERT_EQ(modals.messages.size(), 1u);
+        EXPECT_TRUE(endsWith(modals.messages[0].text, c.windowEnd)) << modals.messages[0].text;
+        EXPECT_EQ(modals.messages[0].text.find("--kind"), std::string::npos) << modals.messages[0].text;
+        EXPECT_EQ(quits, std::vector<int>({1}));
+        const CommandResult batch = RunBatchExe({"--kind", c.batchKind, "--root", "out", "--quiet", path});
+        EXPECT_EQ(batch.exitCode, 1);
+        EXPECT_TRUE(endsWith(batch.err, std::string(c.batchEnd) + "\n")) << batch.err;
+    }
+}
+
+// A kind added as one row of the table is a file type of the dialog, after the others.
+TEST(InputFileTypes, ANewKindRowIsAFileTypeOfTheDialog) {
+    const std::vector<FileType> types = InputFileTypes(TableWithDemoKind());
+    ASSERT_EQ(types.size(), FileKindRows().size() + 1);
+    EXPECT_EQ(types.back().description, "Demo Table *.demo");
+    EXPECT_EQ(types.back().pattern, "*.demo");
+    EXPECT_EQ(ChosenKind(types, static_cast<int>(types.size())), kDemoKind);
+    for (std::size_t k = 0; k < FileKindRows().size(); ++k)
+        EXPECT_EQ(ChosenKind(types, static_cast<int>(k + 1)), FileKindRows()[k].code);
+    EXPECT_EQ(ChosenKind(types, 0), 0);
+    EXPECT_EQ(ChosenKind(types, static_cast<int>(types.size()) + 1), 0);
+}
+
+// "All supported files" comes after every kind, with each kind's patterns once, and reads a file
+// as the kind its name gives, a new row's kind among them.
+TEST(InputFileTypes, AllSupportedFilesTakesTheKindFromTheName) {
+    const FileKindTable kinds = TableWithDemoKind();
+    const std::vector<FileType> types = DialogFileTypes(kinds);
+    ASSERT_EQ(types.size(), kinds.size() + 1);
+    EXPECT_EQ(types.back().description, "All supported files");
+    const std::string all = " " + types.back().pattern + " ";
+    for (const char* p : {" *.demo ", " *.dta ", " *.wk1 ", " *.txt ", " *.csv ", " *.sas7bdat "}) {
+        EXPECT_NE(all.find(p), std::string::npos) << p;
+        EXPECT_EQ(all.find(p), all.rfind(p)) << p;  // once, whatever its letter case in the rows
+    }
+    const int last = static_cast<int>(types.size());
+    const std::pair<const char*, int> names[] = {
+        {"poll.demo", kDemoKind}, {"poll.DTA", 1}, {"poll.csv", 3}, {"poll", 3}};  // a .csv as ASCII, as serix-batch
+    for (const auto& [name, kind] : names) EXPECT_EQ(ChosenKind(types, last, name, kinds), kind) << name;
+    EXPECT_EQ(ChosenKind(types, 1, "poll.txt", kinds), 1);  // a chosen type wins over the name
+}
 
 // A data set without a cases column: the reader asks for it in the window, listing the columns.
 TEST_F(WindowInputTest, StataWithoutCasesColumnAsksForIt) {
@@ -85,6 +162,34 @@ TEST_F(WindowInputTest, StataWithoutCasesColumnAsksForIt) {
         EXPECT_EQ(obs.ObsCases(2), 1000);  // a stored 0 stands for 1000 cases
         EXPECT_EQ(form->windowTitle(), "Serix");
         StartupWaitsForTheAggregation();
+    }
+}
+
+// "All supported files": every kind's patterns, and a file chosen under it read as the kind its
+// name gives (a .csv as ASCII, as serix-batch reads it).
+TEST_F(WindowInputTest, AllSupportedFilesReadsEachFileByItsName) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        int kind;
+    };
+    const Case cases[] = {
+        {WriteStata(dir, "poll.dta", TopicPoll()), kStata},
+        {dir.Write("poll.txt", PollFile()), kFileAscii},
+        {dir.Write("poll.csv", PollFile()), kFileAscii},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        modals = ScriptedModals();
+        quits.clear();
+        ASSERT_TRUE(Load(c.path, static_cast<int>(FileKindRows().size()) + 1, "poll"));  // the last type
+        const FileType& all = modals.fileDialogs[0].back();
+        EXPECT_EQ(all.description, "All supported files");
+        for (const char* p : {"*.dta", "*.wk1", "*.txt", "*.csv", "*.xlsx", "*.ods", "*.sav", "*.zsav", "*.por",
+                              "*.sas7bdat"})
+            EXPECT_NE((" " + all.pattern + " ").find(std::string(" ") + p + " "), std::string::npos) << p;
+        EXPECT_EQ(form->State().Settings.FileKind, c.kind);
+        EXPECT_EQ(Shown("cmdQuery"), c.kind != kFileAscii);
     }
 }
 

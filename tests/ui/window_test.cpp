@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "input/file_kinds.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "ui/window_support.h"
@@ -23,14 +24,14 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     ASSERT_EQ(modals.fileDialogs.size(), 1u);
     std::vector<std::string> types;
     for (const FileType& t : modals.fileDialogs[0]) types.push_back(t.description);
-    // The first three keep their places (their positions are the FileKind numbers); the table
-    // kinds follow in the order of their numbers.
+    // The first three keep their places (the original dialog's positions); the table
+    // kinds follow in the order of their numbers, and "All supported files" comes last.
     EXPECT_EQ(types, std::vector<std::string>({"Stata Dta File *.dta", "Worksheet *.wk1", "Ascii File *.txt *.csv",
                                                "CSV File with Column Names *.csv", "Excel Workbook *.xlsx",
                                                "OpenDocument Spreadsheet *.ods", "SPSS Data File *.sav",
                                                "SPSS Compressed Data File *.zsav", "SPSS Portable File *.por",
-                                               "SAS Data Set *.sas7bdat"}));
-    ASSERT_EQ(modals.fileDialogs[0].size(), static_cast<std::size_t>(kLastFileKind));
+                                               "SAS Data Set *.sas7bdat", "All supported files"}));
+    ASSERT_EQ(modals.fileDialogs[0].size(), FileKindRows().size() + 1);
     ASSERT_EQ(modals.asked.size(), 1u);
     EXPECT_EQ(modals.asked[0].prompt, "Enter Output File Name Root");
     EXPECT_EQ(modals.asked[0].title, "Serix");
@@ -106,6 +107,85 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     std::filesystem::remove(dir.File("poll.Prn"));
     const CommandResult batch = RunBatchExe({"--aggregation", "quarterly", "--begin", "1991", "--end", "1997-3",
                                              "--dimensions", "2", "--root", "poll", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowLog, ReadFile(dir.File("poll.log")));
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));
+}
+
+// The check box below the smoothing one: checked, the run is the state-space run of serix-batch
+// --smoother state-space, byte for byte; the specified controls keep their places above it.
+TEST_F(WindowTest, TheStateSpaceCheckBoxRunsTheStateSpaceSmoother) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    ASSERT_TRUE(Load(input));
+    Click("optQuarterly");
+    Click("cmdAggOK");
+    ASSERT_TRUE(Shown("chkStateSpace"));
+    auto* box = Get<QAbstractButton>("chkStateSpace");
+    EXPECT_EQ(box->text(), "State-space smoothing");
+    EXPECT_FALSE(box->isChecked());
+    const QRect smoothing = Get<QWidget>("chkSmoothing")->geometry();
+    EXPECT_EQ(box->geometry().left(), smoothing.left());
+    EXPECT_GE(box->geometry().top(), smoothing.top() + smoothing.height() / 2);
+    EXPECT_FALSE(box->geometry().intersects(Get<QWidget>("cmdOptionsOK")->geometry()));
+    Click("chkStateSpace");
+    EXPECT_TRUE(form->State().Settings.StateSpaceSmoothing);
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
+    EXPECT_FALSE(Shown("chkStateSpace"));
+    Click("cmdCancel");
+    const std::string windowLog = ReadFile(dir.File("poll.log"));
+    const std::string windowPrn = ReadFile(dir.File("poll.Prn"));
+    EXPECT_NE(windowLog.find("\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n"), std::string::npos);
+    std::filesystem::remove(dir.File("poll.log"));
+    std::filesystem::remove(dir.File("poll.Prn"));
+    const CommandResult batch =
+        RunBatchExe({"--aggregation", "quarterly", "--smoother", "state-space", "--root", "poll", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowLog, ReadFile(dir.File("poll.log")));
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));
+}
+
+// Weekly: the period boxes take the ISO weeks of the data's first and last readings under the
+// caption "Week", the eccentric calendar is off and cannot be ticked, and the run writes the bytes
+// of serix-batch's weekly run.
+TEST_F(WindowTest, WeeklyRunShowsWeekBoxesAndMatchesTheBatchRun) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    ASSERT_TRUE(Load(input));
+    EXPECT_TRUE(Shown("optWeekly"));
+    Click("optWeekly");
+    Click("cmdAggOK");
+    EXPECT_FALSE(Shown("optWeekly"));
+    EXPECT_EQ(Text("lblBeginPeriod"), "Week");
+    EXPECT_EQ(Text("lblEndPeriod"), "Week");
+    for (const char* shown : {"txtBeginYear", "txtBeginPeriod", "txtEndYear", "txtEndPeriod", "Label2", "Label3"})
+        EXPECT_TRUE(Shown(shown)) << shown;
+    for (const char* hidden : {"txtBeginDay", "txtEndDay", "lblBeginDay", "lblEndDay"})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    // The first reading, 1990-02-15, is in 1990-W07; the last, 1997-11-15, in 1997-W46.
+    EXPECT_EQ(Get<QLineEdit>("txtBeginYear")->text(), "1990");
+    EXPECT_EQ(Get<QLineEdit>("txtBeginPeriod")->text(), "7");
+    EXPECT_EQ(Get<QLineEdit>("txtEndYear")->text(), "1997");
+    EXPECT_EQ(Get<QLineEdit>("txtEndPeriod")->text(), "46");
+    EXPECT_FALSE(Get<QWidget>("chkEccentric")->isEnabled());
+    EXPECT_FALSE(form->State().Settings.EccentricCalendar);
+
+    Type("txtBeginYear", "1994");
+    Type("txtBeginPeriod", "20");
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    Click("cmdCancel");
+    EXPECT_EQ(quits, std::vector<int>({0}));
+
+    const std::string windowLog = ReadFile(dir.File("poll.log"));
+    const std::string windowPrn = ReadFile(dir.File("poll.Prn"));
+    ASSERT_NE(windowLog.find("Period: 1994 . 20  to 1997 . 46 "), std::string::npos) << windowLog.substr(0, 300);
+    std::filesystem::remove(dir.File("poll.log"));
+    std::filesystem::remove(dir.File("poll.Prn"));
+    const CommandResult batch =
+        RunBatchExe({"--aggregation", "weekly", "--begin", "1994-W20", "--root", "poll", "--quiet", input});
     ASSERT_EQ(batch.exitCode, 0) << batch.err;
     EXPECT_EQ(windowLog, ReadFile(dir.File("poll.log")));
     EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));

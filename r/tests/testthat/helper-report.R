@@ -39,8 +39,8 @@ expect_prn_numbers <- function(prn, result) {
   n <- lengths(fields)
   field <- function(back) mapply(function(f, k) f[k], fields, n - back)
   ok <- mapply(same_number, field(2), s$value, 3) & as.integer(field(1)) == s$items & as.integer(field(0)) == s$pairs
-  if (result$aggregation %in% c("monthly", "quarterly")) {
-    parts <- strsplit(s$label, ".", fixed = TRUE)
+  if (result$aggregation %in% c("monthly", "quarterly", "weekly")) {
+    parts <- strsplit(s$label, if (result$aggregation == "weekly") "-W" else ".", fixed = TRUE)
     ok <- ok & vapply(fields, `[`, "", 1) == vapply(parts, `[`, "", 1) &
       as.integer(vapply(fields, `[`, "", 2)) == as.integer(vapply(parts, `[`, "", 2))
   }

@@ -57,6 +57,24 @@ test_that("a data.frame gives the numbers of the file", {
   expect_true(is.list(result) && all(vapply(result[c("series", "items", "iterations", "notes")], is.data.frame, TRUE)))
 })
 
+test_that("weekly periods are ISO weeks from Monday to Sunday", {
+  frame <- data.frame(Item = rep(c("A", "B"), each = 4),
+                      Date = as.Date(c("2015-12-24", "2015-12-31", "2016-01-13", "2016-01-20",
+                                       "2015-12-24", "2016-01-03", "2016-01-04", "2016-01-13")),
+                      Value = c(40, 50, 60, 55, 30, 35, 45, 50), N = 100)
+  result <- analyze(frame, aggregation = "weekly", begin = "2015-W52", end = c(2016, 1, 20))
+  s <- result$series
+  expect_equal(result$aggregation, "weekly")
+  expect_equal(s$label, c("2015-W52", "2015-W53", "2016-W01", "2016-W02", "2016-W03"))
+  # R's own week arithmetic: each label is the ISO week of its Monday and its Sunday.
+  expect_equal(format(s$start, "%G-W%V"), s$label)
+  expect_equal(format(s$end, "%G-W%V"), s$label)
+  expect_equal(format(s$start, "%u"), rep("1", 5))
+  expect_equal(as.numeric(s$end - s$start), rep(6, 5))
+  expect_equal(s$items, c(2L, 2L, 1L, 2L, 1L))
+  expect_prn_numbers(result$prn, result)
+})
+
 test_that("periods without a day in the range have no dates", {
   s <- analyze(example_path(), aggregation = "quarterly", eccentric = TRUE)$series
   undated <- is.na(s$start)
@@ -120,6 +138,10 @@ test_that("a query selects over the numeric columns", {
   expect_equal(selected$query, sprintf("Query Specification: TOPIC=2\r\n%d records after query", sum(frame$topic == 2)))
   expect_identical(selected$prn, alone$prn)
   expect_identical(selected$items, alone$items)
+  # A condition that cannot be read is refused, as serix-batch refuses it, not run over every record.
+  e <- tryCatch(analyze(frame, query = "(topic=1"), serix_error = function(e) e)
+  expect_s3_class(e, "serix_error")
+  expect_match(conditionMessage(e), "(TOPIC=1", fixed = TRUE)
   # A matrix column of several values per row is no query column, and stands in no one's way.
   frame$coordinates <- matrix(c(1, 2), nrow(frame), 2, byrow = TRUE)
   expect_identical(analyze(frame, query = "topic=2")$prn, alone$prn)
@@ -193,8 +215,8 @@ test_that("bad arguments are serix errors with the message", {
   texts$Value <- as.character(texts$Value)
   texts$Value[3] <- "n/a"
   cases <- list(
-    list(list(frame, aggregation = "weekly"),
-         'Serix: Unknown aggregation "weekly": choose daily, monthly, quarterly, annual or years.'),
+    list(list(frame, aggregation = "fortnightly"),
+         'Serix: Unknown aggregation "fortnightly": choose daily, weekly, monthly, quarterly, annual or years.'),
     list(list(frame, date = "Datum"),
          'Serix: The data frame has no column "Datum" for the date; its columns are Item, Date, Value, N.'),
     list(list(frame[c("Item", "Date", "Value")]),
@@ -215,7 +237,9 @@ test_that("bad arguments are serix errors with the message", {
     list(list(frame, output = "out/"), 'Serix: output "out/" names a directory'),
     list(list(frame, aggregation = "years"), 'Serix: the prompt "Number of Years" needs an answer: give years'),
     list(list(example_path(), name = "Item"), "Serix: name, date, value and cases choose the columns of a data frame"),
-    list(list(list(1, 2)), "Serix: data is a file path or a data.frame, not list")
+    list(list(list(1, 2)), "Serix: data is a file path or a data.frame, not list"),
+    list(list(frame, kind = "csv"), "Serix: kind is for a file"),
+    list(list(frame, columns = c(N = 4)), "Serix: columns answers a file's column prompts")
   )
   for (case in cases) {
     e <- tryCatch(do.call(analyze, case[[1]]), serix_error = function(e) e)
@@ -232,4 +256,38 @@ test_that("a file's failure carries Serix's title and text", {
   expect_equal(e$title, "Read error in Module PreRead")
   expect_equal(e$text, paste0(bad, ', data line 2 (line 3 of the file): the date field "1990-13-01" is not a date ',
                               "(month/day/year or year-month-day)."))
+})
+
+test_that("the smoother is chosen by name, and smoothing = FALSE means none", {
+  ss <- analyze(example_path(), aggregation = "quarterly", smoother = "state-space")
+  expect_identical(ss$smoother, "state-space")
+  expect_true(grepl("\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n", ss$log, fixed = TRUE))
+  off <- analyze(example_path(), aggregation = "quarterly", smoothing = FALSE)
+  none <- analyze(example_path(), aggregation = "quarterly", smoother = "none")
+  expect_identical(off$smoother, "none")
+  expect_identical(off$log, none$log)
+  expect_identical(analyze(example_path(), aggregation = "quarterly")$smoother, "exponential")
+  expect_error(analyze(example_path(), smoothing = FALSE, smoother = "state-space"), "contradicts",
+               class = "serix_error")
+  expect_error(analyze(example_path(), smoother = "kalman"), "Unknown smoother", class = "serix_error")
+})
+
+test_that("a failure names its kind for handlers that act on it", {
+  text <- tempfile(fileext = ".txt")
+  writeLines("A,1/1/1990,50,100", text)
+  frame <- read.csv(example_path())
+  cases <- list(
+    list(list(frame, aggregation = "fortnightly"), "usage"),
+    list(list(frame[0, ]), "input"),
+    list(list(tempfile(fileext = ".txt")), "file"),
+    list(list(text, kind = "stata", output = tempfile()), "input")
+  )
+  for (case in cases) {
+    e <- tryCatch(do.call(analyze, case[[1]]), serix_error = function(e) e)
+    expect_s3_class(e, "serix_error")
+    expect_equal(e$kind, case[[2]], label = conditionMessage(e))
+  }
+  # A text file read as Stata: the reader's message, then what the file looks like.
+  e <- tryCatch(analyze(text, kind = "stata", output = tempfile()), serix_error = function(e) e)
+  expect_true(endsWith(e$text, "\nIt looks like a text file: choose --kind ascii."), label = e$text)
 })

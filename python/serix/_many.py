@@ -1,12 +1,12 @@
 """serix.analyze_many: many analyses, in a loop or as tasks of a Dask cluster.
 
 On a cluster each analysis is a task, and the band of each is split into tasks of its replicates
-that are merged, with the percentiles, in one final task; every replicate draws from its own
+that are merged, with the percentiles, in one final task (which runs the last replicates too); every replicate draws from its own
 seeded stream, so the results are those of the loop to the last bit.
 """
 from __future__ import annotations
 
-from typing import Any, Dict, Hashable, List, Mapping, Optional, Sequence, Union
+from typing import Any, Dict, Hashable, List, Mapping, Optional, Sequence, Tuple, Union
 
 from . import _core
 from ._analyze import analyze, native_run
@@ -21,19 +21,22 @@ def band_part(data: Any, options: Dict[str, Any], first: int, last: int) -> List
     return replicates
 
 
-def merge_band(data: Any, options: Dict[str, Any], parts: Sequence[List[_core.Replicate]]) -> Result:
-    """The analysis with its band formed from the parts' replicates."""
+def merge_band(data: Any, options: Dict[str, Any], parts: Sequence[List[_core.Replicate]],
+               last: Optional[Tuple[int, int]] = None) -> Result:
+    """The analysis with its band formed from the parts' replicates, and those of `last`
+    (first, last) run here."""
     given = [replicate for part in parts for replicate in part]
-    return Result.from_native(native_run(data, (), options, given=given))
+    return Result.from_native(native_run(data, (), options, part=last, given=given))
 
 
 def _submit(client: Any, data: Any, options: Dict[str, Any], per_task: int) -> Any:
     band = int(options.get("band") or 0)
     if band <= 0:
         return client.submit(analyze, data, pure=False, **options)
-    parts = [client.submit(band_part, data, options, first, min(first + per_task, band), pure=False)
-             for first in range(0, band, per_task)]
-    return client.submit(merge_band, data, options, parts, pure=False)
+    starts = list(range(0, band, per_task))
+    parts = [client.submit(band_part, data, options, first, first + per_task, pure=False) for first in starts[:-1]]
+    # The last part's task also forms the band: one run of the analysis fewer.
+    return client.submit(merge_band, data, options, parts, (starts[-1], band), pure=False)
 
 
 def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_task: int = 100,

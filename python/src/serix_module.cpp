@@ -1,6 +1,8 @@
 // The Python binding's native part: plain values from the serix package in, plain values out.
 // The data frame conversion is in serix/_frame.py, the Python objects' unwrapping here; every
 // check and step is in the core, and the keywords are the core's option table.
+#include <cstring>
+
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -243,15 +245,18 @@ py::dict ResultDict(const AnalysisResult& r) {
     if (r.BandReplicates.empty()) return out;
     py::list replicates;
     for (const serix::ReplicateSeries& k : r.BandReplicates)
-        replicates.append(py::make_tuple(k.Index, k.Failure, k.Values));
+        replicates.append(py::make_tuple(k.Index, k.Failure,
+                                         py::bytes(reinterpret_cast<const char*>(k.Values.data()),
+                                                   k.Values.size() * sizeof(float))));
     out["replicates"] = replicates;
     return out;
 }
 
 // Returns ("ok", result) or ("error", title, text, kind); raises the pending KeyboardInterrupt when the
 // run was interrupted.
-// `part` (first, last) runs only those band replicates, returned as the result's "replicates";
-// `given`, a list of such replicates, forms the band from them.
+// `part` (first, last) runs only those band replicates, returned as the result's "replicates"
+// (index, failure, the series as the bytes of 32-bit floats); `given`, a list of such
+// replicates, forms the band from them (and from `part`'s, when both are given).
 py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame, const py::object& part,
                   const py::object& given) {
     BindingArguments args = ArgumentsOf(options, path, frame);
@@ -259,8 +264,12 @@ py::tuple Analyze(const py::dict& options, const py::object& path, const py::obj
     if (!given.is_none()) {
         std::vector<serix::ReplicateSeries> replicates;
         for (const py::handle k : given.cast<py::list>()) {
-            const auto [index, failure, values] = k.cast<std::tuple<int, std::string, std::vector<float>>>();
-            replicates.push_back({index, failure, values});
+            const auto [index, failure, bytes] = k.cast<std::tuple<int, std::string, std::string>>();
+            std::vector<float> values(bytes.size() / sizeof(float));
+            if (values.size() * sizeof(float) != bytes.size())
+                throw py::value_error("a band replicate's series is a whole number of 4-byte floats");
+            std::memcpy(values.data(), bytes.data(), bytes.size());
+            replicates.push_back({index, failure, std::move(values)});
         }
         args.BandGiven = std::move(replicates);
     }

@@ -33,6 +33,8 @@ def test_a_band_merged_from_parts_is_the_band_of_one_run(jobs, cuts):
     parts = [band_part(frame, options, a, b) for a, b in zip(cuts, cuts[1:])]
     assert [len(p) for p in parts] == [b - a for a, b in zip(cuts, cuts[1:])]
     _same(merge_band(frame, options, parts[::-1]), whole)
+    # The last part run where the band is formed.
+    _same(merge_band(frame, options, parts[:-1], last=(cuts[-2], cuts[-1])), whole)
 
 
 def test_parts_that_miss_a_replicate_are_refused(jobs):

@@ -161,7 +161,12 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
         if (o.BandPart) {
             std::optional<std::vector<ReplicateSeries>> part =
                 RunBandPart(result, *prepared, request, o.BandPart->first, o.BandPart->second);
-            if (part) {
+            if (part && o.BandGiven) {
+                // The last part forms the band from the others' replicates and its own.
+                std::vector<ReplicateSeries> all = *o.BandGiven;
+                all.insert(all.end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
+                notes = AttachBand(result, MergeResultBand(result, all, request));
+            } else if (part) {
                 result.BandReplicates = std::move(*part);
                 notes.emplace();
             }

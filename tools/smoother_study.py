@@ -225,7 +225,9 @@ def main():
         g = f[f["r_factor"].notna()]
         accuracy.append((kind_name(kind), len(g), f"{g['r_exponential'].mean():.3f}", f"{g['r_none'].mean():.3f}",
                          f"{g['r_state-space'].mean():.3f}", f"{g['r_factor'].mean():.3f}",
-                         f"{(g['r_state-space'] - g['r_factor']).mean():+.3f}",
+                         f"{(g['r_state-space'] - g['r_factor']).mean():+.3f}", len(f),
+                         f"{f['r_exponential'].mean():.3f}", f"{f['r_none'].mean():.3f}",
+                         f"{f['r_state-space'].mean():.3f}",
                          f"{(f['r_state-space'] >= f['r_exponential'] - 0.05).mean() * 100:.0f}%"))
         band.append((kind_name(kind), len(f), f"{f['today_coverage'].mean() * 100:.1f}%",
                      f"{f['centred_coverage'].mean() * 100:.1f}%", f"{f['centred_ss_coverage'].mean() * 100:.1f}%",
@@ -233,11 +235,12 @@ def main():
                      f"{(f['centred_ss_width'] / f['today_width']).mean():.2f}",
                      f"{f['today_centring'].mean():.2f}", f"{f['centred_centring'].mean():.2f}",
                      f"{f['today_rank'].mean():+.2f}", f"{f['centred_rank'].mean():+.2f}"))
-    print(f"Accuracy: mean r with the truth on the sets the factor model was fitted on; last column over all "
-          f"{args.sets} sets per kind: share of sets where the state-space smoother is not worse than the "
-          f"exponential smoothing by more than 0.05\n")
+    print(f"Accuracy: mean r with the truth on the sets the factor model was fitted on, then over all "
+          f"{args.sets} sets per kind, and there the share of sets where the state-space smoother is not worse "
+          f"than the exponential smoothing by more than 0.05\n")
     print(table(accuracy, None, ["sets", "n", "exponential", "none", "state-space", "factor model",
-                                 "state-space - factor", "ss >= exp - 0.05"]))
+                                 "state-space - factor", "all n", "exponential, all", "none, all",
+                                 "state-space, all", "ss >= exp - 0.05"]))
     print(f"\nBand at nominal 90 %, B = {args.replicates}: coverage of the truth, width against today's band, "
           f"centring (mean |estimate - midpoint| / half-width), rank correlation of width with items read\n")
     print(table(band, None, ["sets", "n", "today", "centred", "centred, state-space", "width", "width, state-space",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All state of one run, in a few plain structs. Procedures are free functions over RunState;
 // names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of

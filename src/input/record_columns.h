@@ -12,4 +12,7 @@ namespace serix {
 // large for it ends the run with the out-of-memory failure naming the count.
 void DimensionRecords(ObservationTable& obs, std::int32_t n);
 
+// The check DimensionRecords makes, for columns filled another way.
+void CheckRecordTableSize(std::int32_t n);
+
 }  // namespace serix

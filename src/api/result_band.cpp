@@ -23,6 +23,17 @@ Mat1<float> FullSeries(const AnalysisResult& result) {
     return full;
 }
 
+// The options with the items the run read in each dimension and period.
+BandOptions WithItemsRead(const AnalysisResult& result, BandOptions options) {
+    options.ItemsRead.clear();
+    for (const DimensionSeriesResult& ds : result.Series) {
+        if (ds.Dimension < 1) continue;
+        if (static_cast<int>(options.ItemsRead.size()) < ds.Dimension) options.ItemsRead.resize(static_cast<std::size_t>(ds.Dimension));
+        options.ItemsRead[static_cast<std::size_t>(ds.Dimension - 1)] = ds.Items;
+    }
+    return options;
+}
+
 BandOptions OptionsOf(const BandRequest& request) {
     BandOptions options;
     options.Replicates = request.Replicates;
@@ -40,7 +51,7 @@ BandOptions OptionsOf(const BandRequest& request) {
 
 BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries& prepared,
                              const BandOptions& options) {
-    return ComputeBand(prepared, FullSeries(result), options);
+    return ComputeBand(prepared, FullSeries(result), WithItemsRead(result, options));
 }
 
 std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& result, const PreparedSeries& prepared,
@@ -50,7 +61,7 @@ std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& re
 
 BandResult MergeResultBand(const AnalysisResult& result, const std::vector<ReplicateSeries>& replicates,
                            const BandRequest& request) {
-    return MergeReplicates(replicates, FullSeries(result), OptionsOf(request));
+    return MergeReplicates(replicates, FullSeries(result), WithItemsRead(result, OptionsOf(request)));
 }
 
 std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {

@@ -119,6 +119,13 @@ bool RunAll(const PreparedSeries& prepared, const Mat1<float>& full, const BandO
     return completed && !CancelAsked(options);
 }
 
+// Whether no item was read in period t of dimension d, as far as the options tell.
+bool Unread(const BandOptions& options, int d, int t) {
+    if (d > static_cast<int>(options.ItemsRead.size())) return false;
+    const std::vector<int>& items = options.ItemsRead[static_cast<std::size_t>(d - 1)];
+    return t <= static_cast<int>(items.size()) && items[static_cast<std::size_t>(t - 1)] == 0;
+}
+
 // The band from the outcomes of replicates 0..Replicates-1.
 void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOptions& options, std::vector<int>& good,
                  std::vector<double>& at, BandResult& result) {
@@ -138,11 +145,18 @@ void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOpti
             for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
             std::sort(at.begin(), at.end());
             // Centred: the replicates' median is moved onto the estimate, and the percentiles with it.
-            const double shift = options.Construction == BandConstruction::Centred
-                                     ? static_cast<double>(full(d, t)) - SortedQuantile(at, 0.5)
-                                     : 0.0;
-            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile) + shift);
-            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile) + shift);
+            const bool centred = options.Construction == BandConstruction::Centred;
+            const double median = centred ? SortedQuantile(at, 0.5) : 0.0;
+            const double shift = centred ? static_cast<double>(full(d, t)) - median : 0.0;
+            const double lower = SortedQuantile(at, kBandLowerQuantile), upper = SortedQuantile(at, kBandUpperQuantile);
+            if (centred && Unread(options, d, t)) {
+                const double estimate = full(d, t);
+                result.Lower(d, t) = static_cast<float>(estimate + kBandUnreadWidening * (lower - median));
+                result.Upper(d, t) = static_cast<float>(estimate + kBandUnreadWidening * (upper - median));
+            } else {
+                result.Lower(d, t) = static_cast<float>(lower + shift);
+                result.Upper(d, t) = static_cast<float>(upper + shift);
+            }
         }
     }
     if (options.KeepReplicates) {

@@ -40,7 +40,16 @@ struct BandOptions {
     // Keep every replicate's aligned series in BandResult::Aligned (for studies of the band).
     bool KeepReplicates = false;
     BandConstruction Construction = BandConstruction::Centred;
+    // Items read per dimension and period ([dimension - 1][period - 1]), as the run's result has
+    // them; with them the centred band widens where no item was read (kBandUnreadWidening). Empty:
+    // no widening.
+    std::vector<std::vector<int>> ItemsRead;
 };
+
+// A period without readings carries its estimate from its neighbours, and between them the series
+// moves: the replicates, which carry it too, miss that movement. The centred band's distances from
+// the estimate there are multiplied by sqrt(2), doubling their variance.
+inline constexpr double kBandUnreadWidening = 1.4142135623730951;
 
 // The band's percentiles.
 inline constexpr double kBandLowerQuantile = 0.05;

@@ -159,6 +159,58 @@ TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandIsCentredOnTheEstimate) {
     }
 }
 
+// Where no item was read the centred band's distances from the estimate grow by sqrt(2), in the
+// dimension and periods said and nowhere else; the parts' merge widens the same; the earlier
+// construction and a band without the items read are not widened.
+TEST(Band, PeriodsWithoutReadingsWidenTheCentredBand) {
+    RunState st;
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, true, 2);
+    const int np = st.Settings.NumPeriods;
+    ASSERT_EQ(st.Est.FinalSeries.Rows(), 2);
+    struct Case {
+        BandConstruction construction;
+        std::vector<std::vector<int>> items;  // [dimension - 1][period - 1]
+        std::vector<std::pair<int, int>> widened;  // (dimension, period)
+    };
+    std::vector<int> read(static_cast<std::size_t>(np), 3), someUnread = read;
+    someUnread[0] = someUnread[4] = someUnread[static_cast<std::size_t>(np - 1)] = 0;
+    const std::vector<Case> cases = {
+        {BandConstruction::Centred, {someUnread, read}, {{1, 1}, {1, 5}, {1, np}}},
+        {BandConstruction::Centred, {read, someUnread}, {{2, 1}, {2, 5}, {2, np}}},
+        {BandConstruction::Centred, {read, read}, {}},
+        {BandConstruction::Centred, {{0, 0}}, {{1, 1}, {1, 2}}},  // shorter than the run: the rest as read
+        {BandConstruction::Resampled, {someUnread, someUnread}, {}},
+    };
+    for (const Case& c : cases) {
+        BandOptions plain = Options(31, 2);
+        plain.Construction = c.construction;
+        BandOptions o = plain;
+        o.ItemsRead = c.items;
+        const BandResult base = ComputeBand(*prepared, st.Est.FinalSeries, plain);
+        const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
+        for (int d = 1; d <= 2; ++d)
+            for (int t = 1; t <= np; ++t) {
+                const bool widened = std::find(c.widened.begin(), c.widened.end(), std::make_pair(d, t)) != c.widened.end();
+                const double est = st.Est.FinalSeries(d, t);
+                const double factor = widened ? std::sqrt(2.0) : 1.0;
+                EXPECT_NEAR(band.Lower(d, t) - est, factor * (base.Lower(d, t) - est), 1e-4) << d << " " << t;
+                EXPECT_NEAR(band.Upper(d, t) - est, factor * (base.Upper(d, t) - est), 1e-4) << d << " " << t;
+                if (!widened) {
+                    EXPECT_EQ(band.Lower(d, t), base.Lower(d, t)) << d << " " << t;
+                    EXPECT_EQ(band.Upper(d, t), base.Upper(d, t)) << d << " " << t;
+                } else {
+                    EXPECT_LT(band.Lower(d, t), base.Lower(d, t)) << d << " " << t;
+                    EXPECT_GT(band.Upper(d, t), base.Upper(d, t)) << d << " " << t;
+                }
+            }
+        std::optional<std::vector<ReplicateSeries>> reps = RunReplicates(*prepared, st.Est.FinalSeries, o, 0, 31);
+        ASSERT_TRUE(reps);
+        const BandResult merged = MergeReplicates(*reps, st.Est.FinalSeries, o);
+        EXPECT_EQ(Bits(merged.Lower), Bits(band.Lower));
+        EXPECT_EQ(Bits(merged.Upper), Bits(band.Upper));
+    }
+}
+
 // The earlier construction, kept for comparisons: the percentiles as they fall, among replicates
 // that differ only in the items drawn.
 TEST(Band, TheResampledBandIsThePercentilesAsTheyFall) {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cpack -G DEB: one Debian package per install component (see Install.cmake):
 #   serix_VERSION_ARCH.deb         the window, serix-batch, desktop files, manual pages, completion,
 #                                  the README and the examples;

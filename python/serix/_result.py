@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The result of an analysis as pandas tables."""
 import textwrap
 from dataclasses import dataclass, field
@@ -106,7 +107,7 @@ class Result:
     range, 1677-09-22 to 2262-04-11, else datetime.date objects and None), value, items and pairs (the series read and the pairs compared in the period), and
     lower and upper when a band was computed. items: item, periods, loading_1 (loading_2), mean,
     sd. iterations: the iteration history. dimensions: each dimension's closing figures. notes:
-    findings that did not stop the run. log and prn: the report and the series file as written.
+    findings that did not stop the run. smoother: "exponential", "state-space" or "none". log and prn: the report and the series file as written.
     """
 
     series: pd.DataFrame
@@ -125,14 +126,15 @@ class Result:
     files: Optional[Tuple[str, str]] = None
     band: Optional[dict] = None
     summary: str = field(default="", repr=False)
+    smoother: str = "exponential"
 
     @classmethod
     def from_native(cls, native):
         dimensions = len(native["series"])
         band = None
         if "band" in native:
-            replicates, failed, seed = native["band"]
-            band = {"replicates": replicates, "failed": failed, "seed": seed}
+            replicates, failed, seed, construction = native["band"]
+            band = {"replicates": replicates, "failed": failed, "seed": seed, "construction": construction}
         return cls(
             series=_series(native),
             items=_items(native, dimensions),
@@ -150,6 +152,7 @@ class Result:
             files=(native["log_path"], native["prn_path"]) if native["log_path"] else None,
             band=band,
             summary=native["summary"],
+            smoother=native["smoother"],
         )
 
     def __repr__(self):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Python binding's native part: plain values from the serix package in, plain values out.
 // The data frame conversion is in serix/_frame.py, the Python objects' unwrapping here; every
 // check and step is in the core, and the keywords are the core's option table.
@@ -6,6 +7,7 @@
 #include <pybind11/stl.h>
 
 #include "api/binding_call.h"
+#include "api/option_names.h"
 #include "api/option_table.h"
 #include "platform/failure.h"
 #include "results/result_summary.h"
@@ -237,7 +239,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["log_path"] = r.LogPath;
     out["prn_path"] = r.PrnPath;
     out["summary"] = serix::ResultSummaryText(r);
-    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed);
+    out["smoother"] = r.Smoother;
+    if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed, r.Band->Construction);
     return out;
 }
 

@@ -1,9 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """serix.analyze: the same files and numbers as serix-batch, data frames of every kind, and clear
 errors for bad arguments."""
 import datetime
 import os
 import pickle
 import signal
+import subprocess
+import sys
 import threading
 from pathlib import Path
 
@@ -177,7 +180,7 @@ def test_every_thread_count_and_the_largest_seed_give_the_same_band(example, thr
     frame = pd.read_csv(example)
     reference = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=1)
     given = serix.analyze(frame, aggregation="annual", band=6, seed=2 ** 64 - 1, threads=threads)
-    assert given.band == {"replicates": 6, "failed": 0, "seed": 2 ** 64 - 1}
+    assert given.band == {"replicates": 6, "failed": 0, "seed": 2 ** 64 - 1, "construction": "centred"}
     pd.testing.assert_frame_equal(given.series, reference.series)
 
 
@@ -201,7 +204,7 @@ def test_a_band_adds_lower_and_upper_the_same_for_any_number_of_threads(example)
     two = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=5, threads=2)
     other = serix.analyze(frame, aggregation="annual", dimensions=2, band=12, seed=6, threads=2)
     assert "lower" not in plain.series and plain.band is None
-    assert one.band == {"replicates": 12, "failed": 0, "seed": 5}
+    assert one.band == {"replicates": 12, "failed": 0, "seed": 5, "construction": "centred"}
     assert (one.series["lower"] <= one.series["upper"]).all()
     assert (one.series["upper"] > one.series["lower"]).any()
     pd.testing.assert_frame_equal(one.series, two.series)
@@ -319,6 +322,30 @@ def test_ctrl_c_during_a_band_raises_keyboard_interrupt(example, threads):
     assert len(serix.analyze(str(example), aggregation="annual").series) > 0
 
 
+def test_the_smoother_choices(example, tmp_path):
+    run_batch("--aggregation", "quarterly", "--smoother", "state-space", example)
+    result = serix.analyze(str(example), aggregation="quarterly", smoother="state-space", output=tmp_path / "py")
+    assert (tmp_path / "py.log").read_bytes() == (tmp_path / "approval.log").read_bytes()
+    assert (tmp_path / "py.Prn").read_bytes() == (tmp_path / "approval.Prn").read_bytes()
+    assert result.smoother == "state-space"
+    assert "\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n" in result.log
+    assert any(n.kind == "state-space-fit" for n in result.notes)
+
+    # smoothing=False is the smoother "none"; the default is the exponential smoothing.
+    off = serix.analyze(example, aggregation="quarterly", smoothing=False)
+    none = serix.analyze(example, aggregation="quarterly", smoother="none")
+    assert off.smoother == none.smoother == "none" and off.log == none.log and off.prn == none.prn
+    default = serix.analyze(example, aggregation="quarterly")
+    exponential = serix.analyze(example, aggregation="quarterly", smoother="exponential")
+    assert default.smoother == "exponential" and default.log == exponential.log
+    assert "State-Space" not in default.log
+
+    with pytest.raises(serix.Error, match="contradicts smoother state-space"):
+        serix.analyze(example, smoothing=False, smoother="state-space")
+    with pytest.raises(serix.Error, match='Unknown smoother "kalman"'):
+        serix.analyze(example, smoother="kalman")
+
+
 def test_an_error_names_its_kind_for_callers_that_act_on_it(example, tmp_path):
     text = tmp_path / "poll.txt"
     text.write_text("A,1/1/1990,50,100\n")
@@ -397,3 +424,24 @@ def test_a_complex_column_that_feeds_nothing_is_no_query_column(example):
     frame = pd.read_csv(example)
     plain = serix.analyze(frame)
     assert serix.analyze(frame.assign(phase=1 + 2j)).prn == plain.prn
+
+
+BAND_UNDER_A_LIMIT = """
+import resource, sys
+resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+import serix
+try:
+    serix.analyze(sys.argv[1], aggregation="annual", band=10 ** 7, threads=1)
+except serix.Error as e:
+    print(e)
+"""
+
+
+def test_a_band_too_large_for_the_memory_raises_serix_error_naming_its_table(example):
+    """In a child process under 1 GiB of address space (10^7 replicates need 1.87 GiB)."""
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1")
+    done = subprocess.run([sys.executable, "-c", BAND_UNDER_A_LIMIT, str(example)], capture_output=True, text=True,
+                          env=env, timeout=600)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.startswith("Serix: Out of memory: the band's table of 10000000 replicates x 1 dimension x "
+                                  "39 periods needs 2010000000 bytes"), done.stdout

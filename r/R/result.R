@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The native result as data frames.
 
 serial_dates <- function(x) day_zero + as.numeric(x)
@@ -62,7 +63,8 @@ result_of <- function(native) {
     prn = native$prn,
     files = if (nzchar(native$log_path)) c(log = native$log_path, prn = native$prn_path) else NULL,
     band = native$band,
-    summary = native$summary
+    summary = native$summary,
+    smoother = native$smoother
   ), class = c("serix_result", "list"))
 }
 

@@ -10,9 +10,9 @@ share, as the Serix window and \code{serix-batch} do, and returns the numbers of
 }
 \usage{
 analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL, years = NULL,
-        begin = NULL, end = NULL, smoothing = TRUE, eccentric = FALSE, keep_zeros = FALSE,
-        query = NULL, name = NULL, date = NULL, value = NULL, cases = NULL, columns = NULL,
-        output = NULL, band = 0, seed = 1, threads = 0)
+        begin = NULL, end = NULL, smoothing = TRUE, smoother = NULL, eccentric = FALSE,
+        keep_zeros = FALSE, query = NULL, name = NULL, date = NULL, value = NULL, cases = NULL,
+        columns = NULL, output = NULL, band = 0, seed = 1, threads = 0, band_construction = NULL)
 }
 \arguments{
 \item{data}{a file (Stata \code{.dta}, worksheet \code{.wk1}, ASCII text, CSV, Excel \code{.xlsx},
@@ -31,6 +31,7 @@ analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL
 \item{begin}{the beginning of the range: a year (1990), \code{"1990-3"} or the fields year, period (month, quarter or ISO week) and day as a sequence, with as many fields as the aggregation shows; weekly also \code{"2016-W07"}, a date (its week) or a year alone (its first ISO week; at the end its last); by default the data's.}
 \item{end}{the end of the range, in the same forms as \code{begin}.}
 \item{smoothing}{exponential smoothing of the estimated passes.}
+\item{smoother}{what smooths each estimated pass: \code{"exponential"} (the default), \code{"state-space"} (a Kalman smoother fitted to each pass) or \code{"none"}; smoothing off is \code{"none"}, and smoothing off with another smoother is refused.}
 \item{eccentric}{count October to December with the following year (not with weekly periods).}
 \item{keep_zeros}{count readings of exactly 0, and periods whose case-weighted mean is exactly 0, as readings (ties of net scores and leads) instead of as no reading.}
 \item{query}{a case selection such as \code{"topic=1 and subtopic<3"} over the numeric columns (of a data frame: any but the date column).}
@@ -40,9 +41,10 @@ analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL
 \item{cases}{the data frame's column of the numbers of cases.}
 \item{columns}{for a file, the answers to its column prompts by field (VARIABLE, DATE, VALUE, N), as \code{N = 4}.}
 \item{output}{\code{"dir/root"} writes \code{dir/root.log} and \code{dir/root.Prn}; by default nothing is written.}
-\item{band}{replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).}
+\item{band}{replicates of the band, the 5th to 95th percentile of their estimates per period, moved so that their median is the estimate (0: no band).}
 \item{seed}{the band's random seed, a whole number from 0 to 2^64 - 1 (in R, seeds above 2^53 as text).}
 \item{threads}{threads for the band (0: all cores); the band is the same for any number.}
+\item{band_construction}{the band's construction: \code{"centred"} (the default: items drawn again, each reading moved by its poll's sampling error, the smoothing drawn on or off, the band centred on the estimate) or \code{"resampled"} (the earlier band: items drawn again alone), for comparisons.}
 }
 \value{
 A list of class \code{serix_result}: \code{series} (dimension, period, label, start and end

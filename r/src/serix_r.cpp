@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The R package's native part: plain R values from R/analyze.R in, plain R values out. The data
 // frame conversion is in R/frame.R, the unwrapping of R's vectors here; every check and step is
 // in the core, and the arguments are the core's option table.
 #include <Rcpp.h>
 #include <R_ext/Rdynload.h>
+
+#include "api/option_names.h"
 
 #include <cmath>
 #include <cstdio>
@@ -223,6 +226,8 @@ Rcpp::List ResultList(const AnalysisResult& r) {
         out["band"] = Rcpp::NumericVector::create(Rcpp::Named("replicates") = r.Band->Replicates,
                                                   Rcpp::Named("failed") = r.Band->Failed,
                                                   Rcpp::Named("seed") = static_cast<double>(r.Band->Seed));
+    out["smoother"] = r.Smoother;
+    if (r.Band) out["band_construction"] = r.Band->Construction;
     return out;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library call under every front end: options in, the run's results out. It runs the same
 // steps in the same order as the window (load, optional case selection, Select, OK) and writes the
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "estimate/band.h"
 #include "platform/note.h"
 #include "results/analysis_result.h"
 #include "setup/options_panel.h"
@@ -19,6 +21,10 @@
 #include "state/run_state.h"
 
 namespace serix {
+
+// What replaces the recursion's column after each pass: the exponential smoothing (the check box
+// "Smoothing on Raw Data Series"), the state-space smoother, or nothing.
+enum class SmootherChoice { Exponential, StateSpace, None };
 
 struct AnalysisOptions {
     std::string InputPath;  // the file to read; with Records, the name the report gives the data
@@ -36,6 +42,9 @@ struct AnalysisOptions {
     std::vector<std::string> End;
     int Dimensions = 1;
     bool Smoothing = true;
+    // Unset: exponential when Smoothing, else none. Set, it must agree with a Smoothing of false
+    // (only None does), or the options are refused.
+    std::optional<SmootherChoice> Smoother;
     bool Eccentric = false;
     bool KeepZeros = false;  // readings of exactly 0 count as readings
     std::optional<std::string> Query;  // the case selection condition
@@ -55,6 +64,7 @@ struct AnalysisOptions {
 
     int BandReplicates = 0;  // 0: no band
     std::uint64_t BandSeed = 1;
+    BandConstruction BandKind = BandConstruction::Centred;
     int Threads = 0;         // 0: all cores
 
     // Progress, message boxes and findings as they happen; each may be empty.

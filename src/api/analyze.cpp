@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -5,6 +6,7 @@
 
 #include "api/analysis.h"
 #include "api/check_options.h"
+#include "api/option_names.h"
 #include "api/result_band.h"
 #include "api/week_entries.h"
 #include "input/file_kinds.h"
@@ -132,7 +134,9 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     ApplyDateEntries(st, PanelDateFields(scheme, o.End, false), PanelField::EndYear, PanelField::EndPeriod,
                      PanelField::EndDay);
     st.Settings.NumDimensions = o.Dimensions;
-    st.Settings.SmoothingFlag = o.Smoothing ? "Y" : "N";
+    const SmootherChoice smoother = ChosenSmoother(o.Smoother, o.Smoothing);
+    st.Settings.SmoothingFlag = smoother == SmootherChoice::Exponential ? "Y" : "N";
+    st.Settings.StateSpaceSmoothing = smoother == SmootherChoice::StateSpace;
     st.Settings.EccentricCalendar = o.Eccentric;
     st.Settings.KeepZeros = o.KeepZeros;
     std::shared_ptr<const PreparedSeries> prepared;
@@ -149,6 +153,7 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
         request.Replicates = o.BandReplicates;
         request.Seed = o.BandSeed;
         request.Threads = o.Threads;
+        request.Construction = o.BandKind;
         request.Progress = [&o](int, int, const std::string& status) {
             if (o.OnStatus) o.OnStatus(status);
             return !(o.CancelRequested && o.CancelRequested());

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "api/analysis.h"
+#include "api/option_names.h"
 #include "prep/period_of.h"
 #include "prep/prep_text.h"
 
@@ -14,7 +16,11 @@ AnalysisResult CollectResult(const RunState& st) {
     r.BeginDate = s.BeginDate;
     r.EndDate = s.EndDate;
     r.NumDimensions = s.NumDimensions;
-    r.Smoothing = s.SmoothingFlag == "Y";
+    const SmootherChoice smoother = s.StateSpaceSmoothing ? SmootherChoice::StateSpace
+                                    : s.SmoothingFlag == "Y"  ? SmootherChoice::Exponential
+                                                              : SmootherChoice::None;
+    r.Smoother = SmootherName(smoother);
+    r.Smoothing = smoother == SmootherChoice::Exponential;
     r.Eccentric = s.EccentricCalendar;
     r.KeepZeros = s.KeepZeros;
     if (st.Query.QueryDone) r.Query = st.Query.QueryReport;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "api/option_table.h"
 
 #include <limits>
@@ -25,6 +26,12 @@ std::string Joined(const std::vector<std::string>& names, bool words) {
         text += words ? "`\"" + names[i] + "\"`" : names[i];
     }
     return text;
+}
+
+std::vector<std::string> SmootherChoices() { return {"exponential", "state-space", "none"}; }
+
+std::vector<std::string> BandConstructionChoices() {
+    return {kBandConstructionNames[0], kBandConstructionNames[1]};
 }
 
 std::vector<std::string> KindChoices() { return KindNameList(); }
@@ -101,6 +108,15 @@ const std::vector<OptionRow>& Rows() {
          .Default = "true", .BatchDefault = nullptr, .Help = "untick \"Smoothing on Raw Data Series\"",
          .Doc = "exponential smoothing of the estimated passes.", .FlagSaysOff = true,
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Smoothing = v.Flag; }},
+        {.Name = "smoother", .Flag = "--smoother", .Type = T::Choice, .FrontEnds = kEveryFrontEnd, .Default = nullptr,
+         .BatchDefault = nullptr,
+         .Help = "exponential|state-space|none: what smooths each pass (default exponential, the check box "
+                 "\"Smoothing on Raw Data Series\"; --no-smoothing means none)",
+         .Doc = "what smooths each estimated pass: `\"exponential\"` (the default), `\"state-space\"` (a Kalman "
+                "smoother fitted to each pass) or `\"none\"`; smoothing off is `\"none\"`, and smoothing off with "
+                "another smoother is refused.",
+         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Smoother = ParseSmoother(v.Text); },
+         .Choices = SmootherChoices},
         {.Name = "eccentric", .Flag = "--eccentric", .Type = T::Flag, .FrontEnds = kEveryFrontEnd, .Default = "false",
          .BatchDefault = nullptr, .Help = "tick \"Eccentric Calendar\" (not with weekly periods)",
          .Doc = "count October to December with the following year (not with weekly periods).",
@@ -139,7 +155,8 @@ const std::vector<OptionRow>& Rows() {
         {.Name = "band", .Flag = "--band", .Type = T::Whole, .FrontEnds = kEveryFrontEnd, .Default = "0",
          .BatchDefault = nullptr, .Least = 0, .Most = kLargestCount, .What = "The number of band replicates",
          .LeastMeans = "no band", .Help = "a band per period from B replicates that resample the items (0: none)",
-         .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period (0: no band).",
+         .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period, moved so that "
+                "their median is the estimate (0: no band).",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandReplicates = static_cast<int>(v.Whole); }},
         {.Name = "seed", .Flag = "--seed", .Type = T::Seed, .FrontEnds = kEveryFrontEnd, .Default = "1",
          .BatchDefault = nullptr, .What = "The band's seed", .Help = "the band's random seed (default 1)",
@@ -150,6 +167,15 @@ const std::vector<OptionRow>& Rows() {
          .LeastMeans = "all cores", .Help = "threads for the band (default: all cores)",
          .Doc = "threads for the band (0: all cores); the band is the same for any number.",
          .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.Threads = static_cast<int>(v.Whole); }},
+        {.Name = "band_construction", .Flag = "--band-construction", .Type = T::Choice, .FrontEnds = kEveryFrontEnd,
+         .Default = nullptr, .BatchDefault = nullptr,
+         .Help = "centred|resampled: the band's construction (default centred; resampled is the earlier band, "
+                 "for comparisons)",
+         .Doc = "the band's construction: `\"centred\"` (the default: items drawn again, each reading moved by its "
+                "poll's sampling error, the smoothing drawn on or off, the band centred on the estimate) or "
+                "`\"resampled\"` (the earlier band: items drawn again alone), for comparisons.",
+         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandKind = ParseBandConstruction(v.Text); },
+         .Choices = BandConstructionChoices},
         {.Name = "csv", .Flag = "--csv", .Type = T::Flag, .FrontEnds = kBatchOption, .Default = "false",
          .BatchDefault = nullptr, .Help = "also write the series as ROOT.series.csv beside the report"},
         {.Name = "json", .Flag = "--json", .Type = T::Flag, .FrontEnds = kBatchOption, .Default = "false",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "api/result_band.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries&
 }
 
 std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
-    result.Band = BandSummary{band.Replicates, band.Failed, band.Seed};
+    result.Band = BandSummary{band.Replicates, band.Failed, band.Seed, BandConstructionName(band.Construction)};
     for (DimensionSeriesResult& ds : result.Series) {
         ds.Lower.clear();
         ds.Upper.clear();
@@ -43,6 +44,7 @@ std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedS
     options.Replicates = request.Replicates;
     options.Seed = request.Seed;
     options.Threads = request.Threads;
+    options.Construction = request.Construction;
     options.Cancel = request.Cancel;
     options.Progress = [&request](int done, int total) {
         return !request.Progress || request.Progress(done, total, BandProgressText(done, total));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band after a run, put into its results: the same steps, progress line and notes for the
 // library call and the window.
@@ -17,6 +18,7 @@ struct BandRequest {
     int Replicates = 0;
     std::uint64_t Seed = 1;
     int Threads = 0;  // 0: all cores
+    BandConstruction Construction = BandConstruction::Centred;
     // Called on the calling thread as replicates finish, with the progress line to show
     // (BandProgressText); returning false cancels the band.
     std::function<bool(int done, int total, const std::string& status)> Progress;

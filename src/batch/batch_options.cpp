@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch_options.h"
 
 #include <CLI/CLI.hpp>
@@ -181,6 +182,8 @@ ParsedCommandLine ParseBatchCommandLine(int argc, const char* const* argv, const
 
     texts.erase("kind");  // read above, from the kinds given
     o.Analysis = OptionsFromTexts(texts, FrontEnd::Batch);
+    if (const auto conflict = SmootherConflict(o.Analysis.Smoother, o.Analysis.Smoothing, "--no-smoothing", "--smoother"))
+        return usage(*conflict);
     o.Analysis.InputPath = input;
     o.Analysis.FileKind = fileKind;
     result.options = o;

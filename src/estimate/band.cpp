@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimate/band.h"
 
 #include <algorithm>
@@ -34,9 +35,12 @@ void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandO
     const std::uint64_t seed = options.Seed;
     std::mt19937 gen = ReplicateGenerator(seed, k);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
+    const ReplicateVariation variation = options.Construction == BandConstruction::Centred
+                                             ? DrawVariation(gen, prepared.Settings)
+                                             : ReplicateVariation{};
     Mat1<float> series;
     try {
-        series = RunReplicate(prepared, drawn, gen, options.Cancel);
+        series = RunReplicate(prepared, drawn, gen, options.Cancel, variation);
     } catch (const Failure& f) {
         out.failure[static_cast<std::size_t>(k)] = f.Text();
         return;
@@ -82,6 +86,7 @@ BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, 
     BandResult result;
     result.Replicates = std::max(0, options.Replicates);
     result.Seed = options.Seed;
+    result.Construction = options.Construction;
     const int replicates = result.Replicates;
     if (replicates == 0 || full.Rows() < 1) return result;
 
@@ -130,8 +135,12 @@ BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, 
         for (int t = 1; t <= out.periods; ++t) {
             for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
             std::sort(at.begin(), at.end());
-            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile));
-            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile));
+            // Centred: the replicates' median is moved onto the estimate, and the percentiles with it.
+            const double shift = options.Construction == BandConstruction::Centred
+                                     ? static_cast<double>(full(d, t)) - SortedQuantile(at, 0.5)
+                                     : 0.0;
+            result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile) + shift);
+            result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile) + shift);
         }
     }
     if (options.KeepReplicates) {

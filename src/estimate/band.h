@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band by resampling items: replicates of the whole estimation on series drawn with
 // replacement from the run's prepared series, each put on the full-sample series' metric; the
 // band is the 5th to 95th percentile per period and dimension (linear interpolation between order
-// statistics). Deterministic for any number of threads: replicate k draws from its own stream
+// statistics), by default with each reading's poll error and the smoothing's uncertainty added and
+// centred on the estimate (BandConstruction). Deterministic for any number of threads: replicate k draws from its own stream
 // seeded from (seed, k).
 #include <atomic>
 #include <cstdint>
@@ -13,6 +15,15 @@
 #include "state/run_state.h"
 
 namespace serix {
+
+// How the band is formed. Centred (the default): each replicate also moves every reading by its
+// poll's sampling error and, with probability 1/2, goes without smoothing; the 5th and 95th
+// percentiles are then shifted by the estimate minus the replicates' median, so that the band is
+// centred on the estimate. Resampled: the earlier band, items drawn again and nothing else, its
+// percentiles as they fall (kept for comparison in studies of the band).
+enum class BandConstruction { Centred, Resampled };
+inline constexpr const char* kBandConstructionNames[] = {"centred", "resampled"};
+inline const char* BandConstructionName(BandConstruction c) { return kBandConstructionNames[static_cast<int>(c)]; }
 
 struct BandOptions {
     int Replicates = 200;
@@ -26,6 +37,7 @@ struct BandOptions {
     const std::atomic<bool>* Cancel = nullptr;
     // Keep every replicate's aligned series in BandResult::Aligned (for studies of the band).
     bool KeepReplicates = false;
+    BandConstruction Construction = BandConstruction::Centred;
 };
 
 // The band's percentiles.
@@ -39,6 +51,7 @@ struct BandResult {
     int Replicates = 0;        // asked for
     int Failed = 0;            // left out (no series left, an arithmetic failure, no spread)
     std::uint64_t Seed = 0;
+    BandConstruction Construction = BandConstruction::Centred;
     bool Cancelled = false;
     std::vector<Note> Notes;   // failures beyond kBandFailureShareNoted
     // With BandOptions::KeepReplicates: the aligned series of each replicate that succeeded, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimate/estimation_notes.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "platform/count_text.h"
 #include "platform/number_format.h"
 #include "platform/number_text.h"
+#include "report/report_lines.h"
 
 namespace serix {
 
@@ -102,6 +104,11 @@ void NoteDimensionEnd(RunState& st, int maxIterations) {
                         " iterations: the largest change of a loading was " + Fixed(e.Convergence, 4) +
                         " against a criterion of " + Fixed(e.Criterion, 4) +
                         " at the last; its series is that iteration's estimate.",
+                    {}});
+    if (st.Settings.StateSpaceSmoothing)
+        st.AddNote({NoteKind::StateSpaceFit,
+                    "State-space smoothing of dimension " + IntText(d) + " at the last iteration: forward pass " +
+                        PassSmoothingText(e.SmoothingF) + ", backward pass " + PassSmoothingText(e.SmoothingB) + ".",
                     {}});
     NoteSeriesWithoutSpread(st, d);
     if (d == 1) NoteTwoPeriodItems(st);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimate/extraction_steps.h"
 
 #include <cassert>
 #include <string>
 
 #include "estimate/smooth_latent.h"
+#include "estimate/state_space_pass.h"
 #include "platform/finite_check.h"
 #include "prep/prep_text.h"
 
@@ -54,7 +56,11 @@ std::string IterationText(const RunState& st) {
 void EndPass(RunState& st) {
     EstimationState& est = st.Est;
     CheckLatentColumn(st, "the recursion");
-    if (st.Settings.SmoothingFlag == "Y") {
+    if (st.Settings.StateSpaceSmoothing) {
+        SmoothStateSpacePass(st, est.AlphaB);
+        CheckLatentColumn(st, "the smoothing");
+        if (est.LatentColumn == 1) est.AlphaF = est.AlphaB;
+    } else if (st.Settings.SmoothingFlag == "Y") {
         SmoothLatent(st, est.AlphaB);
         CheckLatentColumn(st, "the smoothing");
         if (est.LatentColumn == 1) est.AlphaF = est.AlphaB;

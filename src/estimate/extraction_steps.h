@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steps of an extraction around the recursion itself, shared by the sparse and the literal
 // form so that the two differ only in how a pass visits the period pairs.
@@ -15,7 +16,7 @@ bool BeginExtraction(RunState& st);
 // the backward pass at the forward value of the last period.
 void StartPass(RunState& st, int col);
 
-// Smoothing (or rates 1 when it is off), then the chart of the pass. The pass's values, and
+// Smoothing, exponential or state-space (or rates 1 when it is off), then the chart of the pass. The pass's values, and
 // then the smoothed ones, must be finite: the first that is not ends the run, naming its period.
 void EndPass(RunState& st);
 

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimate/prepared_series.h"
 
 #include <string>
 #include <utility>
 
+#include "estimate/band_variation.h"
 #include "estimate/extract_dimension.h"
 #include "platform/count_limits.h"
 #include "platform/failure.h"
@@ -33,10 +35,22 @@ std::shared_ptr<const PreparedSeries> KeepPreparedSeries(const RunState& st) {
         to.SeriesSD(s) = from.SeriesSD(s);
         to.SeriesNames(s) = st.Obs.ObsName(s);
     }
+    // Each reading's cases, in the order of Cells, and whether its series holds differences.
+    p->CellCases.Redim(p->Cells.Value.Size());
+    p->Difference.Redim(ns);
+    const bool haveCases = from.CellCases.Rows() >= ns && from.CellCases.Cols() == np;
+    for (int s = 1; s <= ns; ++s)
+        for (int q = p->Cells.Start(s); q < p->Cells.Start(s + 1); ++q) {
+            p->CellCases(q) = haveCases ? from.CellCases(s, p->Cells.Period(q)) : 0.0f;
+            const double raw = RawCellMean(p->Cells.Value(q), from.SeriesMean(s), from.SeriesSD(s));
+            if (raw < 0.0 || raw > 100.0) p->Difference(s) = 1;
+        }
     return p;
 }
 
-void RestorePreparedSeries(const PreparedSeries& p, const std::vector<int>& drawn, RunState& st) {
+void RestorePreparedSeries(const PreparedSeries& p, const std::vector<int>& drawn, RunState& st,
+                           const Vec1<float>* values) {
+    const Vec1<float>& read = values != nullptr ? *values : p.Cells.Value;
     const int ns = static_cast<int>(drawn.size());
     st.Settings = p.Settings;
     st.Est = p.Start;
@@ -68,7 +82,7 @@ void RestorePreparedSeries(const PreparedSeries& p, const std::vector<int>& draw
         for (int r = p.Cells.Start(from); r < p.Cells.Start(from + 1); ++r) {
             ++q;
             cells.Period(q) = p.Cells.Period(r);
-            cells.Value(q) = p.Cells.Value(r);
+            cells.Value(q) = read(r);
         }
         series.SeriesMean(s) = p.Series.SeriesMean(from);
         series.SeriesSD(s) = p.Series.SeriesSD(from);

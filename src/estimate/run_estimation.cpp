@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimate/run_estimation.h"
 
 #include <cmath>
@@ -148,6 +149,7 @@ void LoadingPass(RunState& st) {
     if (e.Converged && ComputeDimensionFigures(e, dim)) {
         WriteDimensionInformation(st);
         DimensionRecord& d = e.Dimensions.back();
+        if (st.Settings.StateSpaceSmoothing) st.Report.Log.WriteLine(StateSpaceFitLine(e.SmoothingF, e.SmoothingB));
         d.HasFigures = true;
         d.EigenEstimate = e.EigenEstimate;
         d.EigenPossible = e.EigenPossible;
@@ -197,6 +199,10 @@ void RunEstimation(RunState& st) {
 
         e.Dimensions.back().Converged = e.Converged;
         e.Dimensions.back().Iterations = e.Iteration;
+        if (s.StateSpaceSmoothing) {
+            e.Dimensions.back().Forward = e.SmoothingF;
+            e.Dimensions.back().Backward = e.SmoothingB;
+        }
         NoteDimensionEnd(st, kMaxIterations);
         for (int p = 1; p <= s.NumPeriods; ++p) e.FinalSeries(s.CurrentDimension, p) = e.Latent(3, p);
         if (st.Report.FormTables) WritePrnLines(st);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's side of the observation table: its record columns made for n records.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/note.h"
 
 namespace serix {
@@ -20,6 +21,9 @@ const char* NoteKindKey(NoteKind kind) {
         case NoteKind::MetricSpread: return "metric-spread";
         case NoteKind::DimensionWithoutSpread: return "dimension-without-spread";
         case NoteKind::CsvCutShort: return "csv-cut-short";
+        case NoteKind::StateSpaceFit: return "state-space-fit";
+        case NoteKind::StateSpaceUnchanged: return "state-space-unchanged";
+        case NoteKind::StateSpaceExponential: return "state-space-exponential";
     }
     return "note";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "prep/aggregate_series.h"
 
 #include <cmath>
@@ -67,6 +68,9 @@ void AggregateSeries(RunState& st) {
     // Every reading pooled by period, for the spread of the readings themselves.
     std::vector<double> pooledSum(static_cast<std::size_t>(numPeriods) + 1, 0.0);
     std::vector<double> pooledCases(pooledSum.size(), 0.0);
+    // A band draws each cell's poll error from its cases.
+    const bool keepCases = st.KeepCellCases;
+    if (keepCases) series.CellCases.Redim(series.NumSeries, numPeriods);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -87,6 +91,7 @@ void AggregateSeries(RunState& st) {
             series.SeriesMatrix(runSeries, runPeriod) = cell;
             if (cell == 0.0f) ++zeroCells[s];
         }
+        if (keepCases) series.CellCases(runSeries, runPeriod) = cases;
         runSeries = 0;
     };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <vector>
 
 #include "prep/matrix_readings.h"
@@ -43,6 +44,8 @@ void DropFlatSeries(RunState& st) {
         while (j <= old && dropped[static_cast<std::size_t>(j)]) j = j + 1;
         if (j != s) {
             for (int t = 1; t <= numPeriods; ++t) series.SeriesMatrix(s, t) = series.SeriesMatrix(j, t);
+            if (series.CellCases.Rows() >= j)
+                for (int t = 1; t <= numPeriods; ++t) series.CellCases(s, t) = series.CellCases(j, t);
             st.Obs.ObsName(s) = st.Obs.ObsName(j);
             series.SeriesMean(s) = series.SeriesMean(j);
             series.SeriesSD(s) = series.SeriesSD(j);

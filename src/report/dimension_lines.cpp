@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/number_format.h"
 #include "platform/number_text.h"
 #include "report/report_lines.h"
@@ -22,6 +23,18 @@ void WriteDimensionInformation(RunState& st) {
                   FormatNumber(e.EigenPossible, "###.##"));
     const float percent = 100.0f * e.PctVariance;
     log.WriteLine("  Pct Variance Explained: " + FormatNumber(percent, "###.##"));
+}
+
+std::string PassSmoothingText(const PassSmoothing& pass) {
+    if (pass.Model == "AR(1)")
+        return "AR(1) phi " + FormatNumber(pass.Phi, "0.000") + " ratio " + FormatNumber(pass.Ratio, "###0.0000");
+    if (pass.Model == "local level") return "local level ratio " + FormatNumber(pass.Ratio, "###0.0000");
+    if (pass.Model == "exponential") return "exponential smoothing rate " + FormatNumber(pass.Phi, "0.000");
+    return "left as it is";
+}
+
+std::string StateSpaceFitLine(const PassSmoothing& forward, const PassSmoothing& backward) {
+    return "State-Space Fit: Forward " + PassSmoothingText(forward) + ", Backward " + PassSmoothingText(backward);
 }
 
 void WriteMetricLines(RunState& st) {

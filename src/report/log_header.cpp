@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/log_header.h"
 
 #include "platform/number_format.h"
@@ -44,7 +45,9 @@ void WriteLogHeader(RunState& st) {
     log.WriteLine("");
     log.WriteLine(PeriodLine(s));
     log.WriteLine("Number of Series: " + LogNumber(st.Series.NumSeries));
-    log.WriteLine(std::string("Exponential Smoothing: ") + (s.SmoothingFlag == "Y" ? "On" : "Off"));
+    log.WriteLine(std::string("Exponential Smoothing: ") +
+                  (s.SmoothingFlag == "Y" && !s.StateSpaceSmoothing ? "On" : "Off"));
+    if (s.StateSpaceSmoothing) log.WriteLine("State-Space Smoothing: On");
     // The print position moves back to columns 3, 2 and 1: each move starts a new line filled
     // with spaces up to that column.
     log.WriteLine("  ");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines the estimation driver writes: iteration history, loadings table, dimension
 // information, the series file and the closing metric lines.
@@ -24,6 +25,13 @@ std::string LoadingsRow(const RunState& st, int j, int nameWidth);
 
 // The four dimension information lines (the first is empty).
 void WriteDimensionInformation(RunState& st);
+
+// With the state-space smoother, after the dimension information: the models and ratios of the
+// last iteration's passes, "State-Space Fit: Forward local level ratio 0.0123, Backward AR(1)
+// phi .950 ratio 0.4567".
+std::string StateSpaceFitLine(const PassSmoothing& forward, const PassSmoothing& backward);
+// One pass of that line: "local level ratio 0.0123".
+std::string PassSmoothingText(const PassSmoothing& pass);
 
 // At the end of a dimension: one empty log line, then the dimension's series file lines (the file
 // is created at the end of the first dimension).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of one run as every front end and writer reads them: plain values, with nothing of
 // the run's state, so that the writers (CSV, JSON, SVG, the summary) and the bindings depend on
@@ -44,6 +45,7 @@ struct BandSummary {
     int Replicates = 0;  // asked for
     int Failed = 0;      // left out
     std::uint64_t Seed = 0;
+    std::string Construction;  // the band's construction: "centred" or "resampled"
 };
 
 struct AnalysisResult {
@@ -53,6 +55,7 @@ struct AnalysisResult {
     std::int32_t BeginDate = 0, EndDate = 0;
     int NumDimensions = 1;
     bool Smoothing = true;
+    std::string Smoother = "exponential";  // "exponential", "state-space" or "none"
     bool Eccentric = false;
     bool KeepZeros = false;
     std::string Query;        // the log's query line, empty without a selection

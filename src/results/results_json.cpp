@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/results_json.h"
 
 #include "platform/day_serial.h"
@@ -18,6 +19,7 @@ JsonDocument Settings(const AnalysisResult& r) {
     s["periods"] = r.Periods.size();
     s["dimensions"] = r.NumDimensions;
     s["smoothing"] = r.Smoothing;
+    s["smoother"] = r.Smoother;
     s["eccentric_calendar"] = r.Eccentric;
     if (r.KeepZeros) s["keep_zeros"] = true;  // only when on: the files of every earlier run stay as they were
     s["query"] = r.Query.empty() ? JsonDocument() : JsonDocument(r.Query);
@@ -56,6 +58,10 @@ JsonDocument Items(const AnalysisResult& r) {
     return list;
 }
 
+JsonDocument PassFit(const PassSmoothing& p) {
+    return {{"model", p.Model}, {"phi", p.Phi}, {"ratio", p.Ratio}};
+}
+
 JsonDocument Dimensions(const AnalysisResult& r) {
     JsonDocument list = JsonDocument::array();
     for (const DimensionRecord& d : r.DimensionInfo) {
@@ -66,6 +72,8 @@ JsonDocument Dimensions(const AnalysisResult& r) {
             entry["eigen_possible"] = d.EigenPossible;
             entry["pct_variance_explained"] = 100.0f * d.PctVariance;  // as the log computes it
         }
+        if (!d.Forward.Model.empty())
+            entry["smoother_fit"] = {{"forward", PassFit(d.Forward)}, {"backward", PassFit(d.Backward)}};
         list.push_back(entry);
     }
     return list;
@@ -114,7 +122,7 @@ std::string ResultsJsonText(const AnalysisResult& r) {
     doc["items"] = Items(r);
     doc["dimensions"] = Dimensions(r);
     doc["metric"] = {{"mean", r.MetricMean}, {"sd", r.MetricSD}};
-    if (r.Band) doc["band"] = {{"replicates", r.Band->Replicates}, {"failed", r.Band->Failed}, {"seed", r.Band->Seed}};
+    if (r.Band) doc["band"] = {{"replicates", r.Band->Replicates}, {"failed", r.Band->Failed}, {"seed", r.Band->Seed}, {"construction", r.Band->Construction}};
     doc["series"] = Series(r);
     doc["notes"] = Notes(r);
     return JsonText(doc);

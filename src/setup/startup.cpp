@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/startup.h"
 
 #include <new>
@@ -61,8 +62,10 @@ std::shared_ptr<const PreparedSeries> StartAnalysis(RunState& st, KeepForBand ke
         SetupRun(st);
         const std::int32_t n = ReadRecords(st);
         BuildSeriesList(st, n);
+        st.KeepCellCases = keep == KeepForBand::Yes;
         PrepareSeries(st, n);
         std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
+        st.Series.CellCases = Mat1<float>();  // packed beside the prepared readings
         RunEstimation(st);
         return prepared;
     } catch (const Failure& f) {

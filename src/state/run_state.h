@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All state of one run, in a few plain structs. Procedures are free functions over RunState;
 // names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of
@@ -73,6 +74,9 @@ struct RunSettings {
     int NumDimensions = 1;
     int CurrentDimension = 1;
     std::string SmoothingFlag = "Y";
+    // The state-space smoother in place of the exponential smoothing of each pass (which the
+    // report then shows as off, whatever SmoothingFlag holds).
+    bool StateSpaceSmoothing = false;
     bool EccentricCalendar = false;
     // A reading of exactly 0, and a period whose case-weighted mean is exactly 0, count as
     // readings (ties of net scores and leads) instead of as no reading.
@@ -154,6 +158,9 @@ struct SeriesData {
     Vec1<float> SeriesMean;
     Vec1<float> SeriesSD;
     std::int32_t RecordsInRange = 0;
+    // Each cell's summed cases, (series, period), kept only for a band (RunState::KeepCellCases)
+    // until the prepared series are taken.
+    Mat1<float> CellCases;
     // The standard deviation over periods of the case-weighted mean of all readings in each
     // period, every item in its own units; 0 with fewer than two periods read.
     double PooledMeansSD = 0.0;
@@ -198,6 +205,8 @@ struct ReadingIndex {
     Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
+    std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
+    std::vector<int> StateSpaceCounts;   // series read per period, for the state-space smoother
     bool Built = false;
 };
 
@@ -207,6 +216,8 @@ struct EstimationState {
     int LatentColumn = 0;
     Vec1<int> DyadsPerPeriod;
     float AlphaF = 1.0f, AlphaB = 1.0f;
+    PassSmoothing SmoothingF, SmoothingB;  // the state-space smoother's latest passes
+    double SmoothingScale = 0.0;           // its noise scale from the latest pair of passes; 0: none
     Vec1<int> PeriodSeriesCount;
     Vec1<std::int64_t> PeriodDyadCount;  // a sum over series of periods: may pass 2^31
     bool PeriodCountsDone = false;
@@ -257,6 +268,10 @@ struct PreparedSeries {
     SeriesData Series;
     SeriesCells Cells;
     EstimationState Start;
+    // Beside each reading of Cells: its summed cases; per series: whether some raw cell mean lies
+    // outside 0..100 (a difference of two shares rather than a share).
+    Vec1<float> CellCases;
+    Vec1<char> Difference;
 };
 
 // Progress chart state (drawn by the window; batch and tests draw nothing). Positions are twips
@@ -311,6 +326,8 @@ struct RunState {
     ReportState Report;
     // Non-fatal findings, in the order they were found.
     std::vector<Note> Notes;
+    // Set by StartAnalysis for a band: the aggregation keeps each cell's cases (SeriesData::CellCases).
+    bool KeepCellCases = false;
 
     // The window, the batch front end or a test's script; never null.
     Dialogs* UI = &silent_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One-based tables: slot 0 exists and is never used, so indices read as in the
 // procedure descriptions (series 1..NumSeries, period 1..NumPeriods).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
 #include <QButtonGroup>
@@ -83,6 +84,7 @@ void Form1::CreateControls() {
     cmdOptionsOK = Place<QPushButton>(this, "cmdOptionsOK", "&OK", 3600, 3240, 2295, 495);
     chkSmoothing = Place<QCheckBox>(this, "chkSmoothing", "Smoothing on &Raw Data Series", 3480, 2520, 2535, 400);
     chkSmoothing->setChecked(true);
+    chkStateSpace = Place<QCheckBox>(this, "chkStateSpace", "&State-space smoothing", 3480, 2900, 2535, 340);
     txtBeginYear = PlaceText(this, "txtBeginYear", "Text1", 120, 1080, 800, 375);
     txtBeginPeriod = PlaceText(this, "txtBeginPeriod", "Text2", 1200, 1080, 400, 405);
     txtEndYear = PlaceText(this, "txtEndYear", "Text3", 120, 2160, 800, 375);
@@ -161,8 +163,8 @@ void Form1::DescribeControls() {
     QWidget* const order[] = {optDaily,     optMonthly,     optQuarterly, optAnnual,    optMultiYear, optWeekly,
                               cmdAggOK,
                               txtBeginYear, txtBeginPeriod, txtBeginDay,  txtEndYear,   txtEndPeriod, txtEndDay,
-                              chkKeepZeros, Option1,        Option2,      chkEccentric, chkSmoothing, cmdOptionsOK,
-                              cmdQuery,     cmdCancel};
+                              chkKeepZeros, Option1,        Option2,      chkEccentric, chkSmoothing, chkStateSpace,
+                              cmdOptionsOK, cmdQuery,     cmdCancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -176,7 +178,7 @@ void Form1::HidePanel() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, lblBeginDay, lblBeginPeriod, Label3, lblEndPeriod,
                                                       lblEndDay, txtBeginYear, txtEndYear, txtBeginPeriod,
                                                       txtEndPeriod, txtBeginDay, txtEndDay, Label6, Option1, Option2,
-                                                      chkEccentric, chkSmoothing, chkKeepZeros, cmdOptionsOK})
+                                                      chkEccentric, chkSmoothing, chkKeepZeros, chkStateSpace, cmdOptionsOK})
         w->hide();
 }
 

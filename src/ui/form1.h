@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one window, Form1: its controls at their design positions, the start-up (Load), the
 // options panel and the run, and the end of the program. Controls carry their names as object
@@ -40,6 +41,7 @@ struct RunChoices {
     bool smoothing = true;
     bool eccentric = false;
     bool keepZeros = false;
+    bool stateSpace = false;
 };
 
 class Form1 : public QWidget, private ChartCanvas {
@@ -152,6 +154,8 @@ private:
     ChartWidget* chart_ = nullptr;
     QPushButton *cmdQuery = nullptr, *cmdOptionsOK = nullptr, *cmdAggOK = nullptr, *cmdCancel = nullptr;
     QCheckBox *chkSmoothing = nullptr, *chkEccentric = nullptr;
+    // Below chkSmoothing, an addition: the state-space smoother in place of the exponential one.
+    QCheckBox* chkStateSpace = nullptr;
     QCheckBox* chkKeepZeros = nullptr;  // an addition to the design's panel
     QLineEdit *txtBeginYear = nullptr, *txtBeginPeriod = nullptr, *txtEndYear = nullptr, *txtEndPeriod = nullptr,
               *txtBeginDay = nullptr, *txtEndDay = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1's events: Load, "Select", the panel's Change and Click events, "OK", "Query Subtopics"
 // and Cancel, each over the core's steps.
 #include <QAction>
@@ -73,6 +74,7 @@ void Form1::ConnectEvents() {
     connect(chkEccentric, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.EccentricCalendar = on; });
     connect(chkKeepZeros, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.KeepZeros = on; });
     connect(chkSmoothing, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.SmoothingFlag = on ? "Y" : "N"; });
+    connect(chkStateSpace, &QCheckBox::toggled, this, [this](bool on) { st_->Settings.StateSpaceSmoothing = on; });
     connect(cmdAggOK, &QPushButton::clicked, this, &Form1::cmdAggOK_Click);
     connect(cmdOptionsOK, &QPushButton::clicked, this, &Form1::cmdOptionsOK_Click);
     // A click counts by the caption the button had when it was pressed: a press on "Cancel" whose
@@ -164,11 +166,11 @@ bool Form1::Load() {
     cmdCancel->setEnabled(false);
     SetStatusText(kFirstStatus);
 
-    const std::vector<FileType> types = InputFileTypes();
+    const std::vector<FileType> types = DialogFileTypes();
     const FileChoice* start = again_.file ? &*again_.file : nullptr;
     const std::optional<FileChoice> file = modals_.OpenFile(nullptr, types, start);
     // Without an input file there is nothing to do: the program ends quietly.
-    const int kind = file ? ChosenKind(types, file->fileType) : 0;
+    const int kind = file ? ChosenKind(types, file->fileType, file->path) : 0;
     if (!file || file->path.empty() || kind == 0) {
         EndProgram(0);
         return false;
@@ -246,8 +248,9 @@ void Form1::cmdAggOK_Click() {
                        static_cast<QWidget*>(lblBeginDay), static_cast<QWidget*>(lblEndDay)})
         w->setVisible(daily);
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, txtBeginYear, txtEndYear, Label6, Option1,
-                                                      Option2, chkEccentric, chkSmoothing, chkKeepZeros, cmdOptionsOK})
+                                                      Option2, chkEccentric, chkSmoothing, chkKeepZeros, chkStateSpace, cmdOptionsOK})
         w->show();
+    st_->Settings.StateSpaceSmoothing = chkStateSpace->isChecked();
     Option1->setChecked(true);
     ShowPanelTexts();
     FillInChoices();
@@ -277,6 +280,7 @@ void Form1::FillInChoices() {
     chkSmoothing->setChecked(again_.smoothing);
     chkEccentric->setChecked(again_.eccentric);
     chkKeepZeros->setChecked(again_.keepZeros);
+    chkStateSpace->setChecked(again_.stateSpace);
 }
 
 void Form1::cmdOptionsOK_Click() {
@@ -285,6 +289,7 @@ void Form1::cmdOptionsOK_Click() {
     choices_.smoothing = chkSmoothing->isChecked();
     choices_.eccentric = chkEccentric->isChecked();
     choices_.keepZeros = chkKeepZeros->isChecked();
+    choices_.stateSpace = chkStateSpace->isChecked();
     HidePanel();
     cmdQuery->hide();
     // The run keeps its prepared series: the results window computes the band on request.

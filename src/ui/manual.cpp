@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/manual.h"
 
 #include <QDir>
@@ -11,8 +12,9 @@ QStringList ManualCandidates(const QString& programDir) {
         // Installed: PREFIX/bin/serix beside PREFIX/share/doc/serix/.
         QDir::cleanPath(dir.filePath("../share/doc/serix/README.html")),
         QStringLiteral("/usr/share/doc/serix/README.html"),
-        // A build: the README beside the program, or at the top of the tree it was built in
-        // (build/TYPE/serix).
+        // A build: the HTML README made beside the program (packaging/README.html), or the
+        // README at the top of the tree it was built in (build/TYPE/serix).
+        dir.filePath("packaging/README.html"),
         dir.filePath("README.html"),
         dir.filePath("README.md"),
         QDir::cleanPath(dir.filePath("../../README.md")),

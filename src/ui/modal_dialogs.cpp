@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/modal_dialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,7 +102,8 @@ namespace {
 bool OpenWithDesktop(const QUrl& url, std::function<void()> failedLater) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) return QDesktopServices::openUrl(url);
-    auto* process = new QProcess();
+    auto* process = new QProcess(qApp);
+    process->setObjectName("desktopOpener");
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(process, &QProcess::finished, process,
                      [process, failedLater](int code, QProcess::ExitStatus status) {

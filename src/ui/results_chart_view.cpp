@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/results_chart_view.h"
 
 #include <QAccessible>
@@ -5,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -99,7 +99,27 @@ void ResultsChartView::paintEvent(QPaintEvent*) {
             painter.setBrush(Qt::white);
             painter.drawEllipse(QPointF(x, ValueY(p, v)), 3.5, 3.5);
         }
+        PaintReadOutBox(painter, p, x);
     }
+}
+
+void ResultsChartView::PaintReadOutBox(QPainter& painter, const ChartPanel& p, double x) {
+    // Drawn on the chart itself rather than in a tool tip window: it goes with the chart's next
+    // frame, so no copy of it can stay behind after a resize or a move.
+    const QString text = ReadOutText();
+    const QFontMetrics fm(font());
+    const QRect textRect = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, text);
+    QRectF box(0, 0, textRect.width() + 12, textRect.height() + 8);
+    // Beside the cursor line, on the side with room, inside the panel's plot.
+    const double gap = 10;
+    double left = x + gap;
+    if (left + box.width() > p.plot.x + p.plot.w) left = x - gap - box.width();
+    box.moveTo(std::max(left, 0.0), p.plot.y + 4);
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    painter.setBrush(QColor(0xFF, 0xFF, 0xF0));
+    painter.drawRoundedRect(box, 3, 3);
+    painter.setPen(palette().color(QPalette::ToolTipText));
+    painter.drawText(box.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 QString ResultsChartView::HoverTextAt(QPointF at) const {
@@ -109,34 +129,25 @@ QString ResultsChartView::HoverTextAt(QPointF at) const {
 
 QString ResultsChartView::ReadOutText() const { return hover_ ? ToQt(HoverText(result_, *hover_)) : QString(); }
 
-void ResultsChartView::ShowReadOut(const std::optional<ChartHit>& hit, QPoint globalAt) {
+void ResultsChartView::ShowReadOut(const std::optional<ChartHit>& hit) {
     const bool moved = hit.has_value() != hover_.has_value() ||
                        (hit && (hit->dimension != hover_->dimension || hit->period != hover_->period));
     hover_ = hit;
     if (!moved) return;
     update();
-    if (!hit) {
-        QToolTip::hideText();
-        return;
-    }
-    const QString text = ReadOutText();
-    // One tool tip at a time: the old one goes before the new one shows, so that no stale copy
-    // stays behind it while it fades.
-    QToolTip::hideText();
-    QToolTip::showText(globalAt, text, this);
-    QAccessibleValueChangeEvent announce(this, text);
+    if (!hit) return;
+    QAccessibleValueChangeEvent announce(this, ReadOutText());
     QAccessible::updateAccessibility(&announce);
 }
 
 void ResultsChartView::HideReadOut() {
     hover_.reset();
-    QToolTip::hideText();
     update();
 }
 
 void ResultsChartView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    ShowReadOut(HitTest(result_, layout_, {at.x(), at.y()}), event->globalPosition().toPoint());
+    ShowReadOut(HitTest(result_, layout_, {at.x(), at.y()}));
 }
 
 void ResultsChartView::leaveEvent(QEvent*) { HideReadOut(); }
@@ -169,8 +180,7 @@ void ResultsChartView::keyPressEvent(QKeyEvent* event) {
     hit.period = std::clamp(hit.period, 1, periods);
     const ChartPanel& p = layout_.panels[static_cast<std::size_t>(panel)];
     hit.dimension = p.dimension;
-    const QPointF at(PeriodX(p, hit.period, periods), p.plot.y + p.plot.h / 2);
-    ShowReadOut(hit, mapToGlobal(at.toPoint()));
+    ShowReadOut(hit);
 }
 
 }  // namespace serix

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart on the screen: laid out afresh for every size, painted by the routine that
 // the exports use, and the period under the mouse (or chosen with the arrow keys once the chart
 // has the focus) shown with its value and items, and announced to a screen reader.
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -39,9 +41,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Shows the read-out of `hit` (or hides it) at `globalAt`.
-    void ShowReadOut(const std::optional<ChartHit>& hit, QPoint globalAt);
+    // Shows the read-out of `hit` beside its period, or hides it.
+    void ShowReadOut(const std::optional<ChartHit>& hit);
     void HideReadOut();
+    void PaintReadOutBox(QPainter& painter, const ChartPanel& p, double x);
 
     const AnalysisResult& result_;
     ResultsChartLayout layout_;

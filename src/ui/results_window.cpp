@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/results_window.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -390,14 +390,9 @@ void ResultsWindow::ComputeBandOnRequest() {
 void ResultsWindow::closeEvent(QCloseEvent* event) {
     // Closing the window during a band cancels it, as its Cancel button does.
     if (bandRunning_) bandCancel_ = true;
-    QToolTip::hideText();
     event->accept();
     emit Closed();
 }
 
-void ResultsWindow::resizeEvent(QResizeEvent* event) {
-    QToolTip::hideText();
-    QWidget::resizeEvent(event);
-}
 
 }  // namespace serix

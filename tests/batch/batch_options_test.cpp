@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "api/option_names.h"
 #include "batch/batch_options.h"
 #include "input/file_kinds.h"
 #include "support/demo_kind.h"
@@ -147,6 +150,33 @@ TEST(BatchOptions, FileKindFollowsTheNameUnlessGiven) {
     EXPECT_EQ(cl.options->Analysis.FileKind, kFileAscii);
 }
 
+TEST(BatchOptions, SmootherChoices) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<SmootherChoice> smoother;
+        bool smoothing;
+        SmootherChoice runs;
+    };
+    const std::vector<Case> cases = {
+        {{"x.txt"}, std::nullopt, true, SmootherChoice::Exponential},
+        {{"--no-smoothing", "x.txt"}, std::nullopt, false, SmootherChoice::None},
+        {{"--smoother", "exponential", "x.txt"}, SmootherChoice::Exponential, true, SmootherChoice::Exponential},
+        {{"--smoother", "state-space", "x.txt"}, SmootherChoice::StateSpace, true, SmootherChoice::StateSpace},
+        {{"--smoother", "none", "x.txt"}, SmootherChoice::None, true, SmootherChoice::None},
+        {{"--no-smoothing", "--smoother", "none", "x.txt"}, SmootherChoice::None, false, SmootherChoice::None},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine cl = Parse(c.args);
+        ASSERT_TRUE(cl.options.has_value()) << cl.error;
+        EXPECT_EQ(cl.options->Analysis.Smoother, c.smoother);
+        EXPECT_EQ(cl.options->Analysis.Smoothing, c.smoothing);
+        EXPECT_EQ(ChosenSmoother(cl.options->Analysis.Smoother, cl.options->Analysis.Smoothing), c.runs);
+    }
+    const ParsedCommandLine both = Parse({"--no-smoothing", "--smoother", "state-space", "x.txt"});
+    EXPECT_NE(both.error.find("--no-smoothing"), std::string::npos) << both.error;
+    EXPECT_NE(both.error.find("--smoother state-space"), std::string::npos) << both.error;
+}
+
 TEST(BatchOptions, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<const char*>> bad = {
         {},                                                  // no input
@@ -168,6 +198,9 @@ TEST(BatchOptions, UsageErrorsExitWithTwo) {
         {"--band", "many", "x.txt"},
         {"--seed", "7", "x.txt"},                            // a seed without a band
         {"--threads", "4", "x.txt"},
+        {"--smoother", "kalman", "x.txt"},                   // no such smoother
+        {"--no-smoothing", "--smoother", "state-space", "x.txt"},  // two meanings at once
+        {"--no-smoothing", "--smoother", "exponential", "x.txt"},
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         const ParsedCommandLine cl = Parse(bad[i]);

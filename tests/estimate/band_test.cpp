@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,23 @@ TEST(Band, IdenticalForAnyNumberOfThreads) {
     }
 }
 
+// The same with the state-space smoother, whose replicates fit their own models.
+TEST(Band, IdenticalForAnyNumberOfThreadsWithTheStateSpaceSmoother) {
+    TempDir dir;
+    RunState st;
+    const std::shared_ptr<const PreparedSeries> prepared =
+        AnalyzeSurvey(st, MakeSyntheticSurvey(SmallSpec(5)), dir, true, 2, true, true);
+    ASSERT_TRUE(st.Settings.StateSpaceSmoothing);
+    const BandResult one = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, 1));
+    ASSERT_EQ(one.Lower.Rows(), 2);
+    EXPECT_EQ(one.Failed, 0);
+    for (int threads : {4, 3}) {
+        const BandResult many = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, threads));
+        EXPECT_EQ(Bits(many.Lower), Bits(one.Lower)) << threads;
+        EXPECT_EQ(Bits(many.Upper), Bits(one.Upper)) << threads;
+    }
+}
+
 TEST(Band, TheSeedChoosesTheDraws) {
     RunState st;
     const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 6, false);
@@ -102,14 +120,16 @@ TEST(Band, TheSeedChoosesTheDraws) {
     EXPECT_EQ(other.Seed, 2u);
 }
 
-// Each kept replicate is on the full series' metric; the band lies within the replicates and
-// each period's lower end below its upper end.
-TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandLiesAmongThem) {
+// Each kept replicate is on the full series' metric; the band is their 5th to 95th percentiles
+// moved by the estimate minus their median, so the median replicate maps onto the estimate: the
+// band lies within the replicates so moved, each period's lower end below its upper end.
+TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandIsCentredOnTheEstimate) {
     RunState st;
     const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, true);
-    BandOptions o = Options(40, 0);
+    BandOptions o = Options(41, 0);
     o.KeepReplicates = true;
     const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
+    EXPECT_EQ(band.Construction, BandConstruction::Centred);
     ASSERT_EQ(static_cast<int>(band.Aligned.size()), band.Replicates - band.Failed);
     ASSERT_GT(band.Aligned.size(), 30u);
     const int np = st.Settings.NumPeriods;
@@ -121,16 +141,41 @@ TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandLiesAmongThem) {
         for (int t = 1; t <= np; ++t) mean += r(1, t);
         EXPECT_NEAR(mean / np, fullMean, 1e-3);
     }
+    ASSERT_EQ(band.Aligned.size() % 2, 1u) << "an odd count has a median replicate";
     for (int t = 1; t <= np; ++t) {
-        float lo = band.Aligned[0](1, t), hi = lo;
-        for (const Mat1<float>& r : band.Aligned) {
-            lo = std::min(lo, r(1, t));
-            hi = std::max(hi, r(1, t));
-        }
-        EXPECT_LE(band.Lower(1, t), band.Upper(1, t)) << t;
-        EXPECT_GE(band.Lower(1, t), lo) << t;
-        EXPECT_LE(band.Upper(1, t), hi) << t;
-        EXPECT_LT(lo, hi) << "replicates that do not differ at period " << t;
+        std::vector<double> at;
+        for (const Mat1<float>& r : band.Aligned) at.push_back(r(1, t));
+        std::sort(at.begin(), at.end());
+        const double shift = st.Est.FinalSeries(1, t) - at[at.size() / 2];
+        EXPECT_FLOAT_EQ(static_cast<float>(at[at.size() / 2] + shift), st.Est.FinalSeries(1, t));
+        EXPECT_LE(band.Lower(1, t), st.Est.FinalSeries(1, t)) << t;
+        EXPECT_GE(band.Upper(1, t), st.Est.FinalSeries(1, t)) << t;
+        EXPECT_GE(band.Lower(1, t), static_cast<float>(at.front() + shift) - 1e-4f) << t;
+        EXPECT_LE(band.Upper(1, t), static_cast<float>(at.back() + shift) + 1e-4f) << t;
+        // The 5th and 95th percentiles of 41 replicates: order statistics 3 and 39 (0-based 2 and 38).
+        EXPECT_FLOAT_EQ(band.Lower(1, t), static_cast<float>(at[2] + shift)) << t;
+        EXPECT_FLOAT_EQ(band.Upper(1, t), static_cast<float>(at[38] + shift)) << t;
+        EXPECT_LT(at.front(), at.back()) << "replicates that do not differ at period " << t;
+    }
+}
+
+// The earlier construction, kept for comparisons: the percentiles as they fall, among replicates
+// that differ only in the items drawn.
+TEST(Band, TheResampledBandIsThePercentilesAsTheyFall) {
+    RunState st;
+    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, true);
+    BandOptions o = Options(41, 0);
+    o.KeepReplicates = true;
+    o.Construction = BandConstruction::Resampled;
+    const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
+    EXPECT_EQ(band.Construction, BandConstruction::Resampled);
+    ASSERT_EQ(band.Aligned.size(), 41u);
+    for (int t = 1; t <= st.Settings.NumPeriods; ++t) {
+        std::vector<float> at;
+        for (const Mat1<float>& r : band.Aligned) at.push_back(r(1, t));
+        std::sort(at.begin(), at.end());
+        EXPECT_EQ(band.Lower(1, t), at[2]) << t;
+        EXPECT_EQ(band.Upper(1, t), at[38]) << t;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/band_study.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ std::vector<double> MidRanks(const std::vector<double>& x) {
 }  // namespace
 
 std::shared_ptr<const PreparedSeries> AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& dir,
-                                                    bool smoothing, int dimensions, bool keepPrepared) {
+                                                    bool smoothing, int dimensions, bool keepPrepared, bool stateSpace) {
     const std::string path = dir.Write("survey.txt", SurveyText(survey));
     st.Report.WriteFiles = false;
     LoadInput(st, path, kFileAscii);
@@ -39,7 +40,8 @@ std::shared_ptr<const PreparedSeries> AnalyzeSurvey(RunState& st, const Syntheti
     // The whole span of the truth, even where no item happens to be read at an end.
     SetPanelText(st, PanelField::BeginYear, std::to_string(kSyntheticFirstYear));
     SetPanelText(st, PanelField::EndYear, std::to_string(kSyntheticFirstYear + survey.design.periods - 1));
-    st.Settings.SmoothingFlag = smoothing ? "Y" : "N";
+    st.Settings.SmoothingFlag = smoothing && !stateSpace ? "Y" : "N";
+    st.Settings.StateSpaceSmoothing = stateSpace;
     st.Settings.NumDimensions = dimensions;
     // Smoothing draws from the generator's start, as in a fresh process, so that a result never
     // depends on what ran before it.

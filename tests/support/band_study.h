@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measures of the band's calibration on synthetic surveys with a known latent series, shared
 // by the band's tests and the coverage study program.
@@ -14,8 +15,10 @@ namespace serix::testing {
 
 // An annual analysis of the survey (written to dir) that writes no files; returns the prepared
 // series for a band unless told to keep none. The smoothing draws from the process generator's start.
+// With stateSpace the state-space smoother runs in place of the exponential smoothing.
 std::shared_ptr<const PreparedSeries> AnalyzeSurvey(RunState& st, const SyntheticSurvey& survey, const TempDir& dir,
-                                                    bool smoothing, int dimensions = 1, bool keepPrepared = true);
+                                                    bool smoothing, int dimensions = 1, bool keepPrepared = true,
+                                                    bool stateSpace = false);
 
 // The truth on the estimate's metric (reflected when they correlate negatively, then the
 // estimate's mean and deviation), the way the band puts each replicate there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band runs off the GUI thread: while a replicate takes seconds, the window goes on handling
 // its events, and Cancel (or closing the window) stops the band before the button's click returns.
 #include <QElapsedTimer>
@@ -8,8 +9,7 @@
 
 #include "support/temp_dir.h"
 #include "ui/results_window.h"
-#include "ui/session.h"
-#include "ui/window_support.h"
+#include "ui/session_support.h"
 
 namespace serix::testing {
 namespace {
@@ -44,12 +44,10 @@ TEST(BandThread, EventsRunWhileAReplicateTakesSecondsAndCancelStopsIt) {
         SCOPED_TRACE(byClosing ? "the window closed" : "Cancel pressed");
         TempDir dir;
         ScriptedModals modals;
-        modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-        modals.answers.push_back("poll");
-        Session session(modals, [](int) {});
-        ASSERT_TRUE(session.Start());
-        for (const char* name : {"cmdAggOK", "cmdOptionsOK"}) FindIn<QAbstractButton>(session.Form(), name)->click();
-        ResultsWindow* results = session.Results();
+        std::vector<int> quits;
+        const std::unique_ptr<Session> session = StartPollSession(modals, dir, quits);
+        ClickThrough(*session, {"cmdAggOK", "cmdOptionsOK"});
+        ResultsWindow* results = session->Results();
         ASSERT_NE(results, nullptr);
         auto slow = std::make_shared<SlowBand>();
         results->SetBandCall([slow](const BandOptions& o) { return (*slow)(o); });

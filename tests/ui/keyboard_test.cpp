@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run by keyboard alone, and what a screen reader reads: every input named by its
 // label, the dimension group named, both charts named and described, the read-out announced.
 #include <QAccessible>
@@ -13,8 +14,7 @@
 #include "ui/manual.h"
 #include "ui/results_chart_view.h"
 #include "ui/results_window.h"
-#include "ui/session.h"
-#include "ui/window_support.h"
+#include "ui/session_support.h"
 
 namespace serix::testing {
 namespace {
@@ -61,10 +61,8 @@ protected:
 
 TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
     TempDir dir;
-    modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-    modals.answers.push_back("poll");
-    Session session(modals, [this](int code) { quits.push_back(code); });
-    ASSERT_TRUE(session.Start());
+    const std::unique_ptr<Session> started = StartPollSession(modals, dir, quits);
+    Session& session = *started;
     Form1* form = session.Form();
     // The window takes the keyboard by itself, on the aggregation chosen.
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -79,12 +77,12 @@ TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
 
     // Tab follows the layout: down the first column, then the second, then the buttons.
     QStringList order;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         Key(QApplication::focusWidget(), Qt::Key_Tab);
         order << FocusName();
     }
-    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1", "chkEccentric",
-                                  "chkSmoothing", "cmdOptionsOK", "cmdCancel"}));
+    EXPECT_EQ(order, QStringList({"txtBeginPeriod", "txtEndYear", "txtEndPeriod", "chkKeepZeros", "Option1",
+                                  "chkEccentric", "chkSmoothing", "chkStateSpace", "cmdOptionsOK", "cmdCancel"}));
     Key(form, Qt::Key_2, Qt::AltModifier);  // &2 dimensions
     EXPECT_TRUE(QTest::qWaitFor([&] { return FindIn<QRadioButton>(form, "Option2")->isChecked(); }));
     Key(FindIn<QWidget>(form, "txtEndYear"), Qt::Key_Return);  // Enter in a box: the default button, OK
@@ -145,10 +143,8 @@ TEST_F(KeyboardTest, AWholeRunWithoutTheMouse) {
 
 TEST_F(KeyboardTest, EveryInputAndBothChartsHaveNamesAndTheDimensionsAGroup) {
     TempDir dir;
-    modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-    modals.answers.push_back("poll");
-    Session session(modals, [this](int code) { quits.push_back(code); });
-    ASSERT_TRUE(session.Start());
+    const std::unique_ptr<Session> started = StartPollSession(modals, dir, quits);
+    Session& session = *started;
     Form1* form = session.Form();
     FindIn<QAbstractButton>(form, "optDaily")->click();  // every field of the panel shown
     FindIn<QAbstractButton>(form, "cmdAggOK")->click();
@@ -156,7 +152,8 @@ TEST_F(KeyboardTest, EveryInputAndBothChartsHaveNamesAndTheDimensionsAGroup) {
         {"txtBeginYear", "Beginning Year"}, {"txtBeginPeriod", "Month"}, {"txtBeginDay", "Day"},
         {"txtEndYear", "Ending Year"},      {"txtEndPeriod", "Month"},   {"txtEndDay", "Day"},
         {"Option1", "1"},                   {"Option2", "2"},            {"chkEccentric", "Eccentric Calendar"},
-        {"chkSmoothing", "Smoothing on Raw Data Series"},                {"cmdOptionsOK", "OK"},
+        {"chkSmoothing", "Smoothing on Raw Data Series"},                {"chkKeepZeros", "Zero Is a Reading"},
+        {"cmdOptionsOK", "OK"},
         {"cmdCancel", "Cancel"},
     };
     for (const auto& [control, name] : names) {
@@ -191,14 +188,26 @@ TEST(Manual, TheInstalledManualFirstThenTheBuildsReadme) {
     std::filesystem::create_directories(bin);
     const QString programDir = QString::fromStdString(bin.string());
     const bool systemManual = std::filesystem::exists("/usr/share/doc/serix/README.html");
-    if (!systemManual) EXPECT_FALSE(FindManual(programDir, "s").has_value());
+    if (!systemManual) {
+        EXPECT_FALSE(FindManual(programDir, "s").has_value());
+    }
     EXPECT_TRUE(NoManualText(programDir).contains("share/doc/serix/README.html"));
     // A build's program sits two folders below the top of its tree (build/TYPE/serix).
     std::filesystem::create_directories(dir.Path() / "tree" / "build" / "rel");
     dir.Write("tree/README.md", "# Serix\n");
     const auto build = FindManual(QString::fromStdString((dir.Path() / "tree" / "build" / "rel").string()), "s");
     ASSERT_TRUE(build.has_value());
-    if (!systemManual) EXPECT_EQ(build->toLocalFile().toStdString(), dir.File("tree/README.md"));
+    if (!systemManual) {
+        EXPECT_EQ(build->toLocalFile().toStdString(), dir.File("tree/README.md"));
+    }
+    // The HTML a build makes beside the program comes before the tree's README.
+    std::filesystem::create_directories(dir.Path() / "tree" / "build" / "rel" / "packaging");
+    dir.Write("tree/build/rel/packaging/README.html", "<html></html>");
+    const auto html = FindManual(QString::fromStdString((dir.Path() / "tree" / "build" / "rel").string()), "s");
+    ASSERT_TRUE(html.has_value());
+    if (!systemManual) {
+        EXPECT_EQ(html->toLocalFile().toStdString(), dir.File("tree/build/rel/packaging/README.html"));
+    }
     std::filesystem::create_directories(dir.Path() / "prefix" / "share" / "doc" / "serix");
     dir.Write("prefix/share/doc/serix/README.html", "<html></html>");
     const auto installed = FindManual(programDir, "the-results-window");

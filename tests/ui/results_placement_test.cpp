@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window opens beside the main window inside the screen's available area, never over
 // its OK button, at any scale factor; once closed, Ctrl+R and the chart's context menu show it again.
 #include <QContextMenuEvent>
@@ -11,9 +12,8 @@
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "ui/results_window.h"
-#include "ui/session.h"
 #include "ui/window_placement.h"
-#include "ui/window_support.h"
+#include "ui/session_support.h"
 
 namespace serix::testing {
 
@@ -23,14 +23,12 @@ namespace serix::testing {
 int PrintResultsPlacement() {
     TempDir dir;
     ScriptedModals modals;
-    modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-    modals.answers.push_back("poll");
-    Session session(modals, [](int) {});
-    if (!session.Start()) return 2;
-    Form1* form = session.Form();
-    if (!QTest::qWaitForWindowExposed(form)) return 3;
-    for (const char* name : {"optQuarterly", "cmdAggOK", "cmdOptionsOK"}) form->findChild<QAbstractButton*>(name)->click();
-    ResultsWindow* results = session.Results();
+    std::vector<int> quits;
+    const std::unique_ptr<Session> session = StartPollSession(modals, dir, quits);
+    Form1* form = session->Form();
+    if (form == nullptr || !QTest::qWaitForWindowExposed(form)) return 3;
+    ClickThrough(*session, {"optQuarterly", "cmdAggOK", "cmdOptionsOK"});
+    ResultsWindow* results = session->Results();
     if (results == nullptr || !QTest::qWaitForWindowExposed(results)) return 4;
     const auto print = [](const char* what, const QRect& r) {
         std::printf("%s %d %d %d %d\n", what, r.x(), r.y(), r.width(), r.height());
@@ -81,7 +79,9 @@ TEST(ResultsPlacement, BesideTheMainWindowOrClearOfItsOkButtonAndOnTheScreen) {
         EXPECT_GE(placed.width(), in.minimum.width());
         EXPECT_GE(placed.height(), in.minimum.height());
         EXPECT_EQ(!placed.intersects(in.mainFrame), c.beside);
-        if (c.beside) EXPECT_EQ(placed.top(), in.mainFrame.top());
+        if (c.beside) {
+            EXPECT_EQ(placed.top(), in.mainFrame.top());
+        }
     }
     // A screen smaller than the window's least size: the whole screen, no more.
     PlacementInput tiny;
@@ -116,7 +116,9 @@ TEST(ResultsPlacement, TheRealWindowsAtScaleOneOneAndAHalfAndTwo) {
         EXPECT_TRUE(at["available"].contains(at["results"])) << child.out;
         EXPECT_FALSE(at["results"].intersects(at["ok"])) << child.out;
         // Where there is room, beside the main window.
-        if (factor == 1) EXPECT_FALSE(at["results"].intersects(at["main"])) << child.out;
+        if (factor == 1) {
+            EXPECT_FALSE(at["results"].intersects(at["main"])) << child.out;
+        }
     }
 }
 
@@ -128,16 +130,14 @@ protected:
 
 TEST_F(ReopenTest, CtrlRAndTheChartsMenuShowTheClosedResultsAgain) {
     TempDir dir;
-    modals.file = FileChoice{dir.Write("poll.txt", PollFile()), 3};
-    modals.answers.push_back("poll");
-    Session session(modals, [this](int code) { quits.push_back(code); });
-    ASSERT_TRUE(session.Start());
+    const std::unique_ptr<Session> started = StartPollSession(modals, dir, quits);
+    Session& session = *started;
     Form1* form = session.Form();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     // Before a run has finished there is nothing to show.
     QTest::keyClick(form, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(session.Results(), nullptr);
-    for (const char* name : {"cmdAggOK", "cmdOptionsOK"}) FindIn<QAbstractButton>(form, name)->click();
+    ClickThrough(session, {"cmdAggOK", "cmdOptionsOK"});
     ResultsWindow* results = session.Results();
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(results));

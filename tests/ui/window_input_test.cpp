@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with Stata and worksheet input: start-up, the missing-column prompt, "Query
 // Subtopics" and its outcomes, and the run after a selection against serix-batch --query.
 #include <algorithm>
@@ -104,6 +105,25 @@ TEST(InputFileTypes, ANewKindRowIsAFileTypeOfTheDialog) {
     EXPECT_EQ(ChosenKind(types, static_cast<int>(types.size()) + 1), 0);
 }
 
+// "All supported files" comes after every kind, with each kind's patterns once, and reads a file
+// as the kind its name gives, a new row's kind among them.
+TEST(InputFileTypes, AllSupportedFilesTakesTheKindFromTheName) {
+    const FileKindTable kinds = TableWithDemoKind();
+    const std::vector<FileType> types = DialogFileTypes(kinds);
+    ASSERT_EQ(types.size(), kinds.size() + 1);
+    EXPECT_EQ(types.back().description, "All supported files");
+    const std::string all = " " + types.back().pattern + " ";
+    for (const char* p : {" *.demo ", " *.dta ", " *.wk1 ", " *.txt ", " *.csv ", " *.sas7bdat "}) {
+        EXPECT_NE(all.find(p), std::string::npos) << p;
+        EXPECT_EQ(all.find(p), all.rfind(p)) << p;  // once, whatever its letter case in the rows
+    }
+    const int last = static_cast<int>(types.size());
+    const std::pair<const char*, int> names[] = {
+        {"poll.demo", kDemoKind}, {"poll.DTA", 1}, {"poll.csv", 3}, {"poll", 3}};  // a .csv as ASCII, as serix-batch
+    for (const auto& [name, kind] : names) EXPECT_EQ(ChosenKind(types, last, name, kinds), kind) << name;
+    EXPECT_EQ(ChosenKind(types, 1, "poll.txt", kinds), 1);  // a chosen type wins over the name
+}
+
 // A data set without a cases column: the reader asks for it in the window, listing the columns.
 TEST_F(WindowInputTest, StataWithoutCasesColumnAsksForIt) {
     StataData d;
@@ -143,6 +163,34 @@ TEST_F(WindowInputTest, StataWithoutCasesColumnAsksForIt) {
         EXPECT_EQ(obs.ObsCases(2), 1000);  // a stored 0 stands for 1000 cases
         EXPECT_EQ(form->windowTitle(), "Serix");
         StartupWaitsForTheAggregation();
+    }
+}
+
+// "All supported files": every kind's patterns, and a file chosen under it read as the kind its
+// name gives (a .csv as ASCII, as serix-batch reads it).
+TEST_F(WindowInputTest, AllSupportedFilesReadsEachFileByItsName) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        int kind;
+    };
+    const Case cases[] = {
+        {WriteStata(dir, "poll.dta", TopicPoll()), kStata},
+        {dir.Write("poll.txt", PollFile()), kFileAscii},
+        {dir.Write("poll.csv", PollFile()), kFileAscii},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        modals = ScriptedModals();
+        quits.clear();
+        ASSERT_TRUE(Load(c.path, static_cast<int>(FileKindRows().size()) + 1, "poll"));  // the last type
+        const FileType& all = modals.fileDialogs[0].back();
+        EXPECT_EQ(all.description, "All supported files");
+        for (const char* p : {"*.dta", "*.wk1", "*.txt", "*.csv", "*.xlsx", "*.ods", "*.sav", "*.zsav", "*.por",
+                              "*.sas7bdat"})
+            EXPECT_NE((" " + all.pattern + " ").find(std::string(" ") + p + " "), std::string::npos) << p;
+        EXPECT_EQ(form->State().Settings.FileKind, c.kind);
+        EXPECT_EQ(Shown("cmdQuery"), c.kind != kFileAscii);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven through its widgets with scripted dialogs: start-up, the options panel, the
 // run, the completion, Cancel, and the failures of each step.
 #include <QMouseEvent>
@@ -25,13 +26,13 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     std::vector<std::string> types;
     for (const FileType& t : modals.fileDialogs[0]) types.push_back(t.description);
     // The first three keep their places (the original dialog's positions); the table
-    // kinds follow in the order of their numbers.
+    // kinds follow in the order of their numbers, and "All supported files" comes last.
     EXPECT_EQ(types, std::vector<std::string>({"Stata Dta File *.dta", "Worksheet *.wk1", "Ascii File *.txt *.csv",
                                                "CSV File with Column Names *.csv", "Excel Workbook *.xlsx",
                                                "OpenDocument Spreadsheet *.ods", "SPSS Data File *.sav",
                                                "SPSS Compressed Data File *.zsav", "SPSS Portable File *.por",
-                                               "SAS Data Set *.sas7bdat"}));
-    ASSERT_EQ(modals.fileDialogs[0].size(), FileKindRows().size());
+                                               "SAS Data Set *.sas7bdat", "All supported files"}));
+    ASSERT_EQ(modals.fileDialogs[0].size(), FileKindRows().size() + 1);
     ASSERT_EQ(modals.asked.size(), 1u);
     EXPECT_EQ(modals.asked[0].prompt, "Enter Output File Name Root");
     EXPECT_EQ(modals.asked[0].title, "Serix");
@@ -107,6 +108,41 @@ TEST_F(WindowTest, QuarterlyRunMatchesTheBatchRunByteForByte) {
     std::filesystem::remove(dir.File("poll.Prn"));
     const CommandResult batch = RunBatchExe({"--aggregation", "quarterly", "--begin", "1991", "--end", "1997-3",
                                              "--dimensions", "2", "--root", "poll", "--quiet", input});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    EXPECT_EQ(windowLog, ReadFile(dir.File("poll.log")));
+    EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));
+}
+
+// The check box below the smoothing one: checked, the run is the state-space run of serix-batch
+// --smoother state-space, byte for byte; the specified controls keep their places above it.
+TEST_F(WindowTest, TheStateSpaceCheckBoxRunsTheStateSpaceSmoother) {
+    TempDir dir;
+    const std::string input = dir.Write("poll.txt", PollFile());
+    ASSERT_TRUE(Load(input));
+    Click("optQuarterly");
+    Click("cmdAggOK");
+    ASSERT_TRUE(Shown("chkStateSpace"));
+    auto* box = Get<QAbstractButton>("chkStateSpace");
+    EXPECT_EQ(Caption(box->text()), "State-space smoothing");
+    EXPECT_FALSE(box->isChecked());
+    const QRect smoothing = Get<QWidget>("chkSmoothing")->geometry();
+    EXPECT_EQ(box->geometry().left(), smoothing.left());
+    EXPECT_GE(box->geometry().top(), smoothing.top() + smoothing.height() / 2);
+    EXPECT_FALSE(box->geometry().intersects(Get<QWidget>("cmdOptionsOK")->geometry()));
+    Click("chkStateSpace");
+    EXPECT_TRUE(form->State().Settings.StateSpaceSmoothing);
+    FreshProcessGenerator();
+    Click("cmdOptionsOK");
+    ASSERT_EQ(Caption(Get<QAbstractButton>("cmdCancel")->text()), "OK");
+    EXPECT_FALSE(Shown("chkStateSpace"));
+    Click("cmdCancel");
+    const std::string windowLog = ReadFile(dir.File("poll.log"));
+    const std::string windowPrn = ReadFile(dir.File("poll.Prn"));
+    EXPECT_NE(windowLog.find("\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n"), std::string::npos);
+    std::filesystem::remove(dir.File("poll.log"));
+    std::filesystem::remove(dir.File("poll.Prn"));
+    const CommandResult batch =
+        RunBatchExe({"--aggregation", "quarterly", "--smoother", "state-space", "--root", "poll", "--quiet", input});
     ASSERT_EQ(batch.exitCode, 0) << batch.err;
     EXPECT_EQ(windowLog, ReadFile(dir.File("poll.log")));
     EXPECT_EQ(windowPrn, ReadFile(dir.File("poll.Prn")));

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 without_file_line <- function(log) sub("^[^\r]*\r\n", "", log)
 
 test_that("a file gives the numbers of its .log and .Prn", {
@@ -256,6 +257,20 @@ test_that("a file's failure carries Serix's title and text", {
   expect_equal(e$title, "Read error in Module PreRead")
   expect_equal(e$text, paste0(bad, ', data line 2 (line 3 of the file): the date field "1990-13-01" is not a date ',
                               "(month/day/year or year-month-day)."))
+})
+
+test_that("the smoother is chosen by name, and smoothing = FALSE means none", {
+  ss <- analyze(example_path(), aggregation = "quarterly", smoother = "state-space")
+  expect_identical(ss$smoother, "state-space")
+  expect_true(grepl("\r\nExponential Smoothing: Off\r\nState-Space Smoothing: On\r\n", ss$log, fixed = TRUE))
+  off <- analyze(example_path(), aggregation = "quarterly", smoothing = FALSE)
+  none <- analyze(example_path(), aggregation = "quarterly", smoother = "none")
+  expect_identical(off$smoother, "none")
+  expect_identical(off$log, none$log)
+  expect_identical(analyze(example_path(), aggregation = "quarterly")$smoother, "exponential")
+  expect_error(analyze(example_path(), smoothing = FALSE, smoother = "state-space"), "contradicts",
+               class = "serix_error")
+  expect_error(analyze(example_path(), smoother = "kalman"), "Unknown smoother", class = "serix_error")
 })
 
 test_that("a failure names its kind for handlers that act on it", {

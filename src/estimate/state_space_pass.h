@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The state-space smoothing of one pass of the extraction, in place of its exponential smoothing.
+#include "state/run_state.h"
+
+namespace serix {
+
+// Replaces Latent(LatentColumn, 1..NumPeriods) by its Kalman smoothing, each period's reading
+// weighted by the number of series read in it; rate receives the fitted model's phi (1 for the
+// local level). A column with fewer than 3 periods read or no spread is left as it is (rate 1); one
+// whose likelihood cannot be formed keeps the exponential smoothing. Either makes a note, once per
+// dimension and pass. The outcome goes to SmoothingF or SmoothingB.
+void SmoothStateSpacePass(RunState& st, float& rate);
+
+}  // namespace serix

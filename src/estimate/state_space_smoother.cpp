@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "estimate/state_space_smoother.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace serix {
+
+namespace {
+
+constexpr double kNotFinite = std::numeric_limits<double>::quiet_NaN();
+
+// The filter's stored moments, each np long: filtered mean and variance, predicted mean and
+// variance (all in units of h).
+struct Moments {
+    double* filtered;
+    double* filteredVar;
+    double* predicted;
+    double* predictedVar;
+    explicit Moments(double* work, int np)
+        : filtered(work), filteredVar(work + np), predicted(work + 2 * np), predictedVar(work + 3 * np) {}
+};
+
+struct Innovations {
+    double squares = 0.0;  // S: sum of squared standardized innovations
+    double logVar = 0.0;   // D: sum of log innovation variances
+    int count = 0;         // m
+};
+
+int FirstRead(const int* n, int np) {
+    for (int t = 0; t < np; ++t)
+        if (n[t] > 0) return t;
+    return np;
+}
+
+double ReadMean(const double* y, const int* n, int np) {
+    double sum = 0.0;
+    int m = 0;
+    for (int t = 0; t < np; ++t)
+        if (n[t] > 0) {
+            sum += y[t];
+            ++m;
+        }
+    return m > 0 ? sum / m : 0.0;
+}
+
+// The filter from `from` on, the state before `from` given as predicted (mean, variance); with
+// `diffuse` the reading at `from` fixes the state outright and is not counted as an innovation.
+Innovations Filter(const double* y, const int* n, int np, double phi, double ratio, double centre, int from,
+                   double mean, double var, bool diffuse, const Moments& mo) {
+    Innovations in;
+    for (int t = from; t < np; ++t) {
+        if (t > from) {
+            mean = phi * mo.filtered[t - 1];
+            var = phi * phi * mo.filteredVar[t - 1] + ratio;
+        }
+        mo.predicted[t] = mean;
+        mo.predictedVar[t] = var;
+        if (n[t] > 0) {
+            const double noise = 1.0 / n[t];
+            const double z = y[t] - centre;
+            if (t == from && diffuse) {
+                mean = z;
+                var = noise;
+            } else {
+                const double f = var + noise;
+                const double v = z - mean;
+                in.squares += v * v / f;
+                in.logVar += std::log(f);
+                ++in.count;
+                mean = mean + var / f * v;
+                var = var * noise / f;
+            }
+        }
+        mo.filtered[t] = mean;
+        mo.filteredVar[t] = var;
+    }
+    return in;
+}
+
+// Runs the filter of the model and returns where it started.
+int RunFilter(const double* y, const int* n, int np, StateSpaceModel model, double phi, double ratio,
+              const Moments& mo, Innovations& in, double& centre) {
+    if (model == StateSpaceModel::LocalLevel) {
+        centre = 0.0;
+        const int first = FirstRead(n, np);
+        in = Filter(y, n, np, 1.0, ratio, 0.0, first, 0.0, 0.0, true, mo);
+        return first;
+    }
+    centre = ReadMean(y, n, np);
+    in = Filter(y, n, np, phi, ratio, centre, 0, 0.0, ratio / (1.0 - phi * phi), false, mo);
+    return 0;
+}
+
+// With a known noise scale h the log-likelihood -(m ln h + D + S / h) / 2, else h concentrated out.
+double ProfileLogLik(const Innovations& in, double scale) {
+    if (in.count < 1 || !(in.squares > 0.0) || !std::isfinite(in.squares) || !std::isfinite(in.logVar))
+        return kNotFinite;
+    const double m = in.count;
+    if (scale > 0.0) return -(m * std::log(scale) + in.logVar + in.squares / scale) / 2.0;
+    return -(m * std::log(in.squares / m) + in.logVar) / 2.0;
+}
+
+// Not finite compares below everything, so a search moves away from it.
+bool Better(double a, double b) { return std::isfinite(a) && (!std::isfinite(b) || a > b); }
+
+// Golden section for the maximum of f over [lo, hi], down to a bracket of kLogRatioBracket.
+template <class F>
+double GoldenMax(F f, double lo, double hi, double& best) {
+    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
+    double a = lo, b = hi;
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double fc = f(c), fd = f(d);
+    while (b - a > kLogRatioBracket) {
+        if (Better(fc, fd)) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - g * (b - a);
+            fc = f(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + g * (b - a);
+            fd = f(d);
+        }
+    }
+    const double x = (a + b) / 2.0;
+    best = f(x);
+    // The ends of the final bracket were evaluated; keep the best of the three.
+    if (Better(fc, best)) {
+        best = fc;
+        return c;
+    }
+    if (Better(fd, best)) {
+        best = fd;
+        return d;
+    }
+    return x;
+}
+
+}  // namespace
+
+double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np) {
+    double sum = 0.0;
+    int m = 0;
+    int previous = -1;
+    for (int t = 0; t < np; ++t)
+        if (n[t] > 0) {
+            if (previous >= 0) {
+                const double d = (a[t] - b[t]) - (a[previous] - b[previous]);
+                sum += d * d / (2.0 * (1.0 / n[t] + 1.0 / n[previous]));
+                ++m;
+            }
+            previous = t;
+        }
+    return m > 0 ? sum / m : 0.0;
+}
+
+int ReadPeriods(const int* n, int np) {
+    int m = 0;
+    for (int t = 0; t < np; ++t)
+        if (n[t] > 0) ++m;
+    return m;
+}
+
+double StateSpaceLogLik(const double* y, const int* n, int np, StateSpaceModel model, double phi, double ratio,
+                        double* work, double scale) {
+    const Moments mo(work, np);
+    Innovations in;
+    double centre = 0.0;
+    RunFilter(y, n, np, model, phi, ratio, mo, in, centre);
+    return ProfileLogLik(in, scale);
+}
+
+namespace {
+
+// At least 3 readings with some spread between them.
+bool Fittable(const double* y, const int* n, int np) {
+    if (ReadPeriods(n, np) < 3) return false;
+    const double centre = ReadMean(y, n, np);
+    double spread = 0.0;
+    for (int t = 0; t < np; ++t)
+        if (n[t] > 0) spread += (y[t] - centre) * (y[t] - centre);
+    return spread > 0.0 && std::isfinite(spread);
+}
+
+}  // namespace
+
+StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work, double scale) {
+    StateSpaceFit fit;
+    if (!Fittable(y, n, np)) return fit;
+    double lik = kNotFinite;
+    const double lr = GoldenMax(
+        [&](double x) { return StateSpaceLogLik(y, n, np, StateSpaceModel::LocalLevel, 1.0, std::exp(x), work, scale); },
+        std::log(kMinRatio), std::log(kMaxRatio), lik);
+    if (std::isfinite(lik)) fit = {true, StateSpaceModel::LocalLevel, 1.0, std::exp(lr), lik};
+    return fit;
+}
+
+StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work, double scale) {
+    StateSpaceFit fit;
+    const StateSpaceFit level = FitLocalLevel(y, n, np, work, scale);
+    if (!Fittable(y, n, np)) return fit;
+    const double lo = std::log(kMinRatio), hi = std::log(kMaxRatio);
+    const double levelLik = level.Fitted ? level.LogLik : kNotFinite;
+    const double levelLog = std::log(level.Fitted ? level.Ratio : 1.0);
+
+    const double step = (hi - lo) / (kRatioGridSize - 1);
+    double bestLik = kNotFinite, bestPhi = 0.0, bestLog = lo;
+    for (const double phi : kPhiGrid)
+        for (int j = 0; j < kRatioGridSize; ++j) {
+            const double lr = lo + step * j;
+            const double l = StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, phi, std::exp(lr), work, scale);
+            if (Better(l, bestLik)) {
+                bestLik = l;
+                bestPhi = phi;
+                bestLog = lr;
+            }
+        }
+    double arLik = bestLik, arLog = bestLog;
+    if (std::isfinite(bestLik)) {
+        double refined = kNotFinite;
+        const double x = GoldenMax(
+            [&](double lr) {
+                return StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, bestPhi, std::exp(lr), work, scale);
+            },
+            std::max(lo, bestLog - step), std::min(hi, bestLog + step), refined);
+        if (Better(refined, arLik)) {
+            arLik = refined;
+            arLog = x;
+        }
+    }
+
+    if (std::isfinite(arLik) && (!std::isfinite(levelLik) || arLik > levelLik + kModelChoiceMargin)) {
+        fit = {true, StateSpaceModel::AutoRegressive, bestPhi, std::exp(arLog), arLik};
+    } else if (std::isfinite(levelLik)) {
+        fit = {true, StateSpaceModel::LocalLevel, 1.0, std::exp(levelLog), levelLik};
+    }
+    return fit;
+}
+
+void SmoothStateSpace(const double* y, const int* n, int np, const StateSpaceFit& fit, double* work, double* out) {
+    const Moments mo(work, np);
+    Innovations in;
+    double centre = 0.0;
+    const int from = RunFilter(y, n, np, fit.Model, fit.Phi, fit.Ratio, mo, in, centre);
+    if (from >= np) return;
+    // Rauch-Tung-Striebel: the smoothed level runs backwards from the last filtered one.
+    double next = mo.filtered[np - 1];
+    out[np - 1] = next + centre;
+    for (int t = np - 2; t >= from; --t) {
+        const double gain = mo.filteredVar[t] * fit.Phi / mo.predictedVar[t + 1];
+        next = mo.filtered[t] + gain * (next - mo.predicted[t + 1]);
+        out[t] = next + centre;
+    }
+    for (int t = 0; t < from; ++t) out[t] = out[from];
+}
+
+}  // namespace serix

@@ -39,6 +39,14 @@ BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries&
 // that band's note on failed replicates. Returns the band's notes, for the caller to show.
 std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band);
 
+// Replicates first..last-1 of the band of `request` (BandPart); std::nullopt when cancelled.
+std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& result, const PreparedSeries& prepared,
+                                                        const BandRequest& request, int first, int last);
+
+// The band of `request` from its parts' replicates (BandGiven), for AttachBand.
+BandResult MergeResultBand(const AnalysisResult& result, const std::vector<ReplicateSeries>& replicates,
+                           const BandRequest& request);
+
 // ComputeResultBand, then AttachBand; std::nullopt when cancelled, the results as they were.
 std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedSeries& prepared,
                                          const BandRequest& request);

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Many topics, each with a band, as tasks of a Dask cluster: work worth distributing.
 
 The example survey (approval.txt) has 36 items. This script makes 24 topics of 12 items each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form1.h"
 
 #include <QButtonGroup>
@@ -83,7 +84,7 @@ void Form1::CreateControls() {
     cmdOptionsOK = Place<QPushButton>(this, "cmdOptionsOK", "&OK", 3600, 3240, 2295, 495);
     chkSmoothing = Place<QCheckBox>(this, "chkSmoothing", "Smoothing on &Raw Data Series", 3480, 2520, 2535, 400);
     chkSmoothing->setChecked(true);
-    chkStateSpace = Place<QCheckBox>(this, "chkStateSpace", "State-space smoothing", 3480, 2900, 2535, 340);
+    chkStateSpace = Place<QCheckBox>(this, "chkStateSpace", "&State-space smoothing", 3480, 2900, 2535, 340);
     txtBeginYear = PlaceText(this, "txtBeginYear", "Text1", 120, 1080, 800, 375);
     txtBeginPeriod = PlaceText(this, "txtBeginPeriod", "Text2", 1200, 1080, 400, 405);
     txtEndYear = PlaceText(this, "txtEndYear", "Text3", 120, 2160, 800, 375);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one window, Form1: its controls at their design positions, the start-up (Load), the
 // options panel and the run, and the end of the program. Controls carry their names as object
@@ -40,6 +41,7 @@ struct RunChoices {
     bool smoothing = true;
     bool eccentric = false;
     bool keepZeros = false;
+    bool stateSpace = false;
 };
 
 class Form1 : public QWidget, private ChartCanvas {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1's events: Load, "Select", the panel's Change and Click events, "OK", "Query Subtopics"
 // and Cancel, each over the core's steps.
 #include <QAction>
@@ -279,6 +280,7 @@ void Form1::FillInChoices() {
     chkSmoothing->setChecked(again_.smoothing);
     chkEccentric->setChecked(again_.eccentric);
     chkKeepZeros->setChecked(again_.keepZeros);
+    chkStateSpace->setChecked(again_.stateSpace);
 }
 
 void Form1::cmdOptionsOK_Click() {
@@ -287,6 +289,7 @@ void Form1::cmdOptionsOK_Click() {
     choices_.smoothing = chkSmoothing->isChecked();
     choices_.eccentric = chkEccentric->isChecked();
     choices_.keepZeros = chkKeepZeros->isChecked();
+    choices_.stateSpace = chkStateSpace->isChecked();
     HidePanel();
     cmdQuery->hide();
     // The run keeps its prepared series: the results window computes the band on request.

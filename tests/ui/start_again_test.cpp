@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After a failure the box offers "Start Again" beside OK: OK still ends the program, Start Again
 // goes back to the file dialog with the run's choices filled in, on a fresh run state.
 #include <QMessageBox>
@@ -27,12 +28,15 @@ protected:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
     }
-    // Runs the form to the failure: Monthly, two dimensions, no smoothing, a year typo.
+    // Runs the form to the failure: Monthly, two dimensions, no smoothing, zeros kept, state-space
+    // smoothing, a year typo.
     void RunToTheTypo(Form1* form) {
         Press(form, "optMonthly");
         Press(form, "cmdAggOK");
         Press(form, "Option2");
         Press(form, "chkSmoothing");
+        Press(form, "chkKeepZeros");
+        Press(form, "chkStateSpace");
         Type(form, "txtBeginYear", "19x1");
         Press(form, "cmdOptionsOK");
     }
@@ -81,6 +85,9 @@ TEST_F(StartAgainTest, OkEndsTheProgramAndStartAgainFillsInTheRun) {
         EXPECT_EQ(FindIn<QLineEdit>(again, "txtBeginYear")->text(), "19x1");
         EXPECT_TRUE(FindIn<QRadioButton>(again, "Option2")->isChecked());
         EXPECT_FALSE(FindIn<QAbstractButton>(again, "chkSmoothing")->isChecked());
+        EXPECT_TRUE(FindIn<QAbstractButton>(again, "chkKeepZeros")->isChecked());
+        EXPECT_TRUE(FindIn<QAbstractButton>(again, "chkStateSpace")->isChecked());
+        Press(again, "chkStateSpace");  // off again, as serix-batch runs
 
         // The typo put right, the run is the one a fresh program makes of the same choices.
         Type(again, "txtBeginYear", "1991");
@@ -89,7 +96,7 @@ TEST_F(StartAgainTest, OkEndsTheProgramAndStartAgainFillsInTheRun) {
         const std::string windowLog = ReadFile(dir.File("mine.log"));
         const std::string windowPrn = ReadFile(dir.File("mine.Prn"));
         const CommandResult batch = RunBatchExe({"--aggregation", "monthly", "--begin", "1991", "--dimensions", "2",
-                                                 "--no-smoothing", "--root", "batch", "--quiet", input});
+                                                 "--no-smoothing", "--keep-zeros", "--root", "batch", "--quiet", input});
         ASSERT_EQ(batch.exitCode, 0) << batch.err;
         EXPECT_EQ(windowLog, ReadFile(dir.File("batch.log")));
         EXPECT_EQ(windowPrn, ReadFile(dir.File("batch.Prn")));

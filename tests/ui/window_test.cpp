@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven through its widgets with scripted dialogs: start-up, the options panel, the
 // run, the completion, Cancel, and the failures of each step.
 #include <QMouseEvent>
@@ -122,7 +123,7 @@ TEST_F(WindowTest, TheStateSpaceCheckBoxRunsTheStateSpaceSmoother) {
     Click("cmdAggOK");
     ASSERT_TRUE(Shown("chkStateSpace"));
     auto* box = Get<QAbstractButton>("chkStateSpace");
-    EXPECT_EQ(box->text(), "State-space smoothing");
+    EXPECT_EQ(Caption(box->text()), "State-space smoothing");
     EXPECT_FALSE(box->isChecked());
     const QRect smoothing = Get<QWidget>("chkSmoothing")->geometry();
     EXPECT_EQ(box->geometry().left(), smoothing.left());

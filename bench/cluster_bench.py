@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The cluster pattern against the plain loop: 24 topics of the example survey, each with a band of
 200 replicates and threads=1, once in a loop here and once by serix.analyze_many on a LocalCluster
 of single-threaded workers. The cluster's start-up is not timed; the two are timed in turn, loop

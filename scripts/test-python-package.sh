@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Python package as users install it: pip into a fresh virtual environment (over Debian's
 # packages), its tests run from there rather than from the build folder, mypy --strict on its
 # sources, and a wheel. Reuses the release build's native module (BUILD, default build/release).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """serix.analyze_many: many analyses, in a loop or as tasks of a Dask cluster.
 
 On a cluster each analysis is a task, and the band of each is split into tasks of its replicates

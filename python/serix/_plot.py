@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Result.plot: matplotlib, imported only here, so that serix runs without it."""
 from typing import Any, List
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """analyze_many: the loop and the cluster give the same results; a band formed in parts is the
 band formed whole."""
 import pandas as pd

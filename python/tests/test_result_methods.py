@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Result.to_frame, Result.plot and the notebook view."""
 import numpy as np
 import pandas as pd

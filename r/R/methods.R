@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Methods for the result: R's own (summary, as.data.frame, plot) and, through delayed
 # registration in NAMESPACE, ggplot2's autoplot and generics' tidy and glance when those packages
 # are there.

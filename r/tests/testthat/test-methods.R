@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The result's methods, and item columns named by their labels.
 
 banded <- function() analyze(example_path(), aggregation = "annual", dimensions = 2, band = 20, threads = 2)

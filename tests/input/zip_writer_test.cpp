@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored-entry archive the workbook repacking writes: each entry's CRC-32, in its local header
 // and its directory entry, is the one every unzipping library checks.
 #include "input/zip_writer.h"

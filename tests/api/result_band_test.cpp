@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The band of a finished result: the items the result read per period reach the band, whole or
+// formed in parts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "api/analysis.h"
+#include "api/result_band.h"
+#include "support/band_study.h"
+#include "support/temp_dir.h"
+
+namespace serix {
+namespace {
+
+TEST(ResultBand, PeriodsTheResultReadNothingInAreWidenedWholeOrInParts) {
+    testing::TempDir dir;
+    RunState st;
+    // 20 years, 8 items each read 2 to 4 times within an 8-year stretch: some years have no readings.
+    const testing::SyntheticSurvey survey = testing::MakeSyntheticSurvey({20, 8, 2, 4, 8, 0.2, 1000, 7, 7});
+    const std::shared_ptr<const PreparedSeries> prepared = testing::AnalyzeSurvey(st, survey, dir, true, 1);
+    const AnalysisResult result = CollectResult(st);
+    ASSERT_EQ(result.Series.size(), 1u);
+    const std::vector<int>& items = result.Series[0].Items;
+    ASSERT_NE(std::count(items.begin(), items.end(), 0), 0) << "the fixture has a period without readings";
+
+    BandOptions o;
+    o.Replicates = 31;
+    o.Threads = 2;
+    o.Seed = 3;
+    const BandResult plain = ComputeBand(*prepared, st.Est.FinalSeries, o);
+    const BandResult band = ComputeResultBand(result, *prepared, o);
+    for (int t = 1; t <= static_cast<int>(items.size()); ++t) {
+        const double est = st.Est.FinalSeries(1, t);
+        const double factor = items[static_cast<std::size_t>(t - 1)] == 0 ? std::sqrt(2.0) : 1.0;
+        EXPECT_NEAR(band.Upper(1, t) - est, factor * (plain.Upper(1, t) - est), 1e-4) << t;
+        EXPECT_NEAR(band.Lower(1, t) - est, factor * (plain.Lower(1, t) - est), 1e-4) << t;
+    }
+
+    BandRequest request;
+    request.Replicates = 31;
+    request.Threads = 1;
+    request.Seed = 3;
+    std::vector<ReplicateSeries> parts;
+    for (auto [first, last] : {std::pair{20, 31}, std::pair{0, 20}}) {
+        std::optional<std::vector<ReplicateSeries>> p = RunBandPart(result, *prepared, request, first, last);
+        ASSERT_TRUE(p);
+        parts.insert(parts.end(), p->begin(), p->end());
+    }
+    const BandResult merged = MergeResultBand(result, parts, request);
+    for (int t = 1; t <= static_cast<int>(items.size()); ++t) {
+        EXPECT_EQ(merged.Lower(1, t), band.Lower(1, t)) << t;
+        EXPECT_EQ(merged.Upper(1, t), band.Upper(1, t)) << t;
+    }
+}
+
+}  // namespace
+}  // namespace serix

@@ -18,6 +18,7 @@ packages=(
   # The R package's vignette, its methods for ggplot2 and broom (generics), .dta files (haven) and
   # the cluster pattern in the vignette (future.apply)
   r-cran-knitr r-cran-rmarkdown r-cran-generics r-cran-ggplot2 r-cran-haven r-cran-future.apply
+  qpdf  # R CMD check's size check of the vignette's files
   devscripts  # checkbashisms, which R CMD check --as-cran runs on the R package's configure script
 )
 

@@ -26,7 +26,7 @@ PY
 (cd "$run" && SERIX_BATCH=$build/serix-batch SERIX_EXAMPLES=$root/examples PYTHONPATH=$root/examples \
   MPLBACKEND=Agg "$venv/bin/python" -m pytest -q -p no:cacheprovider .)
 
-(cd python && mypy --strict --no-incremental serix)
+(cd python && /usr/bin/python3 -m mypy --strict --no-incremental --cache-dir=/dev/null serix)
 
 SERIX_CMAKE_BUILD_DIR=$build /usr/bin/python3 -m build --no-isolation --wheel --outdir "$build/python-dist" python
 rm -rf python/build python/serix.egg-info

@@ -11,6 +11,7 @@ from typing import Any, Dict, Hashable, List, Mapping, Optional, Sequence, Tuple
 
 from . import _core
 from ._analyze import analyze, native_run
+from ._error import Error
 from ._result import Result
 
 Jobs = Union[Sequence[Any], Mapping[Hashable, Any]]
@@ -47,10 +48,16 @@ def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_tas
     jobs: a list of data frames or file paths, or a mapping from names to them; the results come
     as a list in the same order, or a dict with the same keys. client: a distributed.Client, to
     run one task per analysis and one per `replicates_per_task` replicates of its band; without
-    it the analyses run one after another here. Either way the results are the same.
+    it the analyses run one after another here. Either way the results are the same. output is
+    refused: the analyses would write over each other's files.
     """
     if replicates_per_task < 1:
         raise ValueError("replicates_per_task is at least 1")
+    if options.get("output") is not None:
+        # One root for every analysis (and every task of a band) would have them overwrite each
+        # other's files.
+        raise Error("Serix", "analyze_many writes no files (output): every analysis would write to the same root; "
+                             "each result holds its report and series file as log and prn.")
     named = isinstance(jobs, Mapping)
     keys: List[Hashable] = list(jobs.keys()) if isinstance(jobs, Mapping) else list(range(len(jobs)))
     data = [jobs[k] for k in keys] if isinstance(jobs, Mapping) else list(jobs)

@@ -55,6 +55,9 @@ def test_the_loop_keeps_the_jobs_order_and_names(jobs, example):
     _same(in_order[-1], serix.analyze(example, aggregation="monthly"))
     with pytest.raises(ValueError):
         serix.analyze_many([example], replicates_per_task=0)
+    with pytest.raises(serix.Error, match="same root"):
+        serix.analyze_many([example, example], output=str(example.parent / "both"))
+    assert not list(example.parent.glob("both*"))
 
 
 def test_eight_analyses_with_bands_on_four_workers_are_the_loop(jobs):

@@ -59,8 +59,10 @@ period_positions <- function(d) {
 plot.serix_result <- function(x, band = TRUE, ...) {
   s <- as.data.frame(x)
   dims <- sort(unique(s$dimension))
-  old <- graphics::par(mfrow = c(2 * length(dims), 1), mar = c(2.5, 4, 2, 1))
+  # The device's layout and margins as they were, once drawn.
+  old <- graphics::par(no.readonly = TRUE)
   on.exit(graphics::par(old))
+  graphics::par(mar = c(2.5, 4, 2, 1))
   graphics::layout(matrix(seq_len(2 * length(dims))), heights = rep(c(3, 1), length(dims)))
   for (k in dims) {
     d <- s[s$dimension == k, ]

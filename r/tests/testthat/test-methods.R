@@ -44,6 +44,11 @@ test_that("plot draws into a device: a panel and a strip per dimension", {
   setHook("plot.new", NULL, "replace")
   grDevices::dev.off()
   expect_equal(panels, 8)
+  # The device is left as it was: one panel to a page.
+  grDevices::pdf(NULL)
+  plot(banded())
+  expect_identical(graphics::par("mfrow"), c(1L, 1L))
+  grDevices::dev.off()
   grDevices::pdf(NULL)
   on.exit(grDevices::dev.off())
   plot(analyze(example_path(), aggregation = "quarterly"))

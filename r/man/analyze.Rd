@@ -9,10 +9,12 @@ share, as the Serix window and \code{serix-batch} do, and returns the numbers of
 (\code{.log}) and series file (\code{.Prn}) as data frames.
 }
 \usage{
-analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL, sheet = NULL, years = NULL,
-        begin = NULL, end = NULL, smoothing = TRUE, smoother = NULL, eccentric = FALSE,
-        keep_zeros = FALSE, query = NULL, name = NULL, date = NULL, value = NULL, cases = NULL,
-        columns = NULL, output = NULL, band = 0, seed = 1, threads = 0, band_construction = NULL)
+analyze(data, aggregation = "monthly", dimensions = 1, kind = NULL,
+        sheet = NULL, years = NULL, begin = NULL, end = NULL, smoothing = TRUE,
+        smoother = NULL, eccentric = FALSE, keep_zeros = FALSE, query = NULL,
+        name = NULL, date = NULL, value = NULL, cases = NULL, columns = NULL,
+        output = NULL, band = 0, seed = 1, threads = 0,
+        band_construction = NULL)
 }
 \arguments{
 \item{data}{a file (Stata \code{.dta}, worksheet \code{.wk1}, ASCII text, CSV, Excel \code{.xlsx},

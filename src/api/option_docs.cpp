@@ -38,12 +38,16 @@ std::string RdText(const std::string& doc) {
     return out;
 }
 
-// "analyze(data, aggregation = \"monthly\", ...)" with lines cut before 100 characters.
-std::string Usage(const char* indent) {
-    std::string usage = "analyze(data", line;
+// "HEAD(data, aggregation = \"monthly\", ...)" with each line, its indent and closing comma
+// included, at most UsageWidth characters: R CMD check notes usage lines wider than 90 once its
+// help renderer has indented them.
+std::string Usage(const std::string& head, const std::string& indent) {
+    std::string usage = head + "(data";
     for (const OptionRow* row : BindingOptionRows()) {
         const std::string argument = std::string(row->Name) + " = " + RDefault(*row);
-        if (usage.size() - usage.rfind('\n') + argument.size() > 100) usage += ",\n" + std::string(indent) + argument;
+        const std::size_t lineStart = usage.rfind('\n') == std::string::npos ? 0 : usage.rfind('\n') + 1;
+        // ", argument" plus the "," or ")" that will follow it.
+        if (usage.size() - lineStart + 2 + argument.size() + 1 > UsageWidth) usage += ",\n" + indent + argument;
         else usage += ", " + argument;
     }
     return usage + ")";
@@ -59,8 +63,8 @@ void Replace(std::string& text, const std::string& marker, const std::string& by
 std::string RArgumentsSource() {
     return "# SPDX-License-Identifier: GPL-3.0-or-later\n"
            "# Made by serix-option-docs from the option table (src/api/option_table.cpp); do not edit.\n"
-           "# The arguments and defaults are the native library's; run_analysis() (R/analyze.R) converts.\n"
-           "analyze <- function" + Usage("                    ").substr(7) +
+           "# The arguments and defaults are the native library's; run_analysis() (R/analyze.R) converts.\n" +
+           Usage("analyze <- function", "                    ") +
            " {\n  arguments <- as.list(environment())\n  arguments$data <- NULL\n  run_analysis(data, arguments)\n}\n";
 }
 
@@ -70,7 +74,7 @@ std::string FillRdTemplate(const std::string& rdTemplate) {
         items += "\\item{" + std::string(row->Name) + "}{" + RdText(row->Doc) + "}\n";
     if (!items.empty()) items.pop_back();
     std::string rd = rdTemplate;
-    Replace(rd, "@USAGE@", Usage("        "));
+    Replace(rd, "@USAGE@", Usage("analyze", "        "));
     Replace(rd, "@ARGUMENTS@", items);
     return rd;
 }

@@ -3,9 +3,13 @@
 // The R package's arguments and help entries, made from the option table (the Python keywords
 // and docstring are made from it at import time). The R files are written by serix-option-docs and
 // kept in the repository, as R packages keep their help; a test checks that they are up to date.
+#include <cstddef>
 #include <string>
 
 namespace serix {
+
+// The widest line of the generated usage and arguments.
+inline constexpr std::size_t UsageWidth = 80;
 
 // R/arguments.R: analyze() with the table's arguments and defaults, calling run_analysis().
 std::string RArgumentsSource();

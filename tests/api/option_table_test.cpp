@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "api/option_docs.h"
 #include "api/option_table.h"
@@ -140,6 +141,24 @@ TEST(OptionTable, TheRPackagesArgumentsAndHelpAreUpToDate) {
     for (const OptionRow* row : BindingOptionRows())
         EXPECT_NE(rd.find(std::string("\\item{") + row->Name + "}"), std::string::npos) << row->Name;
     EXPECT_EQ(rd.find('`'), std::string::npos);  // code in backticks becomes \code{...}
+}
+
+// R CMD check notes usage lines wider than 90 characters after its renderer indents them by
+// five, so the generated usage (and the function it documents) keeps every line to UsageWidth.
+TEST(OptionTable, TheGeneratedRUsageFitsCheckLineWidths) {
+    const std::string rd = FillRdTemplate("@USAGE@");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {{"man/analyze.Rd usage", rd}, {"R/arguments.R", RArgumentsSource()}};
+    for (const auto& c : cases) {
+        std::istringstream lines(c.text);
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.rfind('#', 0) != 0) EXPECT_LE(line.size(), UsageWidth) << c.what << ": " << line;
+    }
+    EXPECT_NE(rd.find("\n        "), std::string::npos);  // the usage does wrap
+    EXPECT_NE(rd.find("threads = 0"), std::string::npos);
 }
 
 }  // namespace

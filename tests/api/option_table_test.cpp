@@ -154,8 +154,11 @@ TEST(OptionTable, TheGeneratedRUsageFitsCheckLineWidths) {
     for (const auto& c : cases) {
         std::istringstream lines(c.text);
         std::string line;
-        while (std::getline(lines, line))
-            if (line.rfind('#', 0) != 0) EXPECT_LE(line.size(), UsageWidth) << c.what << ": " << line;
+        while (std::getline(lines, line)) {
+            if (line.rfind('#', 0) != 0) {
+                EXPECT_LE(line.size(), UsageWidth) << c.what << ": " << line;
+            }
+        }
     }
     EXPECT_NE(rd.find("\n        "), std::string::npos);  // the usage does wrap
     EXPECT_NE(rd.find("threads = 0"), std::string::npos);

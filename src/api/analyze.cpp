@@ -149,15 +149,11 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     AnalysisResult result = CollectResult(st);
     if (prepared && ui.Finished()) {
         BandRequest request;
-        request.Replicates = o.BandReplicates;
-        request.Seed = o.BandSeed;
-        request.Threads = o.Threads;
-        request.Construction = o.BandKind;
         request.Progress = [&o](int, int, const std::string& status) {
             if (o.OnStatus) o.OnStatus(status);
             return !(o.CancelRequested && o.CancelRequested());
         };
-        const std::optional<std::vector<Note>> notes = AddBand(result, *prepared, request);
+        const std::optional<std::vector<Note>> notes = AddBand(result, *prepared, o, request);
         if (!notes) {
             // The report was finished before the band began: its files are whole.
             Cancelled c;

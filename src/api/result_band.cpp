@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include "api/option_table.h"
 #include "platform/number_text.h"
 
 namespace serix {
+
+BandOptions BandOptionsOf(const AnalysisOptions& o) {
+    BandOptions options;
+    options.Replicates = o.BandReplicates;
+    options.Seed = o.BandSeed;
+    options.Threads = o.Threads;
+    options.Construction = o.BandKind;
+    return options;
+}
+
+BandOptions DefaultBandOptions(int replicates) {
+    return BandOptionsOf(OptionsFromTexts({{"band", {IntText(replicates)}}}, FrontEnd::Binding));
+}
 
 std::string BandProgressText(int done, int total) {
     return "Band: " + IntText(done) + " of " + IntText(total) + " replicates";
@@ -38,12 +52,8 @@ std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
 }
 
 std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedSeries& prepared,
-                                         const BandRequest& request) {
-    BandOptions options;
-    options.Replicates = request.Replicates;
-    options.Seed = request.Seed;
-    options.Threads = request.Threads;
-    options.Construction = request.Construction;
+                                         const AnalysisOptions& o, const BandRequest& request) {
+    BandOptions options = BandOptionsOf(o);
     options.Cancel = request.Cancel;
     options.Progress = [&request](int done, int total) {
         return !request.Progress || request.Progress(done, total, BandProgressText(done, total));

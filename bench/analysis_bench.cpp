@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole analysis as serix-batch runs it: 30,000 records of 150 items over 50 years, monthly
 // periods (600), read from an ASCII file, one and two dimensions.
 #include <benchmark/benchmark.h>

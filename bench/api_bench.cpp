@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library call on the benchmarks' survey (30,000 records, monthly, one dimension): read from
 // the ASCII file, and handed over as a data frame's columns with text dates as the bindings do
 // (the frame's records made within the timing).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band against one analysis: B = 200 replicates on a 32,000-record monthly set (160 items
 // over 600 months, one dimension), on one thread and on all. Each band run reports, beside its
 // wall time, its ratio to the ideal B x (one estimation) / threads; the goal is at most 1.2.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times two serix-batch builds side by side on the benchmark inputs (bench/make_bench_data.py) and
 # checks that they write the same files. Each run is repeated, the two builds taking turns; the
 # fastest wall time of each counts (bash's EPOCHREALTIME). Peak memory is the largest resident

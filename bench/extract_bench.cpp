@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One ExtractDimension on a survey-sized matrix, with the sparse recursion and with the plain
 // loops: 150 series over 600 monthly periods, each read a few times a year within a window of
 // some years.

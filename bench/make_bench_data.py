@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the benchmark input files: ASCII survey marginals (item, ISO date, value, cases).
 
 Each item follows one slow mood (a fifth of the items inversely) with noise, and is read on

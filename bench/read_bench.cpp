@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading 30,000 records: a CSV file with named columns against the same records in the ASCII
 // form (its first and second pass), up to the filled observation table.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results chart of a long daily series (18,000 periods, two dimensions): the layout alone,
 // and the layout painted into an SVG document, as the window's resize and --plot do.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large analyses on the inputs of bench/make_bench_data.py:
 //   daily.txt    1,000,000 records, 2,000 items, 30 years, daily periods, 1 dimension
 //   monthly.txt    100,000 records,   300 items, monthly periods, 2 dimensions

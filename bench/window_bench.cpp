@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's run of an analysis against the same analysis without a window (as serix-batch
 // runs it): the bundled example (monthly, two dimensions) and the 30,000-record survey file.
 // Run headless (QT_QPA_PLATFORM=offscreen) or on a display.

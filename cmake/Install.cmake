@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install: the two programs, the core library with its headers and CMake package files for
 # programs that link it, the Python module, the documentation and the desktop files made in
 # packaging/. Each file belongs to the component of the Debian package that ships it: serix (the
@@ -114,8 +115,8 @@ if(TARGET serix_python)
   # importlib.metadata (and pip list) name its version and license.
   set(serix_dist_info ${CMAKE_CURRENT_BINARY_DIR}/python/serix-${PROJECT_VERSION}.dist-info)
   configure_file(packaging/python-METADATA.in ${serix_dist_info}/METADATA @ONLY)
-  file(WRITE ${serix_dist_info}/top_level.txt "serix\n")
-  install(DIRECTORY ${serix_dist_info} DESTINATION lib/python3/dist-packages COMPONENT python)
+  install(FILES ${serix_dist_info}/METADATA DESTINATION lib/python3/dist-packages/serix-${PROJECT_VERSION}.dist-info
+          COMPONENT python)
 endif()
 
 # The fuzzing build makes no installable programs; every other build makes the manual pages and icons.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cpack -G DEB: one Debian package per install component (see Install.cmake):
 #   serix_VERSION_ARCH.deb         the window, serix-batch, desktop files, manual pages, completion,
 #                                  the README and the examples;
@@ -58,7 +59,7 @@ that makes the same runs, with their manual pages, the README and an example.")
 # The core is static: a program that links it links every library the core links, so the
 # package depends on their development packages (those the installed CMake config names).
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(serix_dev_depends "")
+set(serix_dev_depends zlib1g-dev)
 if(SERIX_HAVE_ORCUS)
   list(APPEND serix_dev_depends liborcus-dev libixion-dev)
 endif()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The flags a Debian package is built with (what dpkg-buildflags gives with hardening=+all):
 # stack protector, checked string and memory calls, read-only relocations bound at start. None of
 # these touches floating-point code generation. Left out of the sanitizer and fuzzing builds, whose own

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes examples/approval.txt: survey marginals of 36 items over four decades.
 
 Two hidden moods drive the items: a slow one that most items follow (some of them inversely)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One monthly series per topic of the example survey, the topics estimated in parallel.
 
 The example (approval.txt) has no topic column; this script gives each item one of three topics

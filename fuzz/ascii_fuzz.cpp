@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ASCII reader's two passes over arbitrary text: the first pass either counts the data lines
 // or ends with the program's own failure; once it has counted them, the second pass must read the
 // same file without a failure, as many records as were counted, every date inside the range the

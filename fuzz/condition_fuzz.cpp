@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case selection's conditions. An input whose first byte is even is typed as a condition as
 // it stands: the conversion, the parse and the evaluation either work or end with the program's
 // own message. Otherwise its bytes draw a condition as a tree (tests/support/condition_oracle.h)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-frame path of the bindings over arbitrary records: names, day serials, values and
 // cases as a language hands them over (extreme, negative, fractional, missing), under every
 // aggregation, one or two dimensions and a small band. Every call ends with a result whose

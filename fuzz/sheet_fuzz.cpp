@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbook adapter (xlsx and ods through the spreadsheet library) and the table loader over
 // arbitrary bytes: every input either reads or ends with the program's own failure.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SPSS and SAS adapter (through the statistics file library) and the table loader over
 // arbitrary bytes, as each of its kinds: every input either reads or ends with the program's own
 // failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Stata reader and the case selection's loader over arbitrary bytes: every input either
 // reads or ends with the program's own failure (or the Cancel of an unanswered column prompt).
 #include <cstddef>

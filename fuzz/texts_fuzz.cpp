@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date and number texts over arbitrary bytes. Whatever they are given, the parsers agree with
 // each other and with what they read back: a whole number reads as the same real number, a
 // float as the double it rounds from, a date as a day of the years 0 to 9999 that its ISO text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet reader over arbitrary bytes: every input either reads or ends with a message.
 #include <cstddef>
 #include <cstdint>

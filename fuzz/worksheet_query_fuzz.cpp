@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case selection's second read of a worksheet over arbitrary bytes. After a first read of the
 // same bytes it must not fail, and the date and value it loads for each record are the reader's;
 // without one (the file has changed, say) it either loads or ends with the program's own message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result writers (series CSV, JSON, SVG chart) over extreme series: the results of a few
 // small runs, one per aggregation and number of dimensions, with their values, band, item and
 // pair counts replaced by arbitrary ones (infinities, NaN, the largest floats, one value in

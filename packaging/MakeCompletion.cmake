@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DHELP=FILE -DTEMPLATE=FILE -DOUTPUT=FILE -P MakeCompletion.cmake
 cmake_minimum_required(VERSION 3.25)
 # Fills the bash completion template from serix-batch --help (saved to HELP): every long flag, the

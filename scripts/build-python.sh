@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Python module serix into build/release/python, to be used with
 #   PYTHONPATH=build/release/python /usr/bin/python3
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the R package's source tarball (serix_VERSION.tar.gz, in the current directory) with the
 # core's sources and the example bundled, so that it installs and checks away from the repository:
 #   bash scripts/build-r-package.sh && R CMD check serix_*.tar.gz

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # R CMD check --as-cran on the R package's source tarball (built by build-r-package.sh, the core
 # bundled). A check WARNING or ERROR fails; NOTEs are printed and allowed (the installed size of
 # the compiled core is one). --no-manual: the PDF manual needs TeX, which the build machines do not

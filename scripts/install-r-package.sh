@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and installs the R package serix: into R's site library when it can be written (as
 # root), else into the user's library (R_LIBS_USER), which is created when missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, builds Serix and analyses the bundled example: monthly periods,
 # two dimensions. The report and the series file are written beside the example.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the R package into a temporary library and runs its tests there. serix-batch, when
 # built (build/release), is the reference for the test that compares the files.
 set -euo pipefail

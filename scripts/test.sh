@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, builds everything and runs every test: once in a normal build
 # (whose Debian package is then installed and checked) and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer.

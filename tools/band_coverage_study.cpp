@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band's calibration on synthetic surveys with a known latent series: for each kind of data
 // set, 20 sets; per set the band from B replicates, the truth's coverage, the band's width against
 // the true spread of the estimate over fresh draws of items, the band from the polls' sampling

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-option-docs R_PACKAGE_DIR: writes the R package's analyze() arguments (R/arguments.R)
 // and its help (man/analyze.Rd, from tools/analyze.Rd.in) from the option table.
 #include <fstream>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Accuracy of the smoothers and calibration of the band on survey sets with a known latent series.
 
 For each kind of set (sparse or medium, slowly or fast moving, annual or quarterly) it makes fresh

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Weekly against monthly periods on generated daily data with a known latent series.
 
 Each set: a latent series per day over two years (an AR(1) with 0.97 per day, so that it moves

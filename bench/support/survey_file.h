@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The benchmarks' survey file: 200 records per item (150 items: 30,000 records) over 50 years
 // (600 months), items following one slow mood, a fifth of them inversely, read at random days.

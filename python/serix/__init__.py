@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serix from Python: the latent series that many short survey series share.
 
     import serix

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """serix.analyze: the arguments as plain values for the native call, its result as tables.
 
 The keywords, their defaults and their descriptions are the native library's option table, shared

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The result of an analysis as pandas tables."""
 import textwrap
 from dataclasses import dataclass, field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Python binding's native part: plain values from the serix package in, plain values out.
 // The data frame conversion is in serix/_frame.py, the Python objects' unwrapping here; every
 // check and step is in the core, and the keywords are the core's option table.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Paths of the example and of serix-batch, from the environment that ctest sets."""
 import os
 import shutil

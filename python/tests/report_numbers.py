@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The numbers of a .log and .Prn, checked against the values of a result as the report formats them."""
 from decimal import ROUND_HALF_UP, Decimal
 

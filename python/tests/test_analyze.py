@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """serix.analyze: the same files and numbers as serix-batch, data frames of every kind, and clear
 errors for bad arguments."""
 import datetime

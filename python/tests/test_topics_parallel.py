@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The parallel example: each topic's analysis on a two-worker cluster is that topic's single run."""
 import pandas as pd
 

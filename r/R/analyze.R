@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # analyze() itself is R/arguments.R, made from the native library's option table; this is what it
 # calls. The arguments are unwrapped and checked by the native library; only the data (a path or a
 # data.frame) is looked at here.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one condition of the package: Serix's message box title and text, and the kind of fault
 # ("check", "input", "other-kind", "usage", "arithmetic", "file", "memory", "cancelled") for
 # handlers that act on it; errors in the arguments found before the run are "usage".

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A data.frame as the plain columns that the native call takes. Only conversion happens here:
 # which columns feed the record fields, and every check of the records, is the native library's
 # (shared with the Python module).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The native result as data frames.
 
 serial_dates <- function(x) day_zero + as.numeric(x)

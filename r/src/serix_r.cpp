@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The R package's native part: plain R values from R/analyze.R in, plain R values out. The data
 // frame conversion is in R/frame.R, the unwrapping of R's vectors here; every check and step is
 // in the core, and the arguments are the core's option table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library call under every front end: options in, the run's results out. It runs the same
 // steps in the same order as the window (load, optional case selection, Select, OK) and writes the

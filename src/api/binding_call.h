@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one call under the Python and R bindings: their arguments as plain values in, the result or
 // the failure's message out. Everything but the conversion of the languages' own objects happens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one check of the library call's options, made before anything is read: what the window's
 // controls and serix-batch's flag parser make impossible to get wrong, with the ranges of the

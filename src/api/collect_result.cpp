@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "api/analysis.h"
 #include "api/option_names.h"
 #include "prep/period_of.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Data frames as the Python and R bindings hand them over: which columns feed the four record
 // fields, and the records they make. Shared so that both languages choose and check alike.

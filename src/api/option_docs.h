@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The R package's arguments and help entries, made from the option table (the Python keywords
 // and docstring are made from it at import time). The R files are written by serix-option-docs and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The option texts that serix-batch and the Python and R bindings share: aggregation names, date
 // entries as "Y-P-D", and the argument that answers each prompt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every option of the library call, declared once: its keyword in Python and R, its serix-batch
 // flag, its type, defaults per front end, range, help, and the prompt it answers. serix-batch's

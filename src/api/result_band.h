@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band after a run, put into its results: the same steps, progress line and notes for the
 // library call and the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An end of a weekly range as the library call and serix-batch take it, turned into the panel's
 // Year and Week fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // serix-batch's command line: the choices a user makes in the window, as flags made from the
 // option table (api/option_table.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One analysis as the window would run it: Load, Select and OK with the flags' choices.
 #include <ostream>

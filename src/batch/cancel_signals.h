@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM, SIGINT and SIGHUP during a serix-batch run are taken as Cancel: the handler only
 // records the signal, and the run ends where it checks for Cancel, so that serix-batch can say

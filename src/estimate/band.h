@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band by resampling items: replicates of the whole estimation on series drawn with
 // replacement from the run's prepared series, each put on the full-sample series' metric; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One replicate of the band: the run's prepared series drawn with replacement, estimated again
 // with the same settings and steps.

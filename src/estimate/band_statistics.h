@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two statistics of the band: putting a replicate's series on the full-sample series' metric,
 // and the percentile of the aligned replicates per period. Computed in double: they are the band's

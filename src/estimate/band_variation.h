@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a band replicate varies beyond the draw of items: each reading's poll error, and whether
 // the replicate smooths at all (the smoothing's own uncertainty).

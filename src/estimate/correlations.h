@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two correlations of the estimation driver.
 #include "state/run_state.h"

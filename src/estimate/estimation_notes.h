@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The estimation's notes, taken when a dimension ends.
 #include "state/run_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One latent series from the series-by-period matrix: forward and backward recursion over the
 // ratios of each item's readings, their mean, rescaled to the output metric.

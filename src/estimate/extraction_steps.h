@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steps of an extraction around the recursion itself, shared by the sparse and the literal
 // form so that the two differ only in how a pass visits the period pairs.

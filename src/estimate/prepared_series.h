@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prepared series of a run, kept for its band, and a run state made again from them.
 #include <memory>

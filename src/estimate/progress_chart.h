@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress chart: after each pass of ExtractDimension its estimates are drawn period by
 // period, the forward pass solid and the backward pass dashed, over a frame with a line at 100

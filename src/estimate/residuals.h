@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The second dimension's data: every reading replaced by its residual from one line fitted to the
 // first dimension's latent series.

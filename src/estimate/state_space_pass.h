@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state-space smoothing of one pass of the extraction, in place of its exponential smoothing.
 #include "state/run_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Kalman filter and fixed-interval smoother for one latent column read as a noisy series: the
 // value y[t] of a period read by n[t] > 0 series is a reading of a latent level with variance

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The estimation's answer to a stop asked for from another thread: it ends with Cancelled, as a
 // Cancel pressed in the window does, so that nothing runs on after the caller has asked.

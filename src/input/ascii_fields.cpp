@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/ascii_fields.h"
 
 #include "input/ascii_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One line of an ASCII input file: its four delimited fields and their conversion to a record.
 #include <cstdint>

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/ascii_reader.h"
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <string_view>
 
 #include "input/ascii_fields.h"
 #include "input/column_recognition.h"
@@ -67,6 +70,8 @@ std::string EmptinessLine(const std::string& path) {
     }
     return path + (any ? " holds only blank lines." : " is empty.");
 }
+
+std::size_t LineFingerprint(const std::string& line) { return std::hash<std::string_view>{}(line); }
 
 // Failures within this many data lines are taken as the file being of another kind.
 constexpr std::int32_t kHintedLines = 10;
@@ -152,6 +157,8 @@ void PreReadLines(RunState& st) {
     const std::string& path = s.InputPath;
     a.HasHeaderLine = false;
     a.DataLineCount = 0;
+    AsciiFirstPass& kept = a.FirstPass;
+    kept = AsciiFirstPass();
 
     TextLines in(path);
     std::string line;
@@ -191,6 +198,15 @@ void PreReadLines(RunState& st) {
                                             IntText(kMaxDataLines) + " data lines; the program reads at most " +
                                             IntText(kMaxDataLines) + " records.");
         a.DataLineCount = dataLine;
+        kept.Names.Resize(dataLine);
+        kept.Dates.Resize(dataLine);
+        kept.Values.Resize(dataLine);
+        kept.Cases.Resize(dataLine);
+        kept.Names(dataLine) = std::move(fields.name);
+        kept.Dates(dataLine) = static_cast<float>(r.day);
+        kept.Values(dataLine) = r.value;
+        kept.Cases(dataLine) = r.cases;
+        kept.Fingerprints.push_back(LineFingerprint(line));
         if (dataLine == 1) {
             s.BeginDate = s.EndDate = r.day;
         } else {
@@ -203,12 +219,17 @@ void PreReadLines(RunState& st) {
 
     if (a.DataLineCount == 0)
         RaiseCheck(kFirstPassTitle, path + " has no data lines before its first empty line or its end.");
+    kept.Names.ShrinkToFit();
+    kept.Dates.ShrinkToFit();
+    kept.Values.ShrinkToFit();
+    kept.Cases.ShrinkToFit();
+    kept.Fingerprints.shrink_to_fit();
     if (emptyLine > 0) NoteLinesAfterEmptyLine(st, in, emptyLine);
     st.UI->SetCount(" " + IntText(a.DataLineCount) + " Cases");
 }
 
 void LoadAsciiRecords(RunState& st) {
-    const AsciiReaderState& a = st.Ascii;
+    AsciiReaderState& a = st.Ascii;
     const std::string& path = st.Settings.InputPath;
     ObservationTable& obs = st.Obs;
     const std::int32_t n = a.AsciiRecordCount;
@@ -216,7 +237,20 @@ void LoadAsciiRecords(RunState& st) {
         RaiseCheck(kSecondPassTitle, "the delimiter of " + path + " has not been chosen by a first pass.");
     const char delimiter = a.FieldDelimiter[0];
 
-    DimensionRecords(obs, n);
+    // The first pass's columns are taken over when they hold these records; each line is still
+    // read and compared, and one whose text changed is converted again.
+    std::vector<std::size_t> fingerprints = std::move(a.FirstPass.Fingerprints);
+    if (n > 0 && fingerprints.size() == static_cast<std::size_t>(n)) {
+        CheckRecordTableSize(n);
+        obs.ObsName = std::move(a.FirstPass.Names);
+        obs.ObsDate = std::move(a.FirstPass.Dates);
+        obs.ObsValue = std::move(a.FirstPass.Values);
+        obs.ObsCases = std::move(a.FirstPass.Cases);
+    } else {
+        fingerprints.clear();
+        DimensionRecords(obs, n);
+    }
+    a.FirstPass = AsciiFirstPass();
 
     TextLines in(path);
     std::string line;
@@ -241,6 +275,7 @@ void LoadAsciiRecords(RunState& st) {
         const DataLinePlace where{path, i, in.LineNumber()};
         CheckLineLength(kSecondPassTitle, in, bom, [&] { return where.Text(); });
 
+        if (!fingerprints.empty() && fingerprints[static_cast<std::size_t>(i) - 1] == LineFingerprint(line)) continue;
         DataLineFields fields;
         if (SplitDataLine(line, delimiter, fields) < 3) DelimiterError(kSecondPassTitle, i, line);
         const DataRecordValues r = ConvertDataLine(fields, order, kSecondPassTitle, where);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ASCII reader: a first pass at start-up (delimiter, header line, count, date range) and a
 // second pass when the options are confirmed (the observation table).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checked reading of a binary input file held in memory: every read is tested against the end
 // of the data, and every failure names the file, what was being read and the byte offset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/column_recognition.h"
 
 #include "platform/echo_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which input column feeds which record field: by the column's name, else by the user's answer.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hint for an ASCII read that fails on a .csv file whose first line names its columns: such a
 // file is meant for the CSV reader, which takes columns by name.

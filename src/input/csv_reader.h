@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Delimited text with a header row of column names (.csv): RFC 4180 quoting (delimiters, doubled
 // quotes and line breaks inside quotes), an optional UTF-8 byte-order mark, CR LF or LF line ends,

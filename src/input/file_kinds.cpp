@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/file_kinds.h"
 
 #include "input/ascii_reader.h"

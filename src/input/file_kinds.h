@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file kinds, one row each: how a kind is named (serix-batch's --kind, the bindings' kind, the
 // window's file type), which file names imply it, how messages speak of it, how its first bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file's first bytes say it is, so that a file read as the wrong kind is named for what it
 // looks like instead of having its bytes printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/load_input_file.h"
 
 #include "input/file_signature.h"

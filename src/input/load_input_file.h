@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading the input file by its kind's row, and the line that names what a file of another kind
 // looks like.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader of records given in memory (the library call's data frames): the observation table,
 // the columns the case selection may name, and the date range, as the Stata reader leaves them.

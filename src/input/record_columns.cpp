@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/record_columns.h"
 
 #include <string>
@@ -15,9 +16,13 @@ constexpr std::uint64_t kRecordBytes = 2 * sizeof(std::string) + sizeof(float) *
 
 }  // namespace
 
-void DimensionRecords(ObservationTable& obs, std::int32_t n) {
+void CheckRecordTableSize(std::int32_t n) {
     const std::uint64_t count = n > 0 ? static_cast<std::uint64_t>(n) : 0;
     CheckTableSize("the observation table of " + std::to_string(count) + " records", count + 1, kRecordBytes);
+}
+
+void DimensionRecords(ObservationTable& obs, std::int32_t n) {
+    CheckRecordTableSize(n);
     obs.ObsName.Redim(n);
     obs.ObsDate.Redim(n);
     obs.ObsValue.Redim(n);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Missing readings and the date range of the observation table, shared by every reader and by
 // the case selection.

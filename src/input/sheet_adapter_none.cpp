@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbook reader of a build without the spreadsheet library.
 #include "input/sheet_reader.h"
 #include "platform/failure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Workbooks through liborcus 0.17: the only file that includes its headers (their names change
 // with each minor version). The library's parsers hand every cell to the recorder below, which
 // keeps the cells of the wanted sheet; number formats come from the library's own style store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which number formats of a workbook show dates: the spreadsheet library hands over numbers and
 // the format of each cell, and a date is a number shown as one.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Workbooks: Excel .xlsx and OpenDocument .ods, through the adapter over the spreadsheet library
 // (sheet_adapter_orcus.cpp; sheet_adapter_none.cpp in a build without it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SPSS and SAS reader of a build without the statistics file library.
 #include "input/stat_file_reader.h"
 #include "platform/failure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SPSS and SAS files through libreadstat: the only file that includes its header. The file's
 // bytes are handed to the library from memory, so that the reader and its fuzz target take the
 // same path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates of SPSS and SAS files: numbers whose variable has a date display format.
 #include <cctype>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SPSS (.sav, .zsav, .por) and SAS (.sas7bdat) data files, through the adapter over the statistics
 // file library (stat_file_adapter_readstat.cpp; stat_file_adapter_none.cpp in a build without it).

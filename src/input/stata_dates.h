@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stata dates by their display format: a daily date (%td, and %d of old releases) counts days
 // from 1 January 1960; the other date formats count milliseconds (%tc, and %tC with leap seconds),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout of a Stata data set: every width that depends on the release, the header and the
 // descriptors of both layouts (releases 102 to 115 with a binary header, 117 to 119 tagged), and

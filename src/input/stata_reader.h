@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stata data sets (.dta): releases 102 to 115 and the tagged releases 117, 118 and 119.
 #include <span>

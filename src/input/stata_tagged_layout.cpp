@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Releases 117 to 119: tagged sections in a fixed order. They are read front to back and every
 // tag is checked; the map's offsets are not needed for that.
 #include "input/stata_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value labels of a Stata data set: after the data rows (releases 102 to 115) or in
 // <value_labels> (117 to 119), one table per label name.
 #include "input/stata_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typed values of a Stata data set: the variable types, their widths in a data row, the
 // missing-value codes, and reading one value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One cell of a table file as a record field or a query value, by the rules every table kind
 // shares: empty cells and the texts "NA" and "." are missing; a date is a date cell, a date text

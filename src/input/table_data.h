@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file of named columns over rows of records, as the table kinds read it (CSV, sheets, SPSS and
 // SAS files): each reader turns its file into this, and one loader takes the records and the case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table kinds (CSV, xlsx, ods, sav, zsav, por, sas7bdat): reading a file into a TableData and
 // loading its records into the observation table.

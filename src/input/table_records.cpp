@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table kinds' records: the same column recognition, missing rules and date range as the
 // Stata reader, over a table read by any of them.
 #include "input/column_recognition.h"

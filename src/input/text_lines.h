@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An input text file read line by line, opened read-only. Lines may end with LF or CR LF; the
 // CR is not part of the line. Lines are read as they stream, in a buffer of fixed size: of a line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lotus worksheets (.wk1), versions 1028 to 1030.
 #include <string>

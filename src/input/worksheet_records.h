@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record framing of Lotus worksheets (.wk1), shared by the reader and by the case selection's
 // second read: one walk over the records of a file held in memory, with every read checked

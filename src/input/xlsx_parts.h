@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the spreadsheet library (0.17) mishandles in .xlsx parts as openpyxl (and with it pandas)
 // writes them, taken from the parts themselves: text cells held in place ("inline strings")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of a workbook before the spreadsheet library reads it. The central directory of its ZIP
 // archive: the library allocates what the directory declares, so a damaged or hostile file must be

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/zip_writer.h"
+
+#include <zlib.h>
 
 #include <cstdint>
 
@@ -6,13 +9,18 @@ namespace serix {
 
 namespace {
 
+// zlib's table-driven CRC-32 (the archive's own polynomial); fed in pieces that fit its uInt.
 std::uint32_t Crc32(const std::string& data) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char c : data) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* bytes = reinterpret_cast<const Bytef*>(data.data());
+    std::size_t left = data.size();
+    while (left > 0) {
+        const uInt piece = left > 0x40000000u ? 0x40000000u : static_cast<uInt>(left);
+        crc = crc32(crc, bytes, piece);
+        bytes += piece;
+        left -= piece;
     }
-    return ~crc;
+    return static_cast<std::uint32_t>(crc);
 }
 
 void Put(std::string& out, std::uint32_t v, int bytes) {

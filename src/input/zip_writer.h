@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes ZIP archives with stored (uncompressed) entries: the workbook adapter repacks a workbook
 // whose parts it had to mend, and the tests write their workbooks with it.

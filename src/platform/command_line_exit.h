@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A CLI11 parse that ends the program before any work: --help or --version (exit 0, text for
 // standard output) or a usage error (exit 2, text for standard error). Shared by serix-batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The field order of a date text, read from a strftime-style date format ("%m/%d/%y",
 // "%d.%m.%Y", "%Y-%m-%d", ...).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion of date texts to day serials, as the system's regional settings read them.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A non-negative double rounded to a number of decimal places on its exact binary value, halves
 // away from zero: the digits that the number patterns write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the computation needs from the user or the window goes through this interface: the
 // Qt window implements it with widgets, serix-batch from its flags, tests with scripted answers.

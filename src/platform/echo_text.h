@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from an input file (or typed by the user) quoted in a message. A message goes to a
 // terminal or a message box, where a raw ESC, BEL or NUL would act instead of being read, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one failure type: a message box title and text. Each front end catches it at the top,
 // shows it (window) or prints it (batch), and ends the run; files written so far stay written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sums, means, deviations and latent values that are no longer finite: float arithmetic gives
 // infinity or NaN without a word, and every later step would carry it into the report. Each step

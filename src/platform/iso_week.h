@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ISO 8601 weeks over day serials: Monday to Sunday, week 1 the week that holds the year's first
 // Thursday, so the days around New Year may belong to the neighbouring week-numbering year.

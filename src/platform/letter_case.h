@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Letter case of texts typed by the user or read from a file: the letters A..Z and a..z only, so
 // that the result does not depend on the locale a front end may have set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tables that grow with the input are checked against the machine before they are made, so that
 // an input too large for it ends with a message instead of an abort or the system's out-of-memory

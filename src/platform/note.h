@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A note: a finding of the run that does not stop it (a series dropped, a period read by few
 // items, a band whose replicates failed). The core records notes in the run state where it finds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number patterns of the report ("###0.000", "##.000", "###", ...) and fixed-width fields.
 #include <string>

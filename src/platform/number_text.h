@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion of texts to numbers, independent of the locale. Leading and trailing spaces are
 // allowed; anything else that is not part of the number makes the conversion fail.

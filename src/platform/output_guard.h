@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output files must never take the place of the input, and the two report files of a root
 // must come from the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The aggregations as one table: each period scheme says what its periods are called, how a date
 // finds its period, how the panel asks for the range and how the outputs write a period. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide uniform generator: one Mersenne twister, default seed, never reseeded, so a
 // run on the same input repeats the same draws. A replicate analysis on another thread draws from

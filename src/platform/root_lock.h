@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An advisory lock on an output root: two runs writing one root at once would leave a report and
 // a series file mixed from both. The lock is a flock on ROOT.lock beside the outputs, taken before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-number conversions: nearest, a half to the even neighbour; 16-bit fields are checked
 // where values enter them.

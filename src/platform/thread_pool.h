@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed set of worker threads that run the indices of one task, each index once. Results never
 // depend on the number of threads as long as task(i) writes only what belongs to i.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Period keys and the case-weighted averages per series and period.
 #include "state/run_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which cells of the series matrix are readings. A cell of 0 is no reading, as the file formats
 // of old rely on; with RunSettings::KeepZeros the aggregation marks a cell whose case-weighted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ordering keys of the records: a day or period number + scale x series number, exact in
 // 64 bits, so that sorting by the key orders the records by series and then by date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The series steps' notes: findings that do not stop the run but that a reader of its numbers
 // should know, each with its figures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts that name records, dates and periods in the series steps' failure messages.
 #include <string>

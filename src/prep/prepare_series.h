@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From the ordered records to the standardized series-by-period matrix.
 #include <cstdint>

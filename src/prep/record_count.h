@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record count handed to the series steps, checked before any loop uses it.
 #include <cstdint>

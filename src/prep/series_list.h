@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Series numbering and the ordering of the records by series and date.
 #include <cstdint>

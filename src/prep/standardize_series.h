@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rescaling of each series to mean 100 and standard deviation 10 over its periods with data.
 #include "state/run_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The condition of a case selection, taken apart: its postfix tokens and its comparisons.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Selection conditions in postfix (reverse Polish) form: AND and OR become "&" and "|", each
 // comparison such as topic<10 stays one token for the case selection to take apart.

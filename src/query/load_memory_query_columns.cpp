@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case selection's second read of records given in memory: their query values, by record
 // number as first read.
 #include "platform/failure.h"

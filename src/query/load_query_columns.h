@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The second read of the input file for the case selection, by file kind.
 #include <cstdint>

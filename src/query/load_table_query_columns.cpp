@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table kinds' half of the case selection's second read.
 #include "input/table_cells.h"
 #include "input/table_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worksheet half of the case selection's second read.
 #include "query/load_worksheet_query_columns.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The worksheet half of the query column loading over bytes already in memory
 // (LoadWorksheetQueryColumns in query_columns.h reads the file and calls it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The case selection's second read of the input file: the values of the columns that its
 // conditions name, for every record.

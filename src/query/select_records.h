@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which records a case selection keeps, and the observation table compacted to them.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One comparison of a case selection, such as topic<10: a column, an operator and a number.
 #include <optional>

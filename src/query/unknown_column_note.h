@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A comparison whose name is no column of the file compares 0 in every record: a typed "topik=1"
 // keeps nothing and "topik=0" keeps everything, neither saying why. A note names the name and the

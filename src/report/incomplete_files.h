@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report files a run leaves cut short when it ends early, for the message that ends it.
 #include <string>

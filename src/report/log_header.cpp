@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/log_header.h"
 
 #include "platform/number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The head of the log: input file, selection, records, period, series, smoothing, heading.
 #include "state/run_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines the estimation driver writes: iteration history, loadings table, dimension
 // information, the series file and the closing metric lines.

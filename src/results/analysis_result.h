@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of one run as every front end and writer reads them: plain values, with nothing of
 // the run's state, so that the writers (CSV, JSON, SVG, the summary) and the bindings depend on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notes of a run that name an item: the items table and the JSON file show them by item.
 #include <string>

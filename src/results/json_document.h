@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The JSON library behind one name: nlohmann-json with keys kept in the order they were set and
 // floats held as float, and our own writing of it, so that a float is written as the shortest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extra result files beside the report: where they go and how they are written.
 #include <string>

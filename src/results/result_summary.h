@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few lines that sum up a run, as the results window, Python's repr and R's print show them.
 #include <string>

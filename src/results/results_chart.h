@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart: the final series of each dimension in its own panel, stacked, over a time
 // axis labelled in days, months, quarters or years as the width allows, a value axis in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results as one JSON document (ROOT.json): the settings, every iteration line's figures,
 // the items with their loadings, means and deviations, each dimension's information, the metric,

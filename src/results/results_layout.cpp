@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results chart's layout: panels, plot and bar strip rectangles, the value scale and the
 // time ticks.
 #include <algorithm>

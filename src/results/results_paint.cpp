@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results chart's painting, in one order for every canvas, and what lies under a point.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each iteration and each dimension of a run leaves behind: the run keeps them as it goes
 // (state/run_state.h) and the results carry them to every front end and writer.

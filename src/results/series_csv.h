@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tidy series file (ROOT.series.csv): a header, then one line per dimension and period,
 // dimension,period,label,start,end,value,items,pairs and, when a band was computed, lower,upper.

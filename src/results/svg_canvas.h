@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ResultsCanvas that writes an SVG document, in plain C++: serix-batch's --plot.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart's time axis: the finest of days, weeks, months, quarters or every so many
 // years whose labels fit the width, each tick at the first period of its unit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options panel without its widgets: the aggregation choice, the fields filled from the
 // data's date range, and the effect of every edit on the run settings.

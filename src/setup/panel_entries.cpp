@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/panel_entries.h"
 
 #include "platform/echo_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options panel's entries as run setup reads them: checked, named in every message.
 #include <string>

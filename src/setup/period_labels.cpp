@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/period_labels.h"
 
 #include "platform/iso_week.h"

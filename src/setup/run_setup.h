@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "OK" of the options panel: the date range, the number of periods, the period labels and the
 // estimation's starting values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's start-up and "OK" without the window: the same steps in the same order for the Qt
 // window, serix-batch and the tests.

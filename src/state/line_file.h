@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text output file written line by line, each line ending with CR LF, one byte per character.
 // Every line is flushed at once, so whatever was written before a failure stays on disk.

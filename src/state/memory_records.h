@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records handed over in memory by the library call instead of a file: read by their own reader
 // into the observation table, and read again for the case selection, as a file would be.

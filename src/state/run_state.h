@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All state of one run, in a few plain structs. Procedures are free functions over RunState;
 // names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of
@@ -88,12 +89,23 @@ struct PanelTexts {
     std::string BeginYear, EndYear, BeginPeriod, EndPeriod, BeginDay, EndDay;
 };
 
+// The data lines as the first ASCII pass converted them, with a fingerprint of each line's text:
+// the second pass takes over these columns and converts again only a line whose text changed.
+struct AsciiFirstPass {
+    Vec1<std::string> Names;
+    Vec1<float> Dates;
+    Vec1<float> Values;
+    Vec1<std::int32_t> Cases;
+    std::vector<std::size_t> Fingerprints;  // 0-based; empty once the second pass took the columns
+};
+
 // ASCII reader state (first and second pass).
 struct AsciiReaderState {
     std::string FieldDelimiter = std::string(" ,\t");
     bool HasHeaderLine = false;
     std::int32_t DataLineCount = 0;
     std::int32_t AsciiRecordCount = 0;
+    AsciiFirstPass FirstPass;
 };
 
 // The observation table: parallel record columns, 1-based. A date or value that the input file

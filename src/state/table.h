@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One-based tables: slot 0 exists and is never used, so indices read as in the
 // procedure descriptions (series 1..NumSeries, period 1..NumPeriods).
@@ -17,6 +18,7 @@ public:
     int Size() const { return data_.empty() ? 0 : static_cast<int>(data_.size() - 1); }
     // Keeps entries 1..n (a table that shrinks keeps its first entries).
     void Resize(int n) { data_.resize(static_cast<std::size_t>(n < 0 ? 0 : n) + 1); }
+    void ShrinkToFit() { data_.shrink_to_fit(); }
     T& operator()(int i) {
         assert(i >= 0 && i <= Size());
         return data_[static_cast<std::size_t>(i)];

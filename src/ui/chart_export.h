@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart saved as PNG, SVG or PDF, or as an image for the clipboard: the painting
 // routine of the screen on another device. Files are written whole or not at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress chart's drawing surface: a backing image that the primitives are painted into (in
 // twips) and that the widget repaints from. The widget lies under the window's controls and

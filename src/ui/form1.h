@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one window, Form1: its controls at their design positions, the start-up (Load), the
 // options panel and the run, and the end of the program. Controls carry their names as object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1's events: Load, "Select", the panel's Change and Click events, "OK", "Query Subtopics"
 // and Cancel, each over the core's steps.
 #include <QAction>

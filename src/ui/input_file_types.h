@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-open dialog's file types: one per row of the kind table, in its order, and last "All
 // supported files", under which a file is read as the kind its name gives (as serix-batch

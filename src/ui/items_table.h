@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The items table of the results window: the series number of the log, name, periods with data,
 // one loading per dimension, mean, standard deviation and the notes that name the item; at first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix: the window. Each analysis is one run of Form1; the results window opens beside it when
 // the run has finished.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manual that F1 opens: the HTML manual installed with the program, else the README of the
 // source tree the program was built in, at the section of the window that asks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's modal dialogs behind one seam: the file-open dialog, the input box and the message
 // box. The program uses the Qt dialogs; a test scripts the answers and records what was shown.

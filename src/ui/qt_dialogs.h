@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's Dialogs: prompts and messages through the modal-dialog seam, status and count in
 // the window's labels, the chart on the window, and the events turns of a run.

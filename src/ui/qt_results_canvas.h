@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart's primitives carried out by a QPainter: on the results window, and into PNG
 // (QImage), SVG (QSvgGenerator) and PDF (QPdfWriter). One painting routine for all of them.

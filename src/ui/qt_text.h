@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts between the core (std::string, the bytes of file names and messages) and Qt.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart on the screen: laid out afresh for every size, painted by the routine that
 // the exports use, and the period under the mouse (or chosen with the arrow keys once the chart

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results window: opens by itself when a run has finished, modeless and resizable, beside
 // Form1. The chart of every dimension, the items table, the report text and the notes, with the

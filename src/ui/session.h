@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One session of the program: Form1 and, once its run has finished, the results window beside
 // it. "New Analysis" starts again from Form1's Load with a fresh window and run state; the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // serix --startup-check: the program starts as usual, and the first modal dialog of the start-up
 // (the file-open dialog) is closed as Cancel would close it, so the program ends as it does when no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's command line, read before Qt starts so that --help and --version answer without a
 // display. Qt's own options (-platform, -style, ...) are passed on untouched; Qt takes them out of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the results window opens: beside the main window on the same screen when there is room,
 // else in the largest part of the screen that leaves the main window's OK button free; always

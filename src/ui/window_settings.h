@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window keeps between runs: the folder and the file type of the last input file.
 #include <QSettings>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library call: the same bytes as serix-batch, prompts answered by their kind, the window's
 // failures, and records given in memory read as the same records in a file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band through the library call: Analyze with BandReplicates fills each dimension's Lower and
 // Upper and the Band summary, and leaves the report as it was.
 #include <gtest/gtest.h>

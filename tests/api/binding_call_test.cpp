@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call under the Python and R bindings: arguments as plain values, failures as messages.
 #include <gtest/gtest.h>
 

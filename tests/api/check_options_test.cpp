@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library call's options that no front end could give are named with what is wrong with them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data frames as the bindings hand them over: the columns that feed the record fields, and the
 // records they make.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option texts shared by serix-batch and the bindings.
 #include <gtest/gtest.h>
 

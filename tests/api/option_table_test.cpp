@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option table: one declaration read by serix-batch, Python and R, with one range per option.
 #include <gtest/gtest.h>
 

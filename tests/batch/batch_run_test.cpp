@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch as a user runs it, where a run could lose or pass off data: an input named like
 // its report, a failing write, a signal. The real program on files written by the test.
 #include <gtest/gtest.h>

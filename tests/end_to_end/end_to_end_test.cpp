@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch run as a user would: input files written by the test, output files compared.
 #include <gtest/gtest.h>
 

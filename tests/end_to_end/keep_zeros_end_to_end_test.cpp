@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Net scores with ties: readings of exactly 0 taken as no reading (as always) or, with
 // --keep-zeros, as readings in the aggregation, the standardization and the pairs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch at, just below and just above the old 16-bit limits (32767 records, lines,
 // observations, rows, cases and periods; 21474 series; 100000 days). Runs that fitted the old
 // limits must give the same bytes as before: their .log and .Prn are compared with digests of the

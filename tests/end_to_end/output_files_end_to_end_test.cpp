@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch's output files where other runs, links and failures meet them: a root another run
 // is writing, a link at an output's name, a run that fails with its report begun, a CSV file cut
 // inside its last row, a band larger than the memory. The real program on files the test writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch on Stata data sets: the example survey written as ASCII and as Stata data sets of
 // an old and a new release gives the same report, and missing columns are answered by --column.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch --smoother state-space as a user would run it: the report says which smoother ran
 // and what it fitted; the default run is untouched by the option's existence.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch on the table kinds: one data set written as a Stata data set and as CSV, xlsx, ods,
 // sav, zsav, por and sas7bdat files gives the same report and series file, with and without a
 // case selection; a missing column lists every column on standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch with weekly periods: ISO weeks across a year end, in every output and every form
 // of the range.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix-batch on a worksheet: the same records as an ASCII file give the same report.
 #include <gtest/gtest.h>
 

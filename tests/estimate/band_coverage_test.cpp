@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band's calibration on synthetic surveys with a known latent series: properties that must
 // hold whatever the figures (the study program in tools/ measures them).
 #include <gtest/gtest.h>

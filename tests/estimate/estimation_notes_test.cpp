@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The estimation's notes: a dimension that did not converge, and items whose loading two periods
 // fix at +1 or -1.
 #include <gtest/gtest.h>

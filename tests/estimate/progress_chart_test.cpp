@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress chart's geometry and drawing order, over a canvas that records the primitives.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole annual, unsmoothed analysis checked against an independent double-precision model:
 // serix-batch runs on small input files and every figure it prints is compared with the model's.
 #include <gtest/gtest.h>

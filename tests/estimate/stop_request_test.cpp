@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stop asked for from outside the estimation is seen within one pass over the periods: the run
 // ends with Cancelled before the next pass starts, and a band asked to stop forms no band.
 #include <gtest/gtest.h>

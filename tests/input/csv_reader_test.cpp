@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV text with a header row into a table: quoting, line ends, byte-order mark, delimiters.
 #include "input/csv_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kind table: every kind is named, found by its file name and its first bytes, and spoken of
 // in messages from its row; a new row is all that these need.
 #include <gtest/gtest.h>

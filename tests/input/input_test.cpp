@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
@@ -485,6 +486,45 @@ TEST_F(AsciiReader, SecondPassFailsOnAFileThatNowHasFewerLines) {
         FAIL();
     } catch (const Failure& f) {
         EXPECT_EQ(f.Text(), "Delimiter error reading line: 3A,1/3/1990 1 1");
+    }
+}
+
+// The second pass takes the first pass's records only for lines whose text is unchanged: a line
+// edited in between, even to text of the same length, is read as it now stands; a second run
+// reads the file again.
+TEST_F(AsciiReader, SecondPassReadsTheLinesAsTheyNowStand) {
+    struct Case {
+        std::vector<std::string> now;
+        std::vector<std::string> names;
+        std::vector<float> values;
+        std::vector<int> cases;
+    };
+    const std::vector<std::string> before = {"Item,Date,Value,N", "A,1/1/1990,1,10", "B,1/2/1990,2,20", "C,1/3/1990,3,30"};
+    const Case cases[] = {
+        {before, {"A", "B", "C"}, {1, 2, 3}, {10, 20, 30}},
+        {{"Item,Date,Value,N", "A,1/1/1990,1,10", "B,1/2/1990,7,20", "C,1/3/1990,3,30"}, {"A", "B", "C"}, {1, 7, 3}, {10, 20, 30}},
+        {{"Item,Date,Value,N", "A,1/1/1990,1,10", "D,1/2/1990,2,20", "C,1/3/1990,3,30"}, {"A", "D", "C"}, {1, 2, 3}, {10, 20, 30}},
+        {{"Item,Date,Value,N", "A,1/1/1990,1,10", "B,1/2/1990,2,29", "C,1/3/1990,3,30"}, {"A", "B", "C"}, {1, 2, 3}, {10, 29, 30}},
+        {{"Item,Date,Value,N", "A,1/1/1990,1,10", "B,1/2/1990,2.5,20", "C,1/3/1990,3,30"}, {"A", "B", "C"}, {1, 2.5f, 3}, {10, 20, 30}},
+        {{"Item,Date,Value,N", "C,1/3/1990,3,30", "B,1/2/1990,2,20", "A,1/1/1990,1,10"}, {"C", "B", "A"}, {3, 2, 1}, {30, 20, 10}},
+    };
+    for (const Case& c : cases) {
+        UseFile(Lines(before));
+        PreRead(st);
+        st.Ascii.AsciiRecordCount = st.Ascii.DataLineCount;
+        UseFile(Lines(c.now));
+        for (int run = 1; run <= 2; ++run) {
+            LoadAsciiRecords(st);
+            ASSERT_EQ(st.Obs.ObsName.Size(), 3);
+            for (std::size_t k = 0; k < 3; ++k) {
+                const int i = static_cast<int>(k) + 1;
+                EXPECT_EQ(st.Obs.ObsName(i), c.names[k]) << c.now[k + 1] << ", run " << run;
+                EXPECT_EQ(st.Obs.ObsValue(i), c.values[k]) << c.now[k + 1] << ", run " << run;
+                EXPECT_EQ(st.Obs.ObsCases(i), c.cases[k]) << c.now[k + 1] << ", run " << run;
+            }
+            // A later step may reorder or rename the records; the next run starts from the file.
+            st.Obs.ObsName(1) = "changed";
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records given in memory read into the observation table as the file readers would.
 #include <gtest/gtest.h>
 

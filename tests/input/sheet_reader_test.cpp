@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Workbooks written by the test (.xlsx and .ods) read into tables: date cells and serials, the
 // 1904 date system, formulas by their stored results, sheets by name.
 #include "input/sheet_reader.h"

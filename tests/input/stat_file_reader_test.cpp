@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SPSS and SAS files written by libreadstat's own writer, read back into tables: dates by their
 // formats, value labels, user-missing values.
 #include "input/stat_file_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stata data sets written by the test in every release and byte order, read back.
 #include "input/stata_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One cell of a table file as a date, value, number of cases, series name or query value.
 #include "input/table_cells.h"
 

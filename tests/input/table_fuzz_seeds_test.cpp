@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seed corpora of the table fuzz targets (csv, sheet, stat_file): small valid files written by
 // the test writers. Run with SERIX_UPDATE_FUZZ_SEEDS=1 to write them again after a change here.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table kinds' loader: columns by name or by the user's answer, the missing rules, the date
 // range and messages that name the file, the row and the column.
 #include <gtest/gtest.h>

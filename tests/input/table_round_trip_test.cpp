@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One data set written as every table kind reads back as the same records: one writer per kind,
 // one table of cases over the kind table's rows.
 #include <gtest/gtest.h>

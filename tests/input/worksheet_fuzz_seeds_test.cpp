@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seed corpus of the worksheet fuzz target: valid worksheets written by the test writer.
 // Run with SERIX_UPDATE_FUZZ_SEEDS=1 to write them again after a change here.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .xlsx parts the spreadsheet library mishandles: inline strings and absolute targets.
 #include "input/xlsx_parts.h"
 

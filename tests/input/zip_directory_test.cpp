@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZIP directory check that comes before a workbook is unpacked.
 #include "input/zip_directory.h"
 

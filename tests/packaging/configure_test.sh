@@ -60,10 +60,11 @@ check "workbooks AUTO with liborcus" - "workbooks (xlsx, ods) yes, liborcus 0.1"
   -- -DSERIX_WITH_ORCUS=AUTO -DSERIX_WITH_READSTAT=OFF
 check "workbooks OFF" - "workbooks (xlsx, ods) no (SERIX_WITH_ORCUS=OFF)" \
   -- -DSERIX_WITH_ORCUS=OFF -DSERIX_WITH_READSTAT=OFF
+# Hiding /usr/include hides readstat.h; zlib.h, which every build needs, is named where it lies.
 check "SPSS and SAS ON without libreadstat" - "install the Debian package libreadstat-dev" \
-  -- -DSERIX_WITH_ORCUS=OFF -DSERIX_WITH_READSTAT=ON -DCMAKE_IGNORE_PATH=/usr/include
+  -- -DSERIX_WITH_ORCUS=OFF -DSERIX_WITH_READSTAT=ON -DCMAKE_IGNORE_PATH=/usr/include -DZLIB_INCLUDE_DIR=/usr/include
 check "SPSS and SAS AUTO without libreadstat" - "SPSS and SAS files no (libreadstat not found: libreadstat-dev)" \
-  -- -DSERIX_WITH_ORCUS=OFF -DSERIX_WITH_READSTAT=AUTO -DCMAKE_IGNORE_PATH=/usr/include
+  -- -DSERIX_WITH_ORCUS=OFF -DSERIX_WITH_READSTAT=AUTO -DCMAKE_IGNORE_PATH=/usr/include -DZLIB_INCLUDE_DIR=/usr/include
 check "an option that is not AUTO, ON or OFF" - 'SERIX_WITH_READSTAT is "sometimes": give AUTO, ON or OFF' \
   -- -DSERIX_WITH_ORCUS=OFF -DSERIX_WITH_READSTAT=sometimes
 check "a batch-only build says the window is left out" - "window (serix) no (SERIX_BUILD_UI=OFF)" \

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The series steps' notes, each on a small set of records.
 #include <gtest/gtest.h>
 

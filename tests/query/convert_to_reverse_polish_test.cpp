@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "query/convert_to_reverse_polish.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case selection's second read of a Stata data set.
 #include <gtest/gtest.h>
 

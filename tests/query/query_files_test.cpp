@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case selection on Stata data sets and worksheets: the file is read, a condition typed, its
 // columns read again, and the observation table compacted; serix-batch --query logs the selection.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where serix-batch's extra files go, and that none of them ever replaces the input or the report.
 #include <gtest/gtest.h>
 

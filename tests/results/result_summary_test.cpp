@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The summary that the results window, Python's repr and R's print all show.
 #include <gtest/gtest.h>
 

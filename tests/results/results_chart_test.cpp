@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results chart's layout and painting, recorded on a canvas: the time axis for each
 // aggregation and width, the value axis, the curve, band and bars, and what lies under a point.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results as JSON: serix-batch --json read back against the .log and .Prn of the same run,
 // and every float written as the shortest text that reads back to it.
 #include <gtest/gtest.h>

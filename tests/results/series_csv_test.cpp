@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tidy series file: serix-batch --csv read back against the .Prn of the same run, for every
 // aggregation; the band's columns; text that reads back to the very floats.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain SVG writer: one element per primitive, texts escaped, coordinates to a hundredth.
 #include <gtest/gtest.h>
 

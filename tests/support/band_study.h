@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measures of the band's calibration on synthetic surveys with a known latent series, shared
 // by the band's tests and the coverage study program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An independent evaluator of case selection conditions, for the selection's tests and its fuzz
 // target: a condition is drawn as a tree of comparisons joined by AND and OR and written out as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file kind Serix does not have, added as one row to a copy of the kind table: tests show that
 // the names, the sniffer, the messages, the dialog and serix-batch take a kind from its row alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The example survey (examples/approval.txt) as rows for the test writers.
 #include <string>

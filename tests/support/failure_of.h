@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The failure a step raises; a test failure (and an empty Failure) when it raises none.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A long daily result (two dimensions) without running an analysis: what the results chart of a
 // large daily data set has to lay out and paint.

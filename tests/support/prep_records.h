@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records for the series-step tests, put into the observation table as a reader would leave them.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Run settings for the series-step tests, filled the way run setup leaves them for each
 // aggregation (range, periods, labels), without going through the options panel.

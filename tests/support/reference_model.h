@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An independent double-precision model of an annual, unsmoothed analysis: it reads the same ASCII
 // text the program reads and works out, step by step, what the report and the series file should

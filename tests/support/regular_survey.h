@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A survey file read at regular intervals: five items, each read every `stepDays` days from
 // `first` to `last` (ISO dates), following one smooth underlying series, with a header line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks that a report and a series file have the line layout of a finished run, whatever the
 // numbers in them. Returns a list of problems (empty when the layout holds).

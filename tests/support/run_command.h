@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs serix-batch (or another of the programs) as a user would, capturing its exit status and
 // both output streams.

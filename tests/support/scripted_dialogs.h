@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Dialogs for tests: scripted input-box answers, and a record of everything shown.
 #include <deque>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes small .xlsx and .ods workbooks for tests: one sheet of cells (or a first sheet of another
 // name before it), texts, numbers, date cells and formula cells with their stored results.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes SPSS (.sav, .zsav, .por) and SAS (.sas7bdat) files for tests through libreadstat's own
 // writer, from the same fixture description as the Stata writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes small Stata data sets for tests and fixtures: releases 102 to 115 (binary header) and
 // 117 to 119 (tagged), either byte order, fixed and long strings, numbers and missing values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Survey marginals with a known latent series, for studies of the band: a latent series, items
 // that follow it with loadings (some inversely) plus a part of their own, and binomial readings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes Lotus worksheet (.wk1) bytes for tests and fuzz seeds: records in the order they are
 // added, low byte first. Nothing is checked, so damaged files can be written as easily as good ones.

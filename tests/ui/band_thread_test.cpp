@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band runs off the GUI thread: while a replicate takes seconds, the window goes on handling
 // its events, and Cancel (or closing the window) stops the band before the button's click returns.
 #include <QElapsedTimer>

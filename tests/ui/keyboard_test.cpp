@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole run by keyboard alone, and what a screen reader reads: every input named by its
 // label, the dimension group named, both charts named and described, the read-out announced.
 #include <QAccessible>

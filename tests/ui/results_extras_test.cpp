@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smaller behaviours of the windows: a folder that cannot be opened is named in a message
 // whose text can be copied; the read-out goes with a resize; the items' rows are compact; the file
 // dialog opens where the last run's file was, a FILE argument still winning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window opens beside the main window inside the screen's available area, never over
 // its OK button, at any scale factor; once closed, Ctrl+R and the chart's context menu show it again.
 #include <QContextMenuEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results window after a run of the window: it opens by itself beside Form1, shows the
 // chart, the items table and the report of the run, saves the chart in every format, and "New
 // Analysis" makes a second run as a fresh program would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's modal dialogs for tests: the next file choice, input-box answers and a record of
 // every box shown, so that a test can drive the real window with QTest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole session of the window under test: the poll file chosen in the scripted file dialog,
 // the root answered, the program's end recorded.

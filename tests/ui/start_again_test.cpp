@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // After a failure the box offers "Start Again" beside OK: OK still ends the program, Start Again
 // goes back to the file dialog with the run's choices filled in, on a fresh run state.
 #include <QMessageBox>

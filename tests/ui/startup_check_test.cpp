@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // serix --startup-check, headless: the real start-up shows the file dialog on the file named, with
 // the file type of its name, and closing it as Cancel ends the program quietly.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's tests run in one QApplication, headless unless a platform is named.
 // --print-results-placement: the geometry of a session's windows instead, for a test that runs
 // this program again at another scale factor.

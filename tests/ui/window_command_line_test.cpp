@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's command line: --help and --version answer before Qt starts (no display needed),
 // Qt's own options pass through, and FILE is what Qt leaves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with Stata and worksheet input: start-up, the missing-column prompt, "Query
 // Subtopics" and its outcomes, and the run after a selection against serix-batch --query.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Form1 under test: scripted modal dialogs, a recorded quit hook, and access to the controls by
 // their names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven through its widgets with scripted dialogs: start-up, the options panel, the
 // run, the completion, Cancel, and the failures of each step.
 #include <QMouseEvent>

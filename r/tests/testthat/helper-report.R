@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The example survey, and the numbers of a .log and .Prn checked against a result as the report
 # formats them.
 

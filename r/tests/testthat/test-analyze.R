@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 without_file_line <- function(log) sub("^[^\r]*\r\n", "", log)
 
 test_that("a file gives the numbers of its .log and .Prn", {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Analyses one file through the installed library and prints the report it forms in memory:
 // consumer INPUT writes what serix-batch --aggregation monthly --dimensions 2 INPUT writes to the .log.
 #include <iostream>

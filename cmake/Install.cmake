@@ -110,7 +110,7 @@ if(TARGET serix_python)
   serix_strip_installed(python ${SERIX_PYTHON_DESTINATION}/$<TARGET_FILE_NAME:serix_python>
                         --remove-section=.comment --remove-section=.note)
   install(DIRECTORY python/serix/ DESTINATION ${SERIX_PYTHON_DESTINATION} COMPONENT python
-          FILES_MATCHING PATTERN "*.py" PATTERN "__pycache__" EXCLUDE)
+          FILES_MATCHING PATTERN "*.py" PATTERN "*.pyi" PATTERN "py.typed" PATTERN "__pycache__" EXCLUDE)
   # The distribution's metadata beside it, as Debian's Python packages have it, so that
   # importlib.metadata (and pip list) name its version and license.
   set(serix_dist_info ${CMAKE_CURRENT_BINARY_DIR}/python/serix-${PROJECT_VERSION}.dist-info)

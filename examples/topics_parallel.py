@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""One monthly series per topic of the example survey, the topics estimated in parallel.
+"""Many topics, each with a band, as tasks of a Dask cluster: work worth distributing.
 
-The example (approval.txt) has no topic column; this script gives each item one of three topics
-(item01 topic 1, item02 topic 2, item03 topic 3, item04 topic 1, ...), sends the data frame to
-the workers of a Dask cluster on this machine once, and asks each worker for the analysis of one
-topic (the case selection "topic=K"). Each analysis is the same as a run of its own: the library
-draws its random numbers per call, so the result does not depend on which worker ran it.
+The example survey (approval.txt) has 36 items. This script makes 24 topics of 12 items each
+(topic k, from 0, takes 12 consecutive items from the (1.5 k)th on, rounded down and counting
+round from item36 to item01, so that together they cover every item) and estimates each with
+a band of 200 replicates. serix.analyze_many runs one task per analysis and splits each band into
+tasks of 100 replicates, merged with the percentiles in one last task per topic: the results are
+those of a plain loop to the last bit, whatever worker ran what.
 
-    PYTHONPATH=build/release/python /usr/bin/python3 examples/topics_parallel.py --workers 2
+A single analysis takes milliseconds, a cluster's start-up seconds: distribute many analyses with
+bands, not a few plain ones. On one machine the band's own threads (threads=0) already use every
+core; a cluster pays off when it spans machines. Point it at a running scheduler with
+--scheduler tcp://host:8786 (Client("tcp://host:8786")); without it a LocalCluster of --workers
+single-threaded processes is started here.
+
+    PYTHONPATH=build/release/python /usr/bin/python3 examples/topics_parallel.py --workers 4
 """
 import argparse
 from pathlib import Path
@@ -17,47 +24,53 @@ import pandas as pd
 
 import serix
 
-TOPICS = 3
+TOPICS = 24
+ITEMS_PER_TOPIC = 12
 EXAMPLE = Path(__file__).resolve().parent / "approval.txt"
 
 
-def topic_frame(path=EXAMPLE):
-    """The example's records with a topic column of their own."""
+def topic_frames(path=EXAMPLE, topics=TOPICS):
+    """Each topic's records: {"topic K": data frame}."""
     frame = pd.read_csv(path)
-    frame["topic"] = (frame["Item"].str[4:].astype(int) - 1) % TOPICS + 1
-    return frame
+    items = sorted(frame["Item"].unique())
+    jobs = {}
+    for k in range(topics):
+        first = k * len(items) // topics
+        chosen = {items[(first + i) % len(items)] for i in range(ITEMS_PER_TOPIC)}
+        jobs[f"topic {k + 1}"] = frame[frame["Item"].isin(chosen)].reset_index(drop=True)
+    return jobs
 
 
-def estimate(frame, topic, aggregation="monthly"):
-    """The analysis of one topic's items."""
-    return serix.analyze(frame, aggregation=aggregation, query=f"topic={topic}")
-
-
-def estimate_topics(frame, workers=2, aggregation="monthly"):
-    """Every topic's analysis, one task per topic on a local cluster of `workers` processes."""
-    from distributed import Client, LocalCluster
-
-    topics = sorted(frame["topic"].unique())
-    with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
-            Client(cluster) as client:
-        shared = client.scatter(frame, broadcast=True)
-        futures = {t: client.submit(estimate, shared, int(t), aggregation, pure=False) for t in topics}
-        return {t: f.result() for t, f in futures.items()}
+def estimate_topics(jobs, client=None, band=200, aggregation="monthly"):
+    """Every topic's analysis with its band; on the cluster of `client` when one is given."""
+    # One thread per analysis: the cluster's workers are the parallelism.
+    return serix.analyze_many(jobs, client, aggregation=aggregation, band=band, threads=1)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--workers", type=int, default=2)
-    parser.add_argument("--aggregation", default="monthly")
+    parser.add_argument("--workers", type=int, default=4)
+    parser.add_argument("--scheduler", help="address of a running Dask scheduler (tcp://host:8786)")
+    parser.add_argument("--band", type=int, default=200)
     args = parser.parse_args()
-    results = estimate_topics(topic_frame(), args.workers, args.aggregation)
+    from distributed import Client, LocalCluster
+
+    jobs = topic_frames()
+    if args.scheduler:
+        with Client(args.scheduler) as client:
+            results = estimate_topics(jobs, client, args.band)
+    else:
+        with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
+                          dashboard_address=None) as cluster, Client(cluster) as client:
+            results = estimate_topics(jobs, client, args.band)
     for topic, result in results.items():
         series = result.series
-        print(f"topic {topic}: {len(result.items)} items, {len(series)} periods, "
-              f"series from {series['value'].min():.1f} to {series['value'].max():.1f}, "
-              f"metric mean {result.metric_mean:.2f}")
-        print(series[["label", "value", "items", "pairs"]].tail(3).to_string(index=False))
+        widest = (series["upper"] - series["lower"]).max()
+        print(f"{topic}: {len(result.items)} items, {len(series)} periods, series from "
+              f"{series['value'].min():.1f} to {series['value'].max():.1f}, widest band {widest:.1f}")
 
 
+# The guard keeps the cluster's worker processes, which import this file, from starting clusters
+# of their own.
 if __name__ == "__main__":
     main()

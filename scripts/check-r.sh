@@ -16,7 +16,9 @@ bash "$repo/scripts/build-r-package.sh"
 MAKEFLAGS="-j$jobs" _R_CHECK_FORCE_SUGGESTS_=false _R_CHECK_CRAN_INCOMING_REMOTE_=false \
   R CMD check --as-cran --no-manual serix_*.tar.gz
 log=serix.Rcheck/00check.log
-if grep -E '\.\.\. *(WARNING|ERROR)$' "$log"; then
+# A check's verdict can stand on a line of its own (after what the check printed), so the log's
+# Status line is read as well.
+if grep -E '\.\.\. *(WARNING|ERROR)$|^ (WARNING|ERROR)$' "$log" || grep -E '^Status: .*(WARNING|ERROR)' "$log"; then
   echo "check-r: R CMD check found the problems above" >&2
   exit 1
 fi

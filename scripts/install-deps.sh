@@ -12,7 +12,13 @@ packages=(
   pkg-config liborcus-dev libixion-dev libreadstat-dev
   help2man librsvg2-bin pandoc dpkg-dev file desktop-file-utils appstream lintian shared-mime-info xdg-utils
   python3-dev pybind11-dev python3-pandas python3-pytest python3-distributed
+  # The Python package installed with pip into a venv, type-checked, and built as a wheel; its plots
+  python3-venv python3-pip python3-setuptools python3-wheel python3-build mypy python3-matplotlib
   r-base-core r-base-dev r-cran-rcpp r-cran-testthat
+  # The R package's vignette, its methods for ggplot2 and broom (generics), .dta files (haven) and
+  # the cluster pattern in the vignette (future.apply)
+  r-cran-knitr r-cran-rmarkdown r-cran-generics r-cran-ggplot2 r-cran-haven r-cran-future.apply
+  qpdf  # R CMD check's size check of the vignette's files
   devscripts  # checkbashisms, which R CMD check --as-cran runs on the R package's configure script
 )
 

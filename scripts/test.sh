@@ -15,6 +15,10 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSERIX_PYTHON_REQ
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
+# The Python package installed with pip into a fresh venv (over the release build's module) and
+# tested from there; mypy --strict; the wheel.
+bash scripts/test-python-package.sh build/release
+
 # The R package, against the release build's serix-batch.
 bash scripts/test-r.sh
 # R CMD check on its source tarball: no WARNING or ERROR (the core's float flags come from configure).

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Accuracy of the smoothers and calibration of the band on survey sets with a known latent series.
 
-For each kind of set (sparse or medium, slowly or fast moving, annual or quarterly) it makes fresh
+For each kind of set (sparse, sparse with drifting items or medium, slowly or fast moving, annual or
+quarterly) it makes fresh
 sets, runs Serix with the exponential smoothing, without smoothing and with the state-space
 smoother, and statsmodels' DynamicFactorMQ (EM and a Kalman smoother, one factor of order 1) on
 the same sets, and prints the mean correlation of each estimate with the truth. On the same sets
@@ -14,7 +15,8 @@ the bundled example. statsmodels is needed by this study only, never by the buil
     PYTHONPATH=build/rel/python /usr/bin/python3 tools/smoother_study.py [--sets 50] [--factor-sets 20]
         [--replicates 100] [--processes 8]
 
-Every set is drawn from its own seed (kind and number), so a run repeats its figures exactly.
+Every set is drawn from its own seed (kind and number), so a run repeats its figures exactly; a
+drifting sparse set shares its seed with the sparse set of the same number.
 """
 import argparse
 import itertools
@@ -29,24 +31,32 @@ import pandas as pd
 
 import serix
 
-KINDS = [(density, speed, aggregation) for density in ("sparse", "medium") for speed in ("slow", "fast")
-         for aggregation in ("annual", "quarterly")]
+KINDS = [(density, speed, aggregation) for density in ("sparse", "sparse drifting", "medium")
+         for speed in ("slow", "fast") for aggregation in ("annual", "quarterly")]
+
+SEED_KINDS = [(density, speed, aggregation) for density in ("sparse", "medium") for speed in ("slow", "fast")
+              for aggregation in ("annual", "quarterly")]
 
 FIRST_YEAR = 1981
 
 
 def design(density, aggregation):
-    """periods, items, readings per item (low, high), the stretch an item's readings lie in."""
+    """periods, items, readings per item (low, high), the stretch an item's readings lie in, and the
+    weight of each item's own movement beside the latent series: a sparse item moves with the latent
+    series alone, its readings differing from it by their sampling error; a drifting sparse item also
+    has its own AR(1) movement, as a medium item has."""
     periods = 30 if aggregation == "annual" else 60
-    if density == "sparse":
-        return periods, 20, (3, 6), 2 * periods // 3
-    return periods, 30, (6, 14), periods
+    if density.startswith("sparse"):
+        return periods, 20, (3, 6), 2 * periods // 3, 1.0 if density == "sparse drifting" else 0.0
+    return periods, 30, (6, 14), periods, 1.0
 
 
 def make_set(kind, number):
     density, speed, aggregation = kind
-    rng = np.random.default_rng([KINDS.index(kind), number, 2027])
-    periods, items, (low, high), stretch = design(density, aggregation)
+    # A drifting sparse set is drawn from the same seed as the sparse set of its number: the two
+    # differ only by the items' own movement.
+    rng = np.random.default_rng([SEED_KINDS.index((density.split()[0], speed, aggregation)), number, 2027])
+    periods, items, (low, high), stretch, drift = design(density, aggregation)
     phi = 0.95 if speed == "slow" else 0.3
     x = np.zeros(periods)
     x[0] = rng.normal() / np.sqrt(1 - phi * phi)
@@ -62,7 +72,7 @@ def make_set(kind, number):
         own = np.zeros(periods)
         for t in range(periods):
             own[t] = (0.5 * own[t - 1] if t else 0) + rng.normal() * np.sqrt(0.75)
-        share = np.clip(base + scale * (loading * truth + np.sqrt(1 - loading ** 2) * own), 2, 98)
+        share = np.clip(base + scale * (loading * truth + drift * np.sqrt(1 - loading ** 2) * own), 2, 98)
         count = int(rng.integers(low, high + 1))
         start = int(rng.integers(0, periods - stretch + 1))
         chosen = np.sort(rng.choice(np.arange(start, start + stretch), size=min(count, stretch), replace=False))
@@ -216,7 +226,9 @@ def main():
         g = f[f["r_factor"].notna()]
         accuracy.append((kind_name(kind), len(g), f"{g['r_exponential'].mean():.3f}", f"{g['r_none'].mean():.3f}",
                          f"{g['r_state-space'].mean():.3f}", f"{g['r_factor'].mean():.3f}",
-                         f"{(g['r_state-space'] - g['r_factor']).mean():+.3f}",
+                         f"{(g['r_state-space'] - g['r_factor']).mean():+.3f}", len(f),
+                         f"{f['r_exponential'].mean():.3f}", f"{f['r_none'].mean():.3f}",
+                         f"{f['r_state-space'].mean():.3f}",
                          f"{(f['r_state-space'] >= f['r_exponential'] - 0.05).mean() * 100:.0f}%"))
         band.append((kind_name(kind), len(f), f"{f['today_coverage'].mean() * 100:.1f}%",
                      f"{f['centred_coverage'].mean() * 100:.1f}%", f"{f['centred_ss_coverage'].mean() * 100:.1f}%",
@@ -224,11 +236,12 @@ def main():
                      f"{(f['centred_ss_width'] / f['today_width']).mean():.2f}",
                      f"{f['today_centring'].mean():.2f}", f"{f['centred_centring'].mean():.2f}",
                      f"{f['today_rank'].mean():+.2f}", f"{f['centred_rank'].mean():+.2f}"))
-    print(f"Accuracy: mean r with the truth on the sets the factor model was fitted on; last column over all "
-          f"{args.sets} sets per kind: share of sets where the state-space smoother is not worse than the "
-          f"exponential smoothing by more than 0.05\n")
+    print(f"Accuracy: mean r with the truth on the sets the factor model was fitted on, then over all "
+          f"{args.sets} sets per kind, and there the share of sets where the state-space smoother is not worse "
+          f"than the exponential smoothing by more than 0.05\n")
     print(table(accuracy, None, ["sets", "n", "exponential", "none", "state-space", "factor model",
-                                 "state-space - factor", "ss >= exp - 0.05"]))
+                                 "state-space - factor", "all n", "exponential, all", "none, all",
+                                 "state-space, all", "ss >= exp - 0.05"]))
     print(f"\nBand at nominal 90 %, B = {args.replicates}: coverage of the truth, width against today's band, "
           f"centring (mean |estimate - midpoint| / half-width), rank correlation of width with items read\n")
     print(table(band, None, ["sets", "n", "today", "centred", "centred, state-space", "width", "width, state-space",

@@ -15,6 +15,7 @@ __version__ = "0.1.0"
 
 from ._analyze import analyze
 from ._error import Error
+from ._many import analyze_many
 from ._result import Note, Result
 
-__all__ = ["analyze", "Error", "Note", "Result"]
+__all__ = ["analyze", "analyze_many", "Error", "Note", "Result"]

@@ -4,9 +4,12 @@
 The keywords, their defaults and their descriptions are the native library's option table, shared
 with serix-batch and the R package; every value is checked there.
 """
+from __future__ import annotations
+
 import inspect
 import os
 import textwrap
+from typing import Any, Dict, List, Optional, Tuple
 
 import pandas as pd
 
@@ -27,7 +30,7 @@ _DATA_DOC = """data: a file (Stata .dta, worksheet .wk1, ASCII text, CSV, Excel 
         1000; a missing date or item name is refused."""
 
 
-def _signature():
+def _signature() -> inspect.Signature:
     parameters = [inspect.Parameter("data", inspect.Parameter.POSITIONAL_OR_KEYWORD)]
     for name, default, positional, _ in _core.option_rows():
         kind = inspect.Parameter.POSITIONAL_OR_KEYWORD if positional else inspect.Parameter.KEYWORD_ONLY
@@ -35,7 +38,7 @@ def _signature():
     return inspect.Signature(parameters)
 
 
-def _docstring():
+def _docstring() -> str:
     lines = ["Estimates the latent series of the records in `data`; returns a Result.", "", "    " + _DATA_DOC]
     lines += [textwrap.fill(f"{name}: {doc}", 100, initial_indent="    ", subsequent_indent="        ")
               for name, _, _, doc in _core.option_rows()]
@@ -46,7 +49,7 @@ def _docstring():
 _SIGNATURE = _signature()
 
 
-def _check_texts(value, what):
+def _check_texts(value: Any, what: str) -> None:
     """Every text of an argument has a UTF-8 form, as the native call takes it."""
     if isinstance(value, os.PathLike):
         value = os.fspath(value)
@@ -61,7 +64,9 @@ def _check_texts(value, what):
             _check_texts(v, what)
 
 
-def analyze(data, *args, **kwargs):
+def native_run(data: Any, args: Tuple[Any, ...], kwargs: Dict[str, Any], part: Optional[Tuple[int, int]] = None,
+               given: Optional[List[_core.Replicate]] = None) -> Dict[str, Any]:
+    """The native call for analyze's arguments: its result as plain values; raises Error."""
     bound = _SIGNATURE.bind(data, *args, **kwargs)
     bound.apply_defaults()
     arguments = dict(bound.arguments)
@@ -69,8 +74,9 @@ def analyze(data, *args, **kwargs):
     for name, value in arguments.items():
         _check_texts(value, name)
     texts = _core.option_texts(arguments)
-    columns = [texts.pop(c, [None])[-1] for c in _FRAME_COLUMNS]
-    path = frame = None
+    columns = [texts.pop(c)[-1] if c in texts else None for c in _FRAME_COLUMNS]
+    path: Optional[str] = None
+    frame: Optional[Dict[str, Any]] = None
     if isinstance(data, pd.DataFrame):
         frame = frame_columns(data, *columns)
     elif isinstance(data, (str, os.PathLike)):
@@ -81,11 +87,16 @@ def analyze(data, *args, **kwargs):
         _check_texts(path, "data")
     else:
         raise TypeError(f"data is a file path or a pandas DataFrame, not {type(data).__name__}")
-    status, *rest = _core.analyze(texts, path, frame)
+    status, *rest = _core.analyze(texts, path, frame, part, given)
     if status == "error":
         raise Error(*rest)
-    return Result.from_native(rest[0])
+    native: Dict[str, Any] = rest[0]
+    return native
 
 
-analyze.__signature__ = _SIGNATURE
+def analyze(data: Any, *args: Any, **kwargs: Any) -> Result:
+    return Result.from_native(native_run(data, args, kwargs))
+
+
+analyze.__signature__ = _SIGNATURE  # type: ignore[attr-defined]
 analyze.__doc__ = _docstring()

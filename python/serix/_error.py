@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The one error of the module."""
+from typing import Any, Tuple
 
 
 class Error(Exception):
@@ -11,12 +12,12 @@ class Error(Exception):
     "memory" and "cancelled"; errors in the arguments found before the run are "usage".
     """
 
-    def __init__(self, title, text, kind="usage"):
+    def __init__(self, title: str, text: str, kind: str = "usage") -> None:
         super().__init__(f"{title}: {text}")
         self.title = title
         self.text = text
         self.kind = kind
 
-    def __reduce__(self):
+    def __reduce__(self) -> Tuple[Any, Tuple[str, str, str]]:
         # Raised on a worker process and shown where the work was asked for.
         return (Error, (self.title, self.text, self.kind))

@@ -5,6 +5,7 @@ Only conversion happens here: which columns feed the record fields, and every ch
 records, is the native library's (shared with the R package).
 """
 import datetime
+from typing import Any
 
 import numpy as np
 import pandas as pd
@@ -16,14 +17,14 @@ _DAY_ZERO = np.datetime64("1899-12-30", "D")
 _DATE_ZERO = datetime.date(1899, 12, 30)
 
 
-def _checked(outcome):
+def _checked(outcome: Any) -> Any:
     status, *rest = outcome
     if status == "error":
         raise Error(*rest)
     return rest[0]
 
 
-def unicode_text(text, what):
+def unicode_text(text: str, what: str) -> str:
     """The text, which the native call takes as UTF-8: a lone surrogate (as from a file name read
     with surrogateescape) has no UTF-8 form, and is refused naming where it stands."""
     try:
@@ -34,16 +35,16 @@ def unicode_text(text, what):
     return text
 
 
-def _refuse_complex(column, name, what):
+def _refuse_complex(column: Any, name: Any, what: Any) -> None:
     if pd.api.types.is_complex_dtype(column):
         raise Error("Serix", f'The {what} column "{name}" holds complex numbers; it takes real ones.')
 
 
-def _missing(x):
+def _missing(x: Any) -> bool:
     return x is None or (not isinstance(x, str) and bool(pd.isna(x)))
 
 
-def _names(column, name):
+def _names(column: Any, name: Any) -> Any:
     """Texts, or numbers that the library names as a file's numeric item variable (3, 2.5)."""
     _refuse_complex(column, name, "item name")
     if pd.api.types.is_numeric_dtype(column) and not pd.api.types.is_bool_dtype(column):
@@ -52,7 +53,7 @@ def _names(column, name):
                       for row, x in enumerate(column)]}
 
 
-def _numbers(column, name, what):
+def _numbers(column: Any, name: Any, what: Any) -> Any:
     """Floats with NaN for missing; a text that is no number is refused, naming its row."""
     _refuse_complex(column, name, what)
     if pd.api.types.is_bool_dtype(column) or pd.api.types.is_numeric_dtype(column):
@@ -67,13 +68,13 @@ def _numbers(column, name, what):
     return numbers.to_numpy(dtype=np.float64, na_value=np.nan)
 
 
-def _day_of(x):
+def _day_of(x: Any) -> float:
     if isinstance(x, datetime.datetime):
         x = x.date()
     return float((x - _DATE_ZERO).days)
 
 
-def _dates(column, name):
+def _dates(column: Any, name: Any) -> Any:
     """Day serials (30 December 1899 is day 0) for dates, or texts for the library to read."""
     if isinstance(column.dtype, pd.CategoricalDtype):
         column = column.astype(object)
@@ -99,14 +100,14 @@ def _dates(column, name):
                          "day numbers (30 December 1899 is day 0), one kind only.", kind="input")
 
 
-def _is_query_column(column):
+def _is_query_column(column: Any) -> bool:
     # A complex column is no number a condition can compare: it is left out, as a text column is.
     if pd.api.types.is_complex_dtype(column):
         return False
-    return pd.api.types.is_numeric_dtype(column) or pd.api.types.is_bool_dtype(column)
+    return bool(pd.api.types.is_numeric_dtype(column) or pd.api.types.is_bool_dtype(column))
 
 
-def frame_columns(frame, name, date, value, cases):
+def frame_columns(frame: Any, name: Any, date: Any, value: Any, cases: Any) -> Any:
     """The dict of columns for the native call; a query may name any other numeric column."""
     labels = [unicode_text(str(c), "The name of a column of the data frame") for c in frame.columns]
     fields = _checked(_core.choose_columns(labels, len(frame), [name, date, value, cases]))

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The result of an analysis as pandas tables."""
+import html
 import textwrap
 from dataclasses import dataclass, field
-from typing import List, NamedTuple, Optional, Tuple
+from typing import Any, Dict, List, NamedTuple, Optional, Tuple
 
 import numpy as np
 import pandas as pd
@@ -15,7 +16,7 @@ class Note(NamedTuple):
     text: str
     items: List[str]
 
-    def __str__(self):
+    def __str__(self) -> str:
         return self.text
 
 
@@ -25,18 +26,18 @@ _FIRST_NS_DAY = np.datetime64("1677-09-22", "D")
 _LAST_NS_DAY = np.datetime64("2262-04-11", "D")
 
 
-def _days(serials):
+def _days(serials: Any) -> Any:
     return _DAY_ZERO + np.asarray(serials, dtype=np.int64).astype("timedelta64[D]")
 
 
-def _dates_fit_ns(periods, undated):
+def _dates_fit_ns(periods: Any, undated: Any) -> bool:
     """Whether every dated period's start and end lies in datetime64[ns]'s range: one rule per run."""
     dated = ~undated
     days = np.concatenate([_days(periods["start"])[dated], _days(periods["end"])[dated]])
-    return days.size == 0 or (days.min() >= _FIRST_NS_DAY and days.max() <= _LAST_NS_DAY)
+    return bool(days.size == 0 or (days.min() >= _FIRST_NS_DAY and days.max() <= _LAST_NS_DAY))
 
 
-def _dates(serials, undated, fit_ns):
+def _dates(serials: Any, undated: Any, fit_ns: Any) -> Any:
     if fit_ns:
         serials = np.where(undated, 0, np.asarray(serials, dtype=np.int64))
         days = pd.to_datetime(serials, unit="D", origin=pd.Timestamp("1899-12-30"))
@@ -45,7 +46,7 @@ def _dates(serials, undated, fit_ns):
     return pd.Series([None if u else d.item() for d, u in zip(_days(serials), undated)], dtype=object)
 
 
-def _series(native):
+def _series(native: Any) -> Any:
     periods = native["periods"]
     # A period with no day inside the range (the eccentric calendar's October to December at the
     # end) comes with its start after its end: it has no dates.
@@ -71,7 +72,7 @@ def _series(native):
     return pd.concat(tables, ignore_index=True) if tables else pd.DataFrame(columns=columns)
 
 
-def _items(native, dimensions):
+def _items(native: Any, dimensions: Any) -> Any:
     rows = native["items"]
     table = {"item": [r[0] for r in rows], "periods": np.asarray([r[1] for r in rows], dtype=np.int64)}
     for d in range(dimensions):
@@ -81,7 +82,7 @@ def _items(native, dimensions):
     return pd.DataFrame(table)
 
 
-def _iterations(native):
+def _iterations(native: Any) -> Any:
     columns = ["dimension", "iteration", "convergence", "criterion", "items", "reliability", "alpha_f", "alpha_b"]
     table = pd.DataFrame(native["iterations"], columns=columns)
     for c in ("dimension", "iteration", "items"):
@@ -89,7 +90,7 @@ def _iterations(native):
     return table
 
 
-def _dimensions(native):
+def _dimensions(native: Any) -> Any:
     rows = []
     for dimension, converged, iterations, figures in native["dimensions"]:
         eigen, possible, pct = figures if figures is not None else (np.nan, np.nan, np.nan)
@@ -110,10 +111,10 @@ class Result:
     findings that did not stop the run. smoother: "exponential", "state-space" or "none". log and prn: the report and the series file as written.
     """
 
-    series: pd.DataFrame
-    items: pd.DataFrame
-    iterations: pd.DataFrame
-    dimensions: pd.DataFrame
+    series: Any  # pandas.DataFrame: Debian's pandas carries no type information
+    items: Any
+    iterations: Any
+    dimensions: Any
     notes: List[Note]
     metric_mean: float
     metric_sd: float
@@ -124,12 +125,12 @@ class Result:
     log: str = field(repr=False)
     prn: str = field(repr=False)
     files: Optional[Tuple[str, str]] = None
-    band: Optional[dict] = None
+    band: Optional[Dict[str, Any]] = None
     summary: str = field(default="", repr=False)
     smoother: str = "exponential"
 
     @classmethod
-    def from_native(cls, native):
+    def from_native(cls, native: Any) -> "Result":
         dimensions = len(native["series"])
         band = None
         if "band" in native:
@@ -155,9 +156,36 @@ class Result:
             smoother=native["smoother"],
         )
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         lines = self.summary.split("\n")
         lines += [textwrap.fill(n.text, width=100, initial_indent="note: ", subsequent_indent="      ")
                   for n in self.notes]
         lines += ["series:", self.series.head().to_string(index=False)]
         return "\n".join(lines)
+
+    def _repr_html_(self) -> str:
+        """The summary, the notes and the series' first periods, for notebooks."""
+        parts = [f"<pre>{html.escape(self.summary)}</pre>"]
+        if self.notes:
+            parts.append("<ul>" + "".join(f"<li>{html.escape(n.text)}</li>" for n in self.notes) + "</ul>")
+        parts.append(self.series.head().to_html(index=False))
+        return "\n".join(parts)
+
+    def to_frame(self) -> Any:
+        """The series in long form, one row per dimension and period: dimension, period, label,
+        start, end, value, lower and upper (NaN without a band), items and pairs."""
+        frame = self.series.copy()
+        for bound in ("lower", "upper"):
+            if bound not in frame:
+                frame[bound] = np.nan
+        columns = ["dimension", "period", "label", "start", "end", "value", "lower", "upper", "items", "pairs"]
+        return frame[columns].reset_index(drop=True)
+
+    def plot(self, ax: Any = None, band: bool = True) -> Any:
+        """The series with matplotlib: one panel per dimension, the band as a ribbon when there is
+        one and `band` is true, under each a strip of the items read per period. ax: an Axes (one
+        dimension) or one per dimension, to draw into; the strip then shares its panel on a second
+        axis. Returns the Figure."""
+        from ._plot import plot_result
+
+        return plot_result(self, ax, band)

@@ -2,6 +2,8 @@
 // The Python binding's native part: plain values from the serix package in, plain values out.
 // The data frame conversion is in serix/_frame.py, the Python objects' unwrapping here; every
 // check and step is in the core, and the keywords are the core's option table.
+#include <cstring>
+
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -241,13 +243,37 @@ py::dict ResultDict(const AnalysisResult& r) {
     out["summary"] = serix::ResultSummaryText(r);
     out["smoother"] = r.Smoother;
     if (r.Band) out["band"] = py::make_tuple(r.Band->Replicates, r.Band->Failed, r.Band->Seed, r.Band->Construction);
+    if (r.BandReplicates.empty()) return out;
+    py::list replicates;
+    for (const serix::ReplicateSeries& k : r.BandReplicates)
+        replicates.append(py::make_tuple(k.Index, k.Failure,
+                                         py::bytes(reinterpret_cast<const char*>(k.Values.data()),
+                                                   k.Values.size() * sizeof(float))));
+    out["replicates"] = replicates;
     return out;
 }
 
 // Returns ("ok", result) or ("error", title, text, kind); raises the pending KeyboardInterrupt when the
 // run was interrupted.
-py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame) {
-    const BindingArguments args = ArgumentsOf(options, path, frame);
+// `part` (first, last) runs only those band replicates, returned as the result's "replicates"
+// (index, failure, the series as the bytes of 32-bit floats); `given`, a list of such
+// replicates, forms the band from them (and from `part`'s, when both are given).
+py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame, const py::object& part,
+                  const py::object& given) {
+    BindingArguments args = ArgumentsOf(options, path, frame);
+    if (!part.is_none()) args.BandPart = part.cast<std::pair<int, int>>();
+    if (!given.is_none()) {
+        std::vector<serix::ReplicateSeries> replicates;
+        for (const py::handle k : given.cast<py::list>()) {
+            const auto [index, failure, bytes] = k.cast<std::tuple<int, std::string, std::string>>();
+            std::vector<float> values(bytes.size() / sizeof(float));
+            if (values.size() * sizeof(float) != bytes.size())
+                throw py::value_error("a band replicate's series is a whole number of 4-byte floats");
+            std::memcpy(values.data(), bytes.data(), bytes.size());
+            replicates.push_back({index, failure, std::move(values)});
+        }
+        args.BandGiven = std::move(replicates);
+    }
     bool interrupted = false;
     serix::BindingOutcome out;
     {
@@ -279,7 +305,9 @@ py::tuple ChooseColumns(const std::vector<std::string>& columns, std::size_t row
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "Serix's native call; use serix.analyze.";
-    m.def("analyze", &Analyze, py::arg("options"), py::arg("path"), py::arg("frame"));
+    m.attr("__version__") = SERIX_VERSION;
+    m.def("analyze", &Analyze, py::arg("options"), py::arg("path"), py::arg("frame"), py::arg("part") = py::none(),
+          py::arg("given") = py::none());
     m.def("option_texts", &OptionTexts, py::arg("arguments"));
     m.def("option_rows", &OptionRowsForPython);
     m.def("choose_columns", &ChooseColumns, py::arg("columns"), py::arg("rows"), py::arg("given"));

@@ -15,7 +15,7 @@ import pandas as pd
 import pytest
 
 import serix
-from conftest import run_batch
+from conftest import EXAMPLES, run_batch
 from report_numbers import check_log, check_prn
 
 
@@ -162,7 +162,7 @@ def test_the_keywords_are_the_option_tables_as_the_r_package_has_them():
     import inspect
     import re
     parameters = inspect.signature(serix.analyze).parameters
-    arguments = Path(__file__).resolve().parents[2] / "r" / "R" / "arguments.R"
+    arguments = EXAMPLES.parent / "r" / "R" / "arguments.R"
     header = arguments.read_text().split("{", 1)[0]
     r_names = re.findall(r"(\w+) =", header)
     assert list(parameters)[1:] == r_names

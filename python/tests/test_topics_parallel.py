@@ -1,23 +1,32 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The parallel example: each topic's analysis on a two-worker cluster is that topic's single run."""
+"""The parallel example: each topic's analysis on the cluster is that topic's single run."""
 import pandas as pd
+import pytest
 
 import serix
 import topics_parallel
 from conftest import EXAMPLES
 
 
+def test_the_topics_are_overlapping_sets_of_twelve_items():
+    jobs = topics_parallel.topic_frames(EXAMPLES / "approval.txt")
+    assert len(jobs) == topics_parallel.TOPICS
+    items = [set(frame["Item"]) for frame in jobs.values()]
+    assert all(len(i) == topics_parallel.ITEMS_PER_TOPIC for i in items)
+    assert all(len(a & b) >= topics_parallel.ITEMS_PER_TOPIC - 2 for a, b in zip(items, items[1:]))
+    assert set().union(*items) == set(pd.read_csv(EXAMPLES / "approval.txt")["Item"])
+
+
 def test_two_workers_give_every_topic_its_single_run():
-    frame = topics_parallel.topic_frame(EXAMPLES / "approval.txt")
-    results = topics_parallel.estimate_topics(frame, workers=2)
-    assert sorted(results) == [1, 2, 3]
+    distributed = pytest.importorskip("distributed")
+    jobs = dict(list(topics_parallel.topic_frames(EXAMPLES / "approval.txt").items())[:3])
+    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                  dashboard_address=None) as cluster, distributed.Client(cluster) as client:
+        results = topics_parallel.estimate_topics(jobs, client, band=20)
+    assert list(results) == list(jobs)
     for topic, result in results.items():
-        here = topics_parallel.estimate(frame, topic)
+        here = serix.analyze(jobs[topic], aggregation="monthly", band=20)
         assert result.log == here.log
         assert result.prn == here.prn
         pd.testing.assert_frame_equal(result.series, here.series)
-        pd.testing.assert_frame_equal(result.items, here.items)
-        # The selection keeps exactly the topic's records: the same series as those records alone.
-        alone = serix.analyze(frame[frame["topic"] == topic], aggregation="monthly")
-        assert result.prn == alone.prn
-        assert set(result.items["item"]) == set(frame.loc[frame["topic"] == topic, "Item"])
+        assert set(result.items["item"]) == set(jobs[topic]["Item"])

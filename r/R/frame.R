@@ -34,15 +34,41 @@ as_dates <- function(x, column) {
                                      "(30 December 1899 is day 0)."), column, class(x)[1]), kind = "input")
 }
 
+# The shortest text of x that reads back as x, as the library names a file's numeric items.
+shortest_text <- function(x) {
+  vapply(x, function(v) {
+    for (digits in 15:17) {
+      text <- sprintf("%.*g", digits, v)
+      if (as.numeric(text) == v) return(text)
+    }
+    text
+  }, "")
+}
+
+# The item column as names: labelled codes (haven's labelled, as read_dta gives them) and factors
+# by their labels, as the file read by path is named; codes without a label, and numeric items,
+# by the library's own rule for numbers.
+item_names <- function(item) {
+  labels <- attr(item, "labels", exact = TRUE)
+  if (is.numeric(item) && !is.null(labels) && !is.null(names(labels))) {
+    codes <- as.numeric(unclass(item))
+    at <- match(codes, as.numeric(unclass(labels)))
+    names <- ifelse(is.na(at), shortest_text(codes), names(labels)[at])
+    names[is.na(codes)] <- NA_character_
+    return(list(names = unname(names)))
+  }
+  if (is.numeric(item)) return(list(name_numbers = as.numeric(item)))
+  list(names = as.character(item))
+}
+
 frame_columns <- function(data, name, date, value, cases) {
   labels <- names(data)
   given <- list(name, date, value, cases)
   fields <- checked(.Call(serix_choose_columns, labels, nrow(data), given))$fields + 1L
   label <- function(i) labels[fields[i]]
-  # Numeric item names are named by the library's one shortest-text rule, as a file's are.
-  item <- data[[fields[1]]]
+  item <- item_names(data[[fields[1]]])
   columns <- c(
-    if (is.numeric(item)) list(name_numbers = as.numeric(item)) else list(names = as.character(item)),
+    item,
     list(name_column = label(1),
     date_column = label(2),
     values = as_numbers(data[[fields[3]]], label(3), "value"),

@@ -63,6 +63,10 @@ fault it was (\code{"input"}, \code{"other-kind"}, \code{"usage"}, \code{"arithm
 during a run stops it as R's own interrupt does: handlers of \code{interrupt} see it, \code{try}
 and handlers of errors do not.
 }
+\seealso{
+\code{\link{serix_result}}: \code{summary}, \code{as.data.frame}, \code{plot} and \code{autoplot}
+of the result; \code{vignette("serix")} for an example from the data to the plot.
+}
 \examples{
 result <- analyze(read.csv(system.file("extdata", "approval.txt", package = "serix")),
                   aggregation = "annual")

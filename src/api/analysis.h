@@ -66,6 +66,13 @@ struct AnalysisOptions {
     std::uint64_t BandSeed = 1;
     BandConstruction BandKind = BandConstruction::Centred;
     int Threads = 0;         // 0: all cores
+    // A band formed in parts (on several machines): BandPart runs only replicates first..last-1 of
+    // the band and returns them in AnalysisResult::BandReplicates, forming no band; BandGiven forms
+    // the band from such parts' replicates, all BandReplicates of them, instead of running any.
+    // With both, the run computes its part and forms the band from it and the given replicates.
+    // Each way gives the band of a run that computes it whole, with the same seed.
+    std::optional<std::pair<int, int>> BandPart;
+    std::optional<std::vector<ReplicateSeries>> BandGiven;
 
     // Progress, message boxes and findings as they happen; each may be empty.
     std::function<void(const std::string&)> OnStatus;

@@ -154,7 +154,24 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
             if (o.OnStatus) o.OnStatus(status);
             return !(o.CancelRequested && o.CancelRequested());
         };
-        const std::optional<std::vector<Note>> notes = AddBand(result, *prepared, o, request);
+        std::optional<std::vector<Note>> notes;
+        if (o.BandPart) {
+            std::optional<std::vector<ReplicateSeries>> part =
+                RunBandPart(result, *prepared, o, request, o.BandPart->first, o.BandPart->second);
+            if (part && o.BandGiven) {
+                // The last part forms the band from the others' replicates and its own.
+                std::vector<ReplicateSeries> all = *o.BandGiven;
+                all.insert(all.end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
+                notes = AttachBand(result, MergeResultBand(result, all, o, request));
+            } else if (part) {
+                result.BandReplicates = std::move(*part);
+                notes.emplace();
+            }
+        } else if (o.BandGiven) {
+            notes = AttachBand(result, MergeResultBand(result, *o.BandGiven, o, request));
+        } else {
+            notes = AddBand(result, *prepared, o, request);
+        }
         if (!notes) {
             // The report was finished before the band began: its files are whole.
             Cancelled c;

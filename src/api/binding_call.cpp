@@ -15,6 +15,8 @@ namespace {
 AnalysisOptions OptionsOf(const BindingArguments& a) {
     AnalysisOptions o = OptionsFromTexts(a.Options, FrontEnd::Binding);
     o.WriteFiles = a.Options.contains("output");  // the bindings write files only where asked to
+    o.BandPart = a.BandPart;
+    o.BandGiven = a.BandGiven;
     // A script's condition that cannot be applied must end the call, as serix-batch ends, not
     // become a result over every record.
     o.StrictQuery = true;

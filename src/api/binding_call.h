@@ -21,6 +21,9 @@ struct BindingArguments {
     // Every other argument by its keyword, as text (OptionTexts in option_table.h); those not
     // given take the bindings' defaults.
     OptionTexts Options;
+    // A band formed in parts: AnalysisOptions::BandPart and BandGiven.
+    std::optional<std::pair<int, int>> BandPart;
+    std::optional<std::vector<ReplicateSeries>> BandGiven;
 };
 
 struct BindingOutcome {

@@ -25,15 +25,44 @@ std::string BandProgressText(int done, int total) {
     return "Band: " + IntText(done) + " of " + IntText(total) + " replicates";
 }
 
-BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries& prepared,
-                             const BandOptions& options) {
-    // The run's final series, (dimension, period), as the series file has them.
+namespace {
+
+// The run's final series, (dimension, period), as the series file has them.
+Mat1<float> FullSeries(const AnalysisResult& result) {
     const int periods = static_cast<int>(result.Periods.size());
     Mat1<float> full(static_cast<int>(result.Series.size()), periods);
     for (std::size_t d = 0; d < result.Series.size(); ++d)
         for (int p = 1; p <= periods; ++p)
             full(static_cast<int>(d) + 1, p) = result.Series[d].Value[static_cast<std::size_t>(p - 1)];
-    return ComputeBand(prepared, full, options);
+    return full;
+}
+
+// The band of the options, followed and cancelled as the request asks.
+BandOptions OptionsOf(const AnalysisOptions& o, const BandRequest& request) {
+    BandOptions options = BandOptionsOf(o);
+    options.Cancel = request.Cancel;
+    options.Progress = [&request](int done, int total) {
+        return !request.Progress || request.Progress(done, total, BandProgressText(done, total));
+    };
+    return options;
+}
+
+}  // namespace
+
+BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries& prepared,
+                             const BandOptions& options) {
+    return ComputeBand(prepared, FullSeries(result), options);
+}
+
+std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& result, const PreparedSeries& prepared,
+                                                        const AnalysisOptions& o, const BandRequest& request,
+                                                        int first, int last) {
+    return RunReplicates(prepared, FullSeries(result), OptionsOf(o, request), first, last);
+}
+
+BandResult MergeResultBand(const AnalysisResult& result, const std::vector<ReplicateSeries>& replicates,
+                           const AnalysisOptions& o, const BandRequest& request) {
+    return MergeReplicates(replicates, FullSeries(result), OptionsOf(o, request));
 }
 
 std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
@@ -54,12 +83,7 @@ std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
 
 std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedSeries& prepared,
                                          const AnalysisOptions& o, const BandRequest& request) {
-    BandOptions options = BandOptionsOf(o);
-    options.Cancel = request.Cancel;
-    options.Progress = [&request](int done, int total) {
-        return !request.Progress || request.Progress(done, total, BandProgressText(done, total));
-    };
-    const BandResult band = ComputeResultBand(result, prepared, options);
+    const BandResult band = ComputeResultBand(result, prepared, OptionsOf(o, request));
     if (band.Cancelled) return std::nullopt;
     return AttachBand(result, band);
 }

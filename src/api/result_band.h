@@ -42,6 +42,15 @@ BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries&
 // that band's note on failed replicates. Returns the band's notes, for the caller to show.
 std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band);
 
+// Replicates first..last-1 of the band of the options (BandPart); std::nullopt when cancelled.
+std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& result, const PreparedSeries& prepared,
+                                                        const AnalysisOptions& o, const BandRequest& request,
+                                                        int first, int last);
+
+// The band of the options from its parts' replicates (BandGiven), for AttachBand.
+BandResult MergeResultBand(const AnalysisResult& result, const std::vector<ReplicateSeries>& replicates,
+                           const AnalysisOptions& o, const BandRequest& request);
+
 // ComputeResultBand, then AttachBand; std::nullopt when cancelled, the results as they were.
 std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedSeries& prepared,
                                          const AnalysisOptions& options, const BandRequest& request);

@@ -19,6 +19,7 @@ namespace {
 // What each replicate leaves: its aligned series, dimension by dimension, or why it failed.
 struct ReplicateOutcomes {
     int dims = 0, periods = 0;
+    int first = 0;                     // the replicate number of row 0
     std::vector<float> values;         // (replicate, dimension, period), row-major
     std::vector<unsigned char> ok;
     std::vector<std::string> failure;
@@ -33,7 +34,7 @@ struct ReplicateOutcomes {
 void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options, int k,
             ReplicateOutcomes& out) {
     const std::uint64_t seed = options.Seed;
-    std::mt19937 gen = ReplicateGenerator(seed, k);
+    std::mt19937 gen = ReplicateGenerator(seed, out.first + k);
     const std::vector<int> drawn = DrawSeries(gen, prepared.Series.NumSeries);
     const ReplicateVariation variation = options.Construction == BandConstruction::Centred
                                              ? DrawVariation(gen, prepared.Settings)
@@ -80,53 +81,54 @@ Note FailureNote(const ReplicateOutcomes& out, int replicates, int failed) {
             {}};
 }
 
-}  // namespace
-
-BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
-    BandResult result;
-    result.Replicates = std::max(0, options.Replicates);
-    result.Seed = options.Seed;
-    result.Construction = options.Construction;
-    const int replicates = result.Replicates;
-    if (replicates == 0 || full.Rows() < 1) return result;
-
+// The outcomes' table for `count` replicates from `first` on, sized and checked before any of it
+// is made.
+ReplicateOutcomes MakeOutcomes(int dims, int periods, int first, int count, const BandOptions& options,
+                               std::vector<int>& good, std::vector<double>& at) {
     ReplicateOutcomes out;
-    out.dims = full.Rows();
-    out.periods = full.Cols();
+    out.dims = dims;
+    out.periods = periods;
+    out.first = first;
     // Every replicate's series, its outcome and its place in the percentiles' sort (and its copy
     // when the replicates are kept): checked before any of it is made.
     const std::uint64_t cells = static_cast<std::uint64_t>(out.dims) * static_cast<std::uint64_t>(out.periods);
     const std::uint64_t perReplicate = cells * sizeof(float) * (options.KeepReplicates ? 2 : 1) + sizeof(unsigned char) +
                                        sizeof(std::string) + sizeof(int) + sizeof(double);
-    const std::string table = "the band's table of " + IntText(replicates) + " replicates x " + IntText(out.dims) +
+    const std::string table = "the band's table of " + IntText(count) + " replicates x " + IntText(out.dims) +
                               (out.dims == 1 ? " dimension x " : " dimensions x ") + IntText(out.periods) + " periods";
-    CheckTableSize(table, static_cast<std::uint64_t>(replicates), perReplicate);
-    std::vector<int> good;
-    std::vector<double> at;
-    WithMemory(table, static_cast<std::uint64_t>(replicates) * perReplicate, [&] {
-        out.values.resize(static_cast<std::size_t>(replicates) * static_cast<std::size_t>(cells));
-        out.ok.assign(static_cast<std::size_t>(replicates), 0);
-        out.failure.assign(static_cast<std::size_t>(replicates), std::string());
-        good.reserve(static_cast<std::size_t>(replicates));
-        at.reserve(static_cast<std::size_t>(replicates));
+    CheckTableSize(table, static_cast<std::uint64_t>(count), perReplicate);
+    WithMemory(table, static_cast<std::uint64_t>(count) * perReplicate, [&] {
+        out.values.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(cells));
+        out.ok.assign(static_cast<std::size_t>(count), 0);
+        out.failure.assign(static_cast<std::size_t>(count), std::string());
+        good.reserve(static_cast<std::size_t>(count));
+        at.reserve(static_cast<std::size_t>(count));
     });
+    return out;
+}
 
+// Runs every replicate of `out`; false when cancelled.
+bool RunAll(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options,
+            ReplicateOutcomes& out) {
+    const int count = static_cast<int>(out.ok.size());
     const int threads = options.Threads > 0 ? options.Threads : AllCores();
-    ThreadPool pool(std::min(threads, replicates));
+    ThreadPool pool(std::min(threads, count));
     const bool completed = pool.ForEach(
-        replicates, [&](int k) { RunOne(prepared, full, options, k, out); },
-        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, replicates)); });
-    if (!completed || CancelAsked(options)) {
-        result.Cancelled = true;
-        return result;
-    }
+        count, [&](int k) { RunOne(prepared, full, options, k, out); },
+        [&](int done) { return !CancelAsked(options) && (!options.Progress || options.Progress(done, count)); });
+    return completed && !CancelAsked(options);
+}
 
+// The band from the outcomes of replicates 0..Replicates-1.
+void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOptions& options, std::vector<int>& good,
+                 std::vector<double>& at, BandResult& result) {
+    const int replicates = result.Replicates;
     for (int k = 0; k < replicates; ++k)
         if (out.ok[static_cast<std::size_t>(k)]) good.push_back(k);
     result.Failed = replicates - static_cast<int>(good.size());
     if (static_cast<double>(result.Failed) > kBandFailureShareNoted * replicates)
         result.Notes.push_back(FailureNote(out, replicates, result.Failed));
-    if (good.empty()) return result;
+    if (good.empty()) return;
 
     result.Lower.Redim(out.dims, out.periods);
     result.Upper.Redim(out.dims, out.periods);
@@ -151,6 +153,79 @@ BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, 
             result.Aligned.push_back(std::move(m));
         }
     }
+}
+
+BandResult EmptyBand(const BandOptions& options) {
+    BandResult result;
+    result.Replicates = std::max(0, options.Replicates);
+    result.Seed = options.Seed;
+    result.Construction = options.Construction;
+    return result;
+}
+
+}  // namespace
+
+BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options) {
+    BandResult result = EmptyBand(options);
+    const int replicates = result.Replicates;
+    if (replicates == 0 || full.Rows() < 1) return result;
+    std::vector<int> good;
+    std::vector<double> at;
+    ReplicateOutcomes out = MakeOutcomes(full.Rows(), full.Cols(), 0, replicates, options, good, at);
+    if (!RunAll(prepared, full, options, out)) {
+        result.Cancelled = true;
+        return result;
+    }
+    Percentiles(out, full, options, good, at, result);
+    return result;
+}
+
+std::optional<std::vector<ReplicateSeries>> RunReplicates(const PreparedSeries& prepared, const Mat1<float>& full,
+                                                          const BandOptions& options, int first, int last) {
+    first = std::max(0, first);
+    last = std::min(last, std::max(0, options.Replicates));
+    const int count = std::max(0, last - first);
+    std::vector<ReplicateSeries> reps;
+    if (count == 0 || full.Rows() < 1) return reps;
+    std::vector<int> good;
+    std::vector<double> at;
+    ReplicateOutcomes out = MakeOutcomes(full.Rows(), full.Cols(), first, count, options, good, at);
+    if (!RunAll(prepared, full, options, out)) return std::nullopt;
+    reps.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        ReplicateSeries& r = reps[static_cast<std::size_t>(k)];
+        r.Index = first + k;
+        r.Failure = std::move(out.failure[static_cast<std::size_t>(k)]);
+        if (out.ok[static_cast<std::size_t>(k)]) r.Values.assign(out.Row(k, 1), out.Row(k, 1) + out.dims * out.periods);
+    }
+    return reps;
+}
+
+BandResult MergeReplicates(std::vector<ReplicateSeries> reps, const Mat1<float>& full, const BandOptions& options) {
+    BandResult result = EmptyBand(options);
+    const int replicates = result.Replicates;
+    const int dims = full.Rows(), periods = full.Cols();
+    std::sort(reps.begin(), reps.end(),
+              [](const ReplicateSeries& a, const ReplicateSeries& b) { return a.Index < b.Index; });
+    const std::size_t cells = static_cast<std::size_t>(dims) * static_cast<std::size_t>(periods);
+    bool fits = static_cast<int>(reps.size()) == replicates;
+    for (std::size_t k = 0; fits && k < reps.size(); ++k)
+        fits = reps[k].Index == static_cast<int>(k) && (reps[k].Values.empty() || reps[k].Values.size() == cells);
+    if (!fits)
+        throw Failure("Serix", "The band's parts do not hold replicates 1 to " + IntText(replicates) +
+                                   " once each, on " + IntText(dims) + (dims == 1 ? " dimension" : " dimensions") +
+                                   " of " + IntText(periods) + " periods.");
+    if (replicates == 0 || dims < 1) return result;
+    std::vector<int> good;
+    std::vector<double> at;
+    ReplicateOutcomes out = MakeOutcomes(dims, periods, 0, replicates, options, good, at);
+    for (int k = 0; k < replicates; ++k) {
+        ReplicateSeries& r = reps[static_cast<std::size_t>(k)];
+        out.ok[static_cast<std::size_t>(k)] = r.Values.empty() ? 0 : 1;
+        out.failure[static_cast<std::size_t>(k)] = std::move(r.Failure);
+        std::copy(r.Values.begin(), r.Values.end(), out.Row(k, 1));
+    }
+    Percentiles(out, full, options, good, at, result);
     return result;
 }
 

@@ -9,9 +9,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/note.h"
+#include "results/analysis_result.h"
 #include "state/run_state.h"
 
 namespace serix {
@@ -65,5 +67,17 @@ struct BandResult {
 // before the estimation), each put on the metric of `full`, the run's final series (dimension,
 // period).
 BandResult ComputeBand(const PreparedSeries& prepared, const Mat1<float>& full, const BandOptions& options);
+
+// Replicates first..last-1 of a band of options.Replicates (Progress counts them of last-first),
+// for a band formed in parts: the parts' replicates merged by MergeReplicates give ComputeBand's
+// band. std::nullopt when cancelled.
+std::optional<std::vector<ReplicateSeries>> RunReplicates(const PreparedSeries& prepared, const Mat1<float>& full,
+                                                          const BandOptions& options, int first, int last);
+
+// The band from the replicates 0..Replicates-1 (each exactly once, in any order) of the run whose
+// final series is `full`; options give Replicates, Seed, Construction and KeepReplicates. Raises
+// Failure when the replicates do not fit the band.
+BandResult MergeReplicates(std::vector<ReplicateSeries> replicates, const Mat1<float>& full,
+                           const BandOptions& options);
 
 }  // namespace serix

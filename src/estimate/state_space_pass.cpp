@@ -73,10 +73,12 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
     }
 
     // The first forward pass of a dimension has no scale yet, and a scale concentrated out of the
-    // likelihood cannot tell a fast-moving series from noise: it stays as the recursion left it.
+    // likelihood cannot tell a fast-moving series from noise: it gets the exponential smoothing,
+    // which starts the backward pass and the first loadings from a steadier column than the
+    // recursion's own (more accurate on every kind of set measured than leaving it as it is).
     if (col == 1 && est.Iteration <= 1) {
-        rate = 1.0f;
-        outcome = {"none", 1.0f, 0.0};
+        SmoothLatent(st, rate);
+        outcome = {"exponential", rate, 0.0};
         return;
     }
     const StateSpaceFit fit = FitStateSpace(y, n, np, work, est.SmoothingScale);

@@ -48,6 +48,14 @@ struct BandSummary {
     std::string Construction;  // the band's construction: "centred" or "resampled"
 };
 
+// One band replicate as a part of the band leaves it, for the merge that forms the band: its series
+// on the full-sample metric, (dimension, period) row-major, or why it failed (Values empty).
+struct ReplicateSeries {
+    int Index = 0;  // 0-based replicate number: its random stream
+    std::string Failure;
+    std::vector<float> Values;
+};
+
 struct AnalysisResult {
     std::string InputPath;
     PeriodScheme Scheme;      // the aggregation
@@ -68,6 +76,8 @@ struct AnalysisResult {
     std::vector<DimensionRecord> DimensionInfo;
     float MetricMean = 0.0f, MetricSD = 0.0f;  // the weighted average metric
     std::optional<BandSummary> Band;
+    // Asked for as a part of the band (AnalysisOptions::BandPart): its replicates, for the merge.
+    std::vector<ReplicateSeries> BandReplicates;
     std::vector<Note> Notes;
 
     std::string LogPath, PrnPath;  // the files written; empty when WriteFiles was false

@@ -72,8 +72,9 @@ TEST(StateSpaceEndToEnd, TheExampleReportsItsModelsInTheLogAndTheJson) {
         EXPECT_EQ(*(off + 1), "State-Space Smoothing: On");
         EXPECT_EQ(*(off - 1), "Number of Series:  36 ");
 
-        // Iteration lines keep their 58 columns; AlphaF and AlphaB hold a phi of the grid or 1.
-        const std::regex iteration(R"(^ {0,3}\d+ +\.?\d*\.\d{4} +\d*\.\d{3} +\d+ +-?\d*\.\d{3} +(\S+) +(\S+)$)");
+        // Iteration lines keep their 58 columns; AlphaF and AlphaB hold a phi of the grid or 1,
+        // but for the first forward pass, which has the exponential smoothing's rate.
+        const std::regex iteration(R"(^ {0,3}(\d+) +\.?\d*\.\d{4} +\d*\.\d{3} +\d+ +-?\d*\.\d{3} +(\S+) +(\S+)$)");
         const std::regex fit(
             R"(^State-Space Fit: Forward (local level|AR\(1\) phi 0\.\d{3}) ratio \d+\.\d{4}, Backward (local level|AR\(1\) phi 0\.\d{3}) ratio \d+\.\d{4}$)");
         int iterations = 0, fits = 0;
@@ -82,7 +83,11 @@ TEST(StateSpaceEndToEnd, TheExampleReportsItsModelsInTheLogAndTheJson) {
             if (std::regex_match(l, m, iteration)) {
                 ++iterations;
                 EXPECT_EQ(l.size(), 58u) << l;
-                for (const std::string& phi : {m[1].str(), m[2].str()})
+                if (m[1].str() == "1") {
+                    const double alphaF = std::stod(m[2].str());
+                    EXPECT_TRUE(alphaF >= 0.5 && alphaF <= 1.0) << l;
+                }
+                for (const std::string& phi : {m[1].str() == "1" ? m[3].str() : m[2].str(), m[3].str()})
                     EXPECT_TRUE(phi == "1.000" || phi == ".000" || phi == ".200" || phi == ".400" || phi == ".600" ||
                                 phi == ".800" || phi == ".900" || phi == ".950" || phi == ".980" || phi == ".995")
                         << l;

@@ -261,6 +261,45 @@ TEST(Band, WhenEveryReplicateFailsThereIsNoBandAndTheNoteSaysSo) {
     EXPECT_NE(band.Notes[0].Text.find("All 8 band replicates failed"), std::string::npos) << band.Notes[0].Text;
 }
 
+// A band formed in parts, the parts merged in any order, is the band formed whole, failures and
+// their note included; parts that miss or repeat a replicate are refused.
+TEST(Band, PartsMergedInAnyOrderGiveTheWholeBand) {
+    RunState st;
+    const std::shared_ptr<PreparedSeries> poisoned = PoisonedRun(st, 2);
+    const BandOptions o = Options(30, 2);
+    const BandResult whole = ComputeBand(*poisoned, st.Est.FinalSeries, o);
+    ASSERT_GT(whole.Failed, 0);
+    auto part = [&](int first, int last) {
+        std::optional<std::vector<ReplicateSeries>> r = RunReplicates(*poisoned, st.Est.FinalSeries, o, first, last);
+        EXPECT_TRUE(r);
+        return r ? *r : std::vector<ReplicateSeries>{};
+    };
+    const std::vector<std::vector<int>> splits = {{0, 30}, {0, 1, 13, 30}, {0, 7, 8, 9, 29, 30}};
+    for (const std::vector<int>& cuts : splits) {
+        std::vector<ReplicateSeries> all;
+        for (std::size_t i = cuts.size() - 1; i > 0; --i) {  // the last part first
+            std::vector<ReplicateSeries> p = part(cuts[i - 1], cuts[i]);
+            EXPECT_EQ(static_cast<int>(p.size()), cuts[i] - cuts[i - 1]);
+            all.insert(all.end(), p.begin(), p.end());
+        }
+        const BandResult merged = MergeReplicates(all, st.Est.FinalSeries, o);
+        EXPECT_EQ(Bits(merged.Lower), Bits(whole.Lower)) << cuts.size();
+        EXPECT_EQ(Bits(merged.Upper), Bits(whole.Upper)) << cuts.size();
+        EXPECT_EQ(merged.Failed, whole.Failed);
+        ASSERT_EQ(merged.Notes.size(), whole.Notes.size());
+        EXPECT_EQ(merged.Notes[0].Text, whole.Notes[0].Text);
+    }
+    std::vector<ReplicateSeries> missing = part(0, 29);
+    EXPECT_THROW(MergeReplicates(missing, st.Est.FinalSeries, o), Failure);
+    std::vector<ReplicateSeries> repeated = part(0, 30);
+    repeated.back() = repeated.front();
+    EXPECT_THROW(MergeReplicates(repeated, st.Est.FinalSeries, o), Failure);
+    std::vector<ReplicateSeries> shortRow = part(0, 30);
+    for (ReplicateSeries& r : shortRow)
+        if (!r.Values.empty()) r.Values.pop_back();
+    EXPECT_THROW(MergeReplicates(shortRow, st.Est.FinalSeries, o), Failure);
+}
+
 // One failed replicate "was left out"; the one replicate of a band of 1 is not "all 1".
 TEST(Band, ASingleFailureIsNotedInTheSingular) {
     RunState st;

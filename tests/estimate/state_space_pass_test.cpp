@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/smooth_latent.h"
 #include "estimate/state_space_pass.h"
 
 namespace serix {
@@ -77,12 +78,23 @@ TEST(StateSpacePass, AFittedColumnIsSmoothedAndItsModelRecorded) {
     const std::vector<float> column = {100, 112, 91, 108, 95, 104, 99, 110, 90, 103};
     SetColumn(st, column, {3, 1, 2, 1, 4, 1, 2, 0, 1, 3});
     float rate = 0.0f;
-    // The first forward pass has no noise scale from a pair of passes yet: it is left as it is,
-    // without a note.
+    // The first forward pass has no noise scale from a pair of passes yet: it gets the exponential
+    // smoothing, without a note (to the tolerance of that search, whose random trials draw from the
+    // run's generator).
+    RunState exponential;
+    SetColumn(exponential, column, {3, 1, 2, 1, 4, 1, 2, 0, 1, 3});
+    float exponentialRate = 0.0f;
+    SmoothLatent(exponential, exponentialRate);
     SmoothStateSpacePass(st, rate);
-    EXPECT_EQ(Column(st), column);
-    EXPECT_EQ(rate, 1.0f);
+    EXPECT_NE(Column(exponential), column);
+    const std::vector<float> expected = Column(exponential);
+    const std::vector<float> found = Column(st);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t t = 0; t < found.size(); ++t) EXPECT_NEAR(found[t], expected[t], 1e-3) << t;
+    EXPECT_NEAR(rate, exponentialRate, 1e-4);
+    EXPECT_EQ(st.Est.SmoothingF.Model, "exponential");
     EXPECT_TRUE(st.Notes.empty());
+    SetColumn(st, column, {3, 1, 2, 1, 4, 1, 2, 0, 1, 3});
     st.Est.Iteration = 2;
     SmoothStateSpacePass(st, rate);
     const std::vector<float> smoothed = Column(st);

@@ -17,7 +17,7 @@ repeats=${4:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 
 mkdir -p "$data"
-for set in daily monthly large; do
+for set in daily monthly large sparse; do
     [[ -f $data/$set.txt ]] || python3 "$here/make_bench_data.py" "$data" "$set"
 done
 
@@ -80,4 +80,5 @@ alone() {
 compare "large, monthly, 1 dimension" large --aggregation monthly
 compare "large, monthly, 2 dimensions" large --aggregation monthly --dimensions 2
 alone "monthly 100k, 2 dimensions" monthly --aggregation monthly --dimensions 2
-alone "daily 1M, 1 dimension" daily --aggregation daily
+compare "sparse 100k, 10,000 items, daily" sparse --aggregation daily
+compare "daily 1M, 1 dimension" daily --aggregation daily

@@ -8,8 +8,12 @@ random days within a window of years of its own. The same seed always gives the 
   daily.txt    1,000,000 records, 2,000 items, 30 years (1990 to 2019), for daily periods
   monthly.txt    100,000 records,   300 items, 40 years (1980 to 2019), for monthly periods
   large.txt       32,000 records,   160 items, 50 years (1960 to 2009), for monthly periods
+  sparse.txt     100,000 records, 10,000 items, 30 years (1990 to 2019), for daily periods
+  tenfold.txt 10,000,000 records, 20,000 items, 30 years (1990 to 2019), for daily periods
+                 (about 330 MB: made here, never committed; named only when asked for)
 
-Usage: make_bench_data.py OUTDIR [daily|monthly|large ...]   (all three when none is named)
+Usage: make_bench_data.py OUTDIR [daily|monthly|large|sparse|tenfold ...]
+       (daily, monthly and large when none is named)
 """
 import datetime
 import os
@@ -17,11 +21,16 @@ import random
 import sys
 
 SETS = {
-    # name: (records, items, first year, years, shortest window of an item in years)
-    "daily": (1_000_000, 2_000, 1990, 30, 3),
-    "monthly": (100_000, 300, 1980, 40, 5),
-    "large": (32_000, 160, 1960, 50, 3),
+    # name: (records, items, first year, years, shortest window of an item in years, seed)
+    "daily": (1_000_000, 2_000, 1990, 30, 3, 1000),
+    "large": (32_000, 160, 1960, 50, 3, 1001),
+    "monthly": (100_000, 300, 1980, 40, 5, 1002),
+    # Few readings per item-day: memory and time in proportion to the readings, not items x days.
+    "sparse": (100_000, 10_000, 1990, 30, 3, 1003),
+    # Ten times the daily set with its readings per item: ten times the pairs.
+    "tenfold": (10_000_000, 20_000, 1990, 30, 3, 1004),
 }
+DEFAULT_SETS = ["daily", "monthly", "large"]
 
 
 def write_set(path, records, items, first_year, years, shortest, seed):
@@ -56,13 +65,13 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     outdir = argv[1]
-    names = argv[2:] or list(SETS)
+    names = argv[2:] or DEFAULT_SETS
     os.makedirs(outdir, exist_ok=True)
-    for k, name in enumerate(sorted(SETS)):
+    for name in sorted(SETS):
         if name not in names:
             continue
-        records, items, first_year, years, shortest = SETS[name]
-        write_set(os.path.join(outdir, name + ".txt"), records, items, first_year, years, shortest, seed=1000 + k)
+        records, items, first_year, years, shortest, seed = SETS[name]
+        write_set(os.path.join(outdir, name + ".txt"), records, items, first_year, years, shortest, seed)
     unknown = [n for n in names if n not in SETS]
     if unknown:
         sys.stderr.write("unknown set(s): " + ", ".join(unknown) + "\n")

@@ -5,7 +5,9 @@
 //   large.txt       32,000 records,   160 items, monthly periods, 1 and 2 dimensions
 // The files are made on the first run in $SERIX_BENCH_DATA (default: serix-bench-data in the
 // system's temporary directory). BM_DailyPass times one extraction (a forward and a backward pass)
-// of the daily set and sets it against the floor of one float division per pair update.
+// of the daily set and sets it against two floors per pair update: one float division alone, and
+// one division with its mean terms (the pair's weighted, latent-scaled ratio and its weight added
+// to the comparison period's sums).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -126,6 +128,39 @@ double DivisionFloorSeconds(const ReadingIndex& ix, double count) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * count / done;
 }
 
+// Seconds for `count` pair updates with the pass's arithmetic and nothing else: per reading, its
+// ratio to the reading at t, times the weight and the comparison period's latent value (gathered
+// by period, as the pass does), added with the weight to that reading's own sums (contiguous, so
+// no scattered adds and no test of which periods were met). Scalar, as DivisionFloorSeconds.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+double DivisionAndMeanFloorSeconds(const ReadingIndex& ix, const float* latent, double count) {
+    const float* values = ix.Cells.Value.Data() + 1;
+    const int* periods = ix.Cells.Period.Data() + 1;
+    const int n = ix.Cells.Value.Size();
+    std::vector<PairSum> sums(static_cast<std::size_t>(n));
+    float a = 101.5f;
+    const float w = 1.0f;
+    double done = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    while (done < count) {
+#if defined(__clang__)
+#pragma clang loop vectorize(disable) interleave(disable)
+#endif
+        for (int q = 0; q < n; ++q) {
+            PairSum& p = sums[static_cast<std::size_t>(q)];
+            p.Total = p.Total + a / values[q] * w * latent[periods[q]];
+            p.Weight = p.Weight + w;
+        }
+        benchmark::DoNotOptimize(sums.data());
+        benchmark::ClobberMemory();
+        a = sums[static_cast<std::size_t>(static_cast<std::int64_t>(done) % n)].Total * 0x1p-20f + 100.0f;
+        done += n;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * count / done;
+}
+
 void BM_DailyPass(benchmark::State& state) {
     RunState& st = PreparedDaily();
     const double pairs = PairUpdatesPerPass(st.Est.Index);
@@ -143,6 +178,9 @@ void BM_DailyPass(benchmark::State& state) {
     state.counters["ns_per_pair"] = perPass / pairs * 1e9;
     state.counters["division_floor_s"] = floor;
     state.counters["x_floor"] = perPass / floor;
+    const double meanFloor = DivisionAndMeanFloorSeconds(st.Est.Index, st.Est.Latent.Row(1), pairs);
+    state.counters["division_mean_floor_s"] = meanFloor;
+    state.counters["x_division_mean_floor"] = perPass / meanFloor;
 }
 BENCHMARK(BM_DailyPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 

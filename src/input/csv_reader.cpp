@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/csv_reader.h"
 
+#include <algorithm>
+
 #include "input/file_signature.h"
 #include "platform/count_text.h"
 #include "platform/failure.h"
@@ -10,9 +12,14 @@ namespace serix {
 
 namespace {
 
+// A field as a stretch of the text (at, length), or as its own text when it is not one stretch.
 struct CsvField {
-    std::string text;
+    std::size_t at = 0, length = 0;
     bool quoted = false;
+    bool apart = false;
+    std::string text;  // apart only
+
+    std::string Text(std::string_view s) const { return apart ? text : std::string(s.substr(at, length)); }
 };
 
 // Reads the records of a CSV text one at a time, counting the file's lines.
@@ -39,11 +46,15 @@ public:
             // Unquoted text, or what follows a closing quote (kept, as lenient readers do).
             const std::size_t start = pos_;
             while (pos_ < s_.size() && s_[pos_] != delimiter_ && s_[pos_] != '\n' && s_[pos_] != '\r') ++pos_;
-            const std::string_view rest = s_.substr(start, pos_ - start);
-            if (f.quoted)
-                f.text.append(Trim(rest));
-            else
-                f.text = std::string(Trim(rest));
+            const std::string_view rest = Trim(s_.substr(start, pos_ - start));
+            if (!f.quoted) {
+                f.at = static_cast<std::size_t>(rest.data() - s_.data());
+                f.length = rest.size();
+            } else if (!rest.empty()) {
+                if (!f.apart) f.text = std::string(s_.substr(f.at, f.length));
+                f.apart = true;
+                f.text.append(rest);
+            }
             fields.push_back(std::move(f));
             if (pos_ >= s_.size()) return true;
             if (s_[pos_] == delimiter_) {
@@ -69,10 +80,13 @@ private:
         ++line_;
     }
 
+    // The text between the quotes is one stretch of the file until a doubled quote stands for
+    // one; from there on it is gathered apart.
     void ReadQuoted(CsvField& f) {
         f.quoted = true;
         const std::int64_t opened = line_;
         ++pos_;
+        f.at = pos_;
         for (;;) {
             if (pos_ >= s_.size())
                 RaiseCheck(title_, path_ + ", line " + IntText(opened) +
@@ -80,15 +94,18 @@ private:
             const char c = s_[pos_];
             if (c == '"') {
                 if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '"') {
+                    if (!f.apart) f.text = std::string(s_.substr(f.at, pos_ - f.at));
+                    f.apart = true;
                     f.text += '"';
                     pos_ += 2;
                     continue;
                 }
+                if (!f.apart) f.length = pos_ - f.at;
                 ++pos_;
                 return;
             }
             if (c == '\n' || (c == '\r' && (pos_ + 1 >= s_.size() || s_[pos_ + 1] != '\n'))) ++line_;
-            f.text += c;
+            if (f.apart) f.text += c;
             ++pos_;
         }
     }
@@ -102,7 +119,7 @@ private:
 };
 
 bool IsEmptyLine(const std::vector<CsvField>& fields) {
-    return fields.size() == 1 && !fields[0].quoted && fields[0].text.empty();
+    return fields.size() == 1 && !fields[0].quoted && fields[0].length == 0;
 }
 
 }  // namespace
@@ -127,25 +144,37 @@ char ChooseCsvDelimiter(std::string_view text) {
 TableData ParseCsv(std::string_view bytes, const std::string& path, const std::string& title) {
     CheckTextFile(bytes, path, title);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.size() > TextCells::kMaxBytes)
+        RaiseCheck(title, path + " has " + IntText(static_cast<long long>(bytes.size())) + " bytes; a CSV file may have at most " +
+                              IntText(static_cast<long long>(TextCells::kMaxBytes)) + ".");
 
     TableData table;
     table.placeWord = "line";
+    TextCells& cells = table.text;
+    // The cells are stretches of the table's own copy of the text, which the scanner reads.
+    cells.bytes.assign(bytes);
+    const std::string_view text = cells.bytes;
     std::vector<CsvField> fields;
     // Lines before the header that are empty are passed over.
     std::size_t skipped = 0;
-    while (skipped < bytes.size() && (bytes[skipped] == '\n' || bytes[skipped] == '\r')) ++skipped;
-    const char delimiter = ChooseCsvDelimiter(bytes.substr(skipped));
-    CsvScanner in(bytes, delimiter, path, title);
+    while (skipped < text.size() && (text[skipped] == '\n' || text[skipped] == '\r')) ++skipped;
+    const char delimiter = ChooseCsvDelimiter(text.substr(skipped));
+    CsvScanner in(text, delimiter, path, title);
     do {
         if (!in.Next(fields)) RaiseCheck(title, path + " is empty: it has no row of column names.");
     } while (IsEmptyLine(fields));
     if (static_cast<std::int64_t>(fields.size()) > kMaxTableColumns)
         RaiseCheck(title, path + ": the row of column names has " + IntText(static_cast<long long>(fields.size())) +
                               " columns; at most " + IntText(kMaxTableColumns) + " can be read.");
-    for (CsvField& f : fields) table.columns.push_back({std::move(f.text), {}});
+    for (const CsvField& f : fields) table.columns.push_back({f.Text(text), {}});
     const std::size_t ncol = table.columns.size();
+    // A row a line, mostly: room for them at once rather than by doubling.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    cells.spans.reserve(lines * ncol);
+    table.rowPlace.reserve(lines);
 
     std::int64_t shortRows = 0, lastLine = 0;
+    std::size_t lastFields = 0;
     bool lastShort = false;
     for (;;) {
         const std::int64_t line = in.Line();
@@ -154,14 +183,25 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
         lastShort = fields.size() < ncol;
         if (lastShort) ++shortRows;
         lastLine = line;
-        if (static_cast<std::int64_t>(table.rows.size()) == kMaxTableRecords)
+        if (static_cast<std::int64_t>(cells.rows) == kMaxTableRecords)
             RaiseCheck(title, path + ", line " + IntText(line) + ": more than " + IntText(kMaxTableRecords) +
                                   " records; a run handles at most " + IntText(kMaxTableRecords) + ".");
-        std::vector<TableCell> row;
-        row.reserve(ncol);
         // Fields beyond the named columns have no name to be found by, and are not kept.
-        for (std::size_t c = 0; c < fields.size() && c < ncol; ++c) row.push_back(TableCell::Of(std::move(fields[c].text)));
-        table.rows.push_back(std::move(row));
+        lastFields = std::min(fields.size(), ncol);
+        for (std::size_t c = 0; c < ncol; ++c) {
+            TextCells::Span span;
+            if (c < fields.size()) {
+                CsvField& f = fields[c];
+                if (f.apart) {
+                    span = {static_cast<std::uint32_t>(cells.apart.size()), TextCells::kApart};
+                    cells.apart.push_back(std::move(f.text));
+                } else {
+                    span = {static_cast<std::uint32_t>(f.at), static_cast<std::uint32_t>(f.length)};
+                }
+            }
+            cells.spans.push_back(span);
+        }
+        ++cells.rows;
         table.rowPlace.push_back(line);
     }
     // A valid file may end without a line end; one whose last row also lacks fields was most likely
@@ -169,7 +209,7 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
     const bool unended = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     if (unended && lastShort) {
         std::string text = path + ", line " + IntText(lastLine) + ": the last line has no line end and " +
-                           CountText(static_cast<long long>(table.rows.back().size()), "field") + " of the " +
+                           CountText(static_cast<long long>(lastFields), "field") + " of the " +
                            IntText(static_cast<long long>(ncol)) + " of the row of column names; the file may be cut "
                            "short, and that line is read as it stands";
         if (shortRows > 1)

@@ -34,6 +34,31 @@ struct TableCell {
     static TableCell UncomputedFormula(std::string formula) { return {Kind::Uncomputed, 0.0, std::move(formula)}; }
 };
 
+// A text file's cells as stretches of its own bytes, rows x columns (CSV): eight bytes a cell
+// instead of a string each. A field that is not one stretch of the bytes (doubled quotes, text
+// after a closing quote) is held apart.
+struct TextCells {
+    static constexpr std::uint32_t kNoField = 0xffffffffu;  // length: the row has no such field
+    static constexpr std::uint32_t kApart = 0x80000000u;    // length: `at` indexes apart
+    // Stretches are counted in 31 bits.
+    static constexpr std::uint64_t kMaxBytes = kApart - 1;
+    struct Span {
+        std::uint32_t at = 0;
+        std::uint32_t length = kNoField;
+    };
+    std::string bytes;
+    std::vector<std::string> apart;
+    std::vector<Span> spans;
+    std::size_t rows = 0;
+
+    TableCell At(std::size_t i) const {
+        const Span s = spans[i];
+        if (s.length == kNoField) return {};
+        if (s.length == kApart) return TableCell::Of(apart[s.at]);
+        return TableCell::Of(bytes.substr(s.at, s.length));
+    }
+};
+
 struct TableColumn {
     std::string name;
     std::map<double, std::string> valueLabels;  // a numeric column's labels by value
@@ -42,7 +67,9 @@ struct TableColumn {
 struct TableData {
     std::vector<TableColumn> columns;
     // rows[r][c]: record r + 1, column c + 1; a row shorter than the columns has empty cells after.
+    // A text reader fills `text` instead.
     std::vector<std::vector<TableCell>> rows;
+    TextCells text;
     // Where each row is in the file, for messages: "line 12" (CSV), "row 12" (sheets), "case 12".
     std::vector<std::int64_t> rowPlace;
     std::string placeWord = "row";
@@ -51,9 +78,11 @@ struct TableData {
     // What the reader found that does not stop the run, for the loader to record.
     std::vector<Note> notes;
 
-    const TableCell& Cell(std::size_t r, std::size_t c) const {
-        static const TableCell kEmpty;
-        return c < rows[r].size() ? rows[r][c] : kEmpty;
+    std::size_t RowCount() const { return text.rows > 0 ? text.rows : rows.size(); }
+
+    TableCell Cell(std::size_t r, std::size_t c) const {
+        if (text.rows > 0) return text.At(r * columns.size() + c);
+        return c < rows[r].size() ? rows[r][c] : TableCell{};
     }
 };
 

@@ -58,7 +58,7 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
     columns.FirstColumn = 1;
     columns.ColumnNames.clear();
     for (const TableColumn& c : table.columns) columns.ColumnNames.push_back(c.name);
-    if (table.rows.empty()) RaiseCheck(title, path + " holds no records: it has no rows below its row of column names.");
+    if (table.RowCount() == 0) RaiseCheck(title, path + " holds no records: it has no rows below its row of column names.");
     for (const Note& note : table.notes) st.AddNote(note);
 
     ColumnMatch match;
@@ -70,7 +70,7 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
     AskMissingColumns(match, *st.UI, list, 0);
 
     ObservationTable& obs = st.Obs;
-    const auto n = static_cast<std::int32_t>(table.rows.size());
+    const auto n = static_cast<std::int32_t>(table.RowCount());
     obs.NumRecords = n;
     DimensionRecords(obs, n);
 
@@ -87,7 +87,7 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
     const CellWhere where{path, table};
     for (std::int32_t r = 1; r <= n; ++r) {
         const auto row = static_cast<std::size_t>(r - 1);
-        auto cell = [&](int c) -> const TableCell& { return table.Cell(row, static_cast<std::size_t>(c - 1)); };
+        auto cell = [&](int c) { return table.Cell(row, static_cast<std::size_t>(c - 1)); };
         if (nameColumn) {
             const TableCell& c = cell(nameColumn);
             const std::string problem = CellNameProblem(c);

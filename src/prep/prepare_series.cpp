@@ -14,6 +14,7 @@
 
 namespace serix {
 
+
 void BuildSeriesMatrix(RunState& st, std::int32_t n) {
     CheckRecordCount(st.Obs, n, true);
 
@@ -36,6 +37,16 @@ void BuildSeriesMatrix(RunState& st, std::int32_t n) {
     StandardizeSeries(st);
     DropFlatSeries(st);
     NoteThinPeriods(st);
+}
+
+void ReleaseRecordColumns(RunState& st) {
+    ObservationTable& obs = st.Obs;
+    obs.ObsName.Resize(std::min(obs.ObsName.Size(), st.Series.NumSeries));
+    obs.ObsName.ShrinkToFit();
+    obs.ObsDate = {};
+    obs.ObsValue = {};
+    obs.ObsSeries = {};
+    obs.ObsKey = {};
 }
 
 }  // namespace serix

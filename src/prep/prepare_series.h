@@ -17,7 +17,13 @@ void DropFlatSeries(RunState& st);
 // and loading 0, and empty latent rows. The run and each band replicate start here.
 void SetStartingValues(RunState& st);
 
-// BuildSeriesMatrix, the log header and the starting values: the series ready to estimate.
+// Once the records are in the matrix: of the observation table only the series' names stay (and
+// ObsCases, which DropFlatSeries made the per-series count), so that the estimation's own tables
+// do not come on top of a table per record.
+void ReleaseRecordColumns(RunState& st);
+
+// BuildSeriesMatrix, the log header and the starting values: the series ready to estimate. The
+// record columns are released on the way out.
 void PrepareSeries(RunState& st, std::int32_t n);
 
 }  // namespace serix

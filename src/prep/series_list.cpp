@@ -56,6 +56,10 @@ void BuildSeriesList(RunState& st, std::int32_t n) {
         obs.ObsSeries(i) = j;
     }
 
+    // The list was made for a series per record; it keeps only the series found.
+    series.SeriesNames.Resize(series.NumSeries);
+    series.SeriesNames.ShrinkToFit();
+
     // A record without a date is ordered as day 0 of its series; the date filter drops it.
     const DayKeyRule rule = ChooseDayKeyRule(st.Settings, obs, n, series.NumSeries);
     bool ordered = true;

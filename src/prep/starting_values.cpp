@@ -22,6 +22,7 @@ void PrepareSeries(RunState& st, std::int32_t n) {
     BuildSeriesMatrix(st, n);
     WriteLogHeader(st);
     SetStartingValues(st);
+    ReleaseRecordColumns(st);
 }
 
 }  // namespace serix

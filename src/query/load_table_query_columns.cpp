@@ -13,9 +13,9 @@ void LoadTableQueryColumns(RunState& st, const std::string& path, int columnCoun
     const TableData table = ReadTableData(path, kind, st.Settings.SheetName, st.Settings.KindChoice);
     const std::int32_t n = st.Obs.NumRecords;
     const auto ncol = static_cast<int>(table.columns.size());
-    if (static_cast<std::int64_t>(table.rows.size()) != n || ncol != st.Columns.NumColumns)
+    if (static_cast<std::int64_t>(table.RowCount()) != n || ncol != st.Columns.NumColumns)
         RaiseCheck(TableReaderTitle(kind), path + ": the file has changed since it was first read: it now has " +
-                                               IntText(static_cast<long long>(table.rows.size())) + " records and " +
+                                               IntText(static_cast<long long>(table.RowCount())) + " records and " +
                                                IntText(ncol) + " columns instead of " + IntText(n) + " and " +
                                                IntText(st.Columns.NumColumns) + ".");
     QueryState& q = st.Query;

@@ -50,7 +50,7 @@ TEST(CsvReader, ReadsTheSameRecordsWhateverTheForm) {
         SCOPED_TRACE(c.form);
         const TableData t = Parse(c.text);
         EXPECT_EQ(Names(t), names);
-        ASSERT_EQ(t.rows.size(), 2u);
+        ASSERT_EQ(t.RowCount(), 2u);
         EXPECT_EQ(Row(t, 0), first);
         EXPECT_EQ(Row(t, 1), second);
         EXPECT_EQ(t.placeWord, "line");
@@ -59,14 +59,46 @@ TEST(CsvReader, ReadsTheSameRecordsWhateverTheForm) {
 
 TEST(CsvReader, ALineBreakInQuotesStaysInTheFieldAndCountsAsALine) {
     const TableData t = Parse("varname,date\n\"two\nlines\",2000-01-01\r\n\"x\",2000-01-02\nlast,2000-01-03\n");
-    ASSERT_EQ(t.rows.size(), 3u);
+    ASSERT_EQ(t.RowCount(), 3u);
     EXPECT_EQ(t.Cell(0, 0).text, "two\nlines");
     EXPECT_EQ(t.rowPlace, (std::vector<std::int64_t>{2, 4, 5}));
 }
 
+// Each form of a field gives its text, whether the text is a stretch of the file or gathered
+// apart; the table keeps its own copy of the text, so it outlives the bytes it was read from.
+TEST(CsvReader, FieldFormsGiveTheirTextAfterTheBytesAreGone) {
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"  abc  ", "abc"},
+        {"\"abc\"", "abc"},
+        {"  \"a,b\"  ", "a,b"},
+        {"\"a\"\"b\"", "a\"b"},
+        {"\"\"\"\"", "\""},
+        {"\"ab\"cd", "abcd"},
+        {"\"a\"\"b\" cd ", "a\"bcd"},
+        {"\"two\nlines\"", "two\nlines"},
+        {"\"\"", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const TableData t = [&] {
+            std::string bytes = std::string("name,other\n") + c.field + ",x\nlast,y\n";
+            return ParseCsv(bytes, "poll.csv", kTitle);
+        }();
+        ASSERT_EQ(t.RowCount(), 2u) << c.field;
+        EXPECT_EQ(t.Cell(0, 0).kind, TableCell::Kind::Text) << c.field;
+        EXPECT_EQ(t.Cell(0, 0).text, c.text) << c.field;
+        EXPECT_EQ(Row(t, 1), (std::vector<std::string>{"last", "y"})) << c.field;
+    }
+}
+
 TEST(CsvReader, ShortAndLongRowsKeepTheNamedColumns) {
     const TableData t = Parse("a,b,c\n1\n1,2,3,4,5\n");
-    ASSERT_EQ(t.rows.size(), 2u);
+    ASSERT_EQ(t.RowCount(), 2u);
     EXPECT_EQ(t.Cell(0, 0).text, "1");
     EXPECT_EQ(t.Cell(0, 2).kind, TableCell::Kind::Empty);
     EXPECT_EQ(Row(t, 1), (std::vector<std::string>{"1", "2", "3"}));
@@ -103,9 +135,9 @@ TEST(CsvReader, FailuresSayWhatAndWhere) {
 TEST(CsvReader, RecordsPastSixteenBitsAreRead) {
     std::string text = "a,b\n";
     for (int i = 0; i < 32767; ++i) text += "x,1\n";
-    EXPECT_EQ(Parse(text).rows.size(), 32767u);
+    EXPECT_EQ(Parse(text).RowCount(), 32767u);
     for (int i = 32767; i < 40000; ++i) text += "x,1\n";
-    EXPECT_EQ(Parse(text).rows.size(), 40000u);
+    EXPECT_EQ(Parse(text).RowCount(), 40000u);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ void Band(benchmark::State& state) {
     const FinishedRun& run = Finished();
     BandOptions o;
     o.Replicates = kReplicates;
+    o.Seed = 1;  // the seed the band is measured with since the benchmark began
     o.Threads = static_cast<int>(state.range(0));
     const int threads = o.Threads > 0 ? o.Threads : AllCores();
     const double estimation = OneEstimationSeconds();

@@ -150,10 +150,6 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
     AnalysisResult result = CollectResult(st);
     if (prepared && ui.Finished()) {
         BandRequest request;
-        request.Replicates = o.BandReplicates;
-        request.Seed = o.BandSeed;
-        request.Threads = o.Threads;
-        request.Construction = o.BandKind;
         request.Progress = [&o](int, int, const std::string& status) {
             if (o.OnStatus) o.OnStatus(status);
             return !(o.CancelRequested && o.CancelRequested());
@@ -161,20 +157,20 @@ AnalysisResult Analyze(const AnalysisOptions& o) {
         std::optional<std::vector<Note>> notes;
         if (o.BandPart) {
             std::optional<std::vector<ReplicateSeries>> part =
-                RunBandPart(result, *prepared, request, o.BandPart->first, o.BandPart->second);
+                RunBandPart(result, *prepared, o, request, o.BandPart->first, o.BandPart->second);
             if (part && o.BandGiven) {
                 // The last part forms the band from the others' replicates and its own.
                 std::vector<ReplicateSeries> all = *o.BandGiven;
                 all.insert(all.end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
-                notes = AttachBand(result, MergeResultBand(result, all, request));
+                notes = AttachBand(result, MergeResultBand(result, all, o, request));
             } else if (part) {
                 result.BandReplicates = std::move(*part);
                 notes.emplace();
             }
         } else if (o.BandGiven) {
-            notes = AttachBand(result, MergeResultBand(result, *o.BandGiven, request));
+            notes = AttachBand(result, MergeResultBand(result, *o.BandGiven, o, request));
         } else {
-            notes = AddBand(result, *prepared, request);
+            notes = AddBand(result, *prepared, o, request);
         }
         if (!notes) {
             // The report was finished before the band began: its files are whole.

@@ -46,8 +46,7 @@ std::optional<std::string> CheckAnalysisOptions(const AnalysisOptions& o, int fi
     for (const auto& [field, answer] : o.Columns)
         if (field != "VARIABLE" && field != "DATE" && field != "VALUE" && field != "N")
             return "A column answer is for the field VARIABLE, DATE, VALUE or N, not \"" + field + "\".";
-    if (auto p = SmootherConflict(o.Smoother, o.Smoothing, "smoothing off", "smoother"))
-        return "Smoothing off" + p->substr(std::string("smoothing off").size()) + ".";
+    if (auto p = SmootherConflict(o.Smoother, o.Smoothing, "Smoothing off", "smoother")) return *p + ".";
     if (auto p = OutOfRange("band", o.BandReplicates)) return p;
     if (auto p = OutOfRange("threads", o.Threads)) return p;
     return std::nullopt;

@@ -119,7 +119,8 @@ std::vector<InputRecord> FrameRecords(const FrameColumns& frame) {
         if (!std::isnan(r.Date) && !(r.Date >= kFirstCalendarSerial && r.Date < kLastCalendarSerial + 1.0))
             Refuse("Row " + IntText(static_cast<long long>(i + 1)) + " of the data frame: the day number " +
                    ShortestNumberText(r.Date) + " in column \"" + frame.DateColumn +
-                   "\" is outside the calendar (years 100 to 9999: day numbers " + IntText(kFirstCalendarSerial) +
+                   "\" is outside the calendar (years " + IntText(kFirstCalendarYear) + " to " + IntText(kLastCalendarYear) +
+                   ": day numbers " + IntText(kFirstCalendarSerial) +
                    " to " + IntText(kLastCalendarSerial) + ").");
         r.Value = frame.Values[i];
         r.Cases = frame.Cases[i];

@@ -157,7 +157,8 @@ const std::vector<OptionRow>& Rows() {
          .LeastMeans = "no band", .Help = "a band per period from B replicates that resample the items (0: none)",
          .Doc = "replicates of the band, the 5th to 95th percentile of their estimates per period, moved so that "
                 "their median is the estimate (0: no band).",
-         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandReplicates = static_cast<int>(v.Whole); }},
+         .Apply = [](AnalysisOptions& o, const OptionValue& v) { o.BandReplicates = static_cast<int>(v.Whole); },
+         .WindowDefault = "200", .WindowLeast = 2, .WindowMost = 100000},
         {.Name = "seed", .Flag = "--seed", .Type = T::Seed, .FrontEnds = kEveryFrontEnd, .Default = "1",
          .BatchDefault = nullptr, .What = "The band's seed", .Help = "the band's random seed (default 1)",
          .Doc = "the band's random seed, a whole number from 0 to 2^64 - 1 (in R, seeds above 2^53 as text).",
@@ -244,6 +245,12 @@ std::optional<std::string> RangeProblem(const OptionRow& row, std::int64_t value
     else
         range = "at most " + IntText(row.Most);
     return std::string(row.What) + " is " + range + ", not " + IntText(value) + ".";
+}
+
+std::optional<std::int64_t> WindowWholeAnswer(const OptionRow& row, const std::string& text) {
+    const std::optional<std::int64_t> n = ParseWholeNumber(text);
+    if (!n || *n < row.WindowLeast || *n > row.WindowMost) return std::nullopt;
+    return n;
 }
 
 ReadOption ReadOptionText(const OptionRow& row, const std::vector<std::string>& texts) {

@@ -60,6 +60,11 @@ struct OptionRow {
     void (*Apply)(AnalysisOptions&, const OptionValue&) = nullptr;
     // Choice rows: the names to choose from.
     std::vector<std::string> (*Choices)() = nullptr;
+    // Whole rows the window asks for on its own (the band's replicates, asked after a run, where
+    // no band is not an answer): the answer it offers and the range it takes. WindowDefault
+    // nullptr: the window does not ask for the option.
+    const char* WindowDefault = nullptr;
+    std::int64_t WindowLeast = 0, WindowMost = 0;
 };
 
 // The rows, in the order of serix-batch's help.
@@ -77,6 +82,10 @@ bool Offers(const OptionRow& row, FrontEnd end);
 // What is wrong with a whole number for the row, or nullopt when it is in range: "The number of
 // threads is 0 (all cores) or more, not -1."
 std::optional<std::string> RangeProblem(const OptionRow& row, std::int64_t value);
+
+// The window's answer for a Whole row it asks for: the number when the text is a whole number
+// from WindowLeast to WindowMost, otherwise nullopt.
+std::optional<std::int64_t> WindowWholeAnswer(const OptionRow& row, const std::string& text);
 
 // The options as a front end hands them over: by keyword, each value as text (whole numbers in
 // decimal digits, flags as "true" or "false", a date entry as "Y-P-D"), several for ColumnAnswers.

@@ -3,9 +3,23 @@
 
 #include <algorithm>
 
+#include "api/option_table.h"
 #include "platform/number_text.h"
 
 namespace serix {
+
+BandOptions BandOptionsOf(const AnalysisOptions& o) {
+    BandOptions options;
+    options.Replicates = o.BandReplicates;
+    options.Seed = o.BandSeed;
+    options.Threads = o.Threads;
+    options.Construction = o.BandKind;
+    return options;
+}
+
+BandOptions DefaultBandOptions(int replicates) {
+    return BandOptionsOf(OptionsFromTexts({{"band", {IntText(replicates)}}}, FrontEnd::Binding));
+}
 
 std::string BandProgressText(int done, int total) {
     return "Band: " + IntText(done) + " of " + IntText(total) + " replicates";
@@ -34,12 +48,9 @@ BandOptions WithItemsRead(const AnalysisResult& result, BandOptions options) {
     return options;
 }
 
-BandOptions OptionsOf(const BandRequest& request) {
-    BandOptions options;
-    options.Replicates = request.Replicates;
-    options.Seed = request.Seed;
-    options.Threads = request.Threads;
-    options.Construction = request.Construction;
+// The band of the options, followed and cancelled as the request asks.
+BandOptions OptionsOf(const AnalysisOptions& o, const BandRequest& request) {
+    BandOptions options = BandOptionsOf(o);
     options.Cancel = request.Cancel;
     options.Progress = [&request](int done, int total) {
         return !request.Progress || request.Progress(done, total, BandProgressText(done, total));
@@ -55,13 +66,14 @@ BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries&
 }
 
 std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& result, const PreparedSeries& prepared,
-                                                        const BandRequest& request, int first, int last) {
-    return RunReplicates(prepared, FullSeries(result), OptionsOf(request), first, last);
+                                                        const AnalysisOptions& o, const BandRequest& request,
+                                                        int first, int last) {
+    return RunReplicates(prepared, FullSeries(result), OptionsOf(o, request), first, last);
 }
 
 BandResult MergeResultBand(const AnalysisResult& result, const std::vector<ReplicateSeries>& replicates,
-                           const BandRequest& request) {
-    return MergeReplicates(replicates, FullSeries(result), WithItemsRead(result, OptionsOf(request)));
+                           const AnalysisOptions& o, const BandRequest& request) {
+    return MergeReplicates(replicates, FullSeries(result), WithItemsRead(result, OptionsOf(o, request)));
 }
 
 std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
@@ -81,8 +93,8 @@ std::vector<Note> AttachBand(AnalysisResult& result, const BandResult& band) {
 }
 
 std::optional<std::vector<Note>> AddBand(AnalysisResult& result, const PreparedSeries& prepared,
-                                         const BandRequest& request) {
-    const BandResult band = ComputeResultBand(result, prepared, OptionsOf(request));
+                                         const AnalysisOptions& o, const BandRequest& request) {
+    const BandResult band = ComputeResultBand(result, prepared, OptionsOf(o, request));
     if (band.Cancelled) return std::nullopt;
     return AttachBand(result, band);
 }

@@ -16,7 +16,7 @@ namespace {
 
 std::optional<int> YearOfText(const std::string& text) {
     const std::optional<std::int64_t> n = ParseWholeNumber(text);
-    if (!n || *n < 1 || *n > 9999) return std::nullopt;
+    if (!n || *n < kFirstEntryYear || *n > kLastEntryYear) return std::nullopt;
     return static_cast<int>(*n);
 }
 
@@ -36,7 +36,8 @@ IsoWeek WeekOfDateEntry(const std::vector<std::string>& fields, bool beginning) 
         if (DateOfSerial(serial).month == *month) return IsoWeekOf(serial);
     }
     RaiseCheck(kProgramName, std::string("The ") + (beginning ? "beginning" : "end") + " of the weekly range \"" +
-                                 EntryText(fields) + "\" is no date of the years 1 to 9999; give a week as "
+                                 EntryText(fields) + "\" is no date of the years " + IntText(kFirstEntryYear) + " to " +
+                                 IntText(kLastEntryYear) + "; give a week as "
                                  "2016-W07 or 2016-7, a date as 2016-02-17, or a year.");
 }
 

@@ -27,9 +27,11 @@ enum class BandConstruction { Centred, Resampled };
 inline constexpr const char* kBandConstructionNames[] = {"centred", "resampled"};
 inline const char* BandConstructionName(BandConstruction c) { return kBandConstructionNames[static_cast<int>(c)]; }
 
+// The routine's own parameters; the options' defaults and ranges are the option table's, and the
+// library call and the window fill these from it (BandOptionsOf).
 struct BandOptions {
-    int Replicates = 200;
-    std::uint64_t Seed = 1;
+    int Replicates = 0;
+    std::uint64_t Seed = 0;
     int Threads = 0;  // 0: all cores
     // Called on the calling thread as replicates finish (done of total); returning false cancels
     // the band.

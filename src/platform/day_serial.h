@@ -5,9 +5,13 @@
 
 namespace serix {
 
-// Day serials of 1 January 100 and 31 December 9999: the calendar's range.
+// The calendar's range: day serials of 1 January 100 and 31 December 9999.
+inline constexpr int kFirstCalendarYear = 100, kLastCalendarYear = 9999;
 inline constexpr std::int32_t kFirstCalendarSerial = -657434;
 inline constexpr std::int32_t kLastCalendarSerial = 2958465;
+// The years a range's beginning or end may be entered in (a range may reach before the calendar's
+// first day, where no reading can lie).
+inline constexpr int kFirstEntryYear = 1, kLastEntryYear = 9999;
 
 struct CivilDate {
     int year;

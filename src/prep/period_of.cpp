@@ -6,6 +6,7 @@
 
 #include "platform/day_serial.h"
 #include "platform/failure.h"
+#include "platform/number_text.h"
 #include "platform/rounding.h"
 #include "prep/prep_text.h"
 
@@ -21,7 +22,8 @@ void EccentricShift(int& year, int& month, int& quarter) {
 
 int PeriodOf(const RunSettings& settings, float date) {
     if (!(date >= static_cast<float>(kFirstCalendarSerial) && date < static_cast<float>(kLastCalendarSerial) + 1.0f))
-        RaiseOverflow("the date " + DateText(date) + " is outside the calendar (years 100 to 9999)");
+        RaiseOverflow("the date " + DateText(date) + " is outside the calendar (years " + IntText(kFirstCalendarYear) + " to " +
+                      IntText(kLastCalendarYear) + ")");
 
     // The calendar date of the day the serial falls on (a fraction is a time of day).
     const CivilDate day = DateOfSerial(static_cast<std::int32_t>(std::floor(date)));

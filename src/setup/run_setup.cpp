@@ -29,17 +29,18 @@ std::string EntriesText(const RunSettings& s, bool beginning) {
 
 int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
-// A range date must be a date of the years 1 to 9999; nullopt stands for one far outside them.
+// A range date must be a date of the entry years; nullopt stands for one far outside them.
 std::int32_t CheckedRangeDate(std::optional<std::int32_t> serial, const std::string& entries) {
-    if (!serial || *serial < SerialFromDate(1, 1, 1) || *serial > SerialFromDate(9999, 12, 31))
-        RaiseCheck(kProgramName, "The date made from " + entries + " lies outside the years 1 to 9999.");
+    if (!serial || *serial < SerialFromDate(kFirstEntryYear, 1, 1) || *serial > SerialFromDate(kLastEntryYear, 12, 31))
+        RaiseCheck(kProgramName, "The date made from " + entries + " lies outside the years " +
+                                     IntText(kFirstEntryYear) + " to " + IntText(kLastEntryYear) + ".");
     return *serial;
 }
 
 // The day serial of (year, month, day) with months and days out of range carried over.
 std::int32_t RangeDate(int year, int month, int day, const std::string& entries) {
     const int carriedYear = year + FloorDiv(month - 1, 12);
-    if (carriedYear < 1 || carriedYear > 9999) return CheckedRangeDate(std::nullopt, entries);
+    if (carriedYear < kFirstEntryYear || carriedYear > kLastEntryYear) return CheckedRangeDate(std::nullopt, entries);
     return CheckedRangeDate(SerialFromDate(year, month, day), entries);
 }
 

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "api/option_table.h"
 #include "api/result_band.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
@@ -65,8 +66,6 @@ constexpr int kBandPollMs = 50;
 const char* const kManualSection = "the-results-window";
 
 // The replicates a band may take: a percentile of fewer says nothing, and more would take hours.
-constexpr int kMinReplicates = 2, kMaxReplicates = 100000;
-constexpr int kDefaultReplicates = 200;
 
 void FillNotes(QListWidget* list, const AnalysisResult& r) {
     list->clear();
@@ -311,14 +310,15 @@ void ResultsWindow::SetBandSeries(std::shared_ptr<const PreparedSeries> prepared
 
 void ResultsWindow::ComputeBandOnRequest() {
     if (!band_) return;
+    const OptionRow& row = *FindOption("band");
     const std::optional<std::string> answer =
         modals_.InputBox(this, "Replicates for the band (the 5th to 95th percentile of their estimates)", kProgramName,
-                         std::to_string(kDefaultReplicates));
+                         row.WindowDefault);
     if (!answer) return;
-    const std::optional<std::int64_t> n = ParseWholeNumber(*answer);
-    if (!n || *n < kMinReplicates || *n > kMaxReplicates) {
-        ShowProblem("The number of replicates must be a whole number from " + std::to_string(kMinReplicates) +
-                    " to " + std::to_string(kMaxReplicates) + ": \"" + *answer + "\"");
+    const std::optional<std::int64_t> n = WindowWholeAnswer(row, *answer);
+    if (!n) {
+        ShowProblem("The number of replicates must be a whole number from " + IntText(row.WindowLeast) + " to " +
+                    IntText(row.WindowMost) + ": \"" + *answer + "\"");
         return;
     }
 
@@ -337,8 +337,7 @@ void ResultsWindow::ComputeBandOnRequest() {
     std::atomic<int> done = 0, total = static_cast<int>(*n);
     std::atomic<bool> over = false;
     bandCancel_ = false;
-    BandOptions options;
-    options.Replicates = static_cast<int>(*n);
+    BandOptions options = DefaultBandOptions(static_cast<int>(*n));
     options.Cancel = &bandCancel_;
     options.Progress = [&](int d, int t) {
         done = d;

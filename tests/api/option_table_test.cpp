@@ -7,6 +7,7 @@
 
 #include "api/option_docs.h"
 #include "api/option_table.h"
+#include "api/result_band.h"
 #include "batch/batch_options.h"
 #include "platform/failure.h"
 #include "support/failure_of.h"
@@ -162,6 +163,45 @@ TEST(OptionTable, TheGeneratedRUsageFitsCheckLineWidths) {
     }
     EXPECT_NE(rd.find("\n        "), std::string::npos);  // the usage does wrap
     EXPECT_NE(rd.find("threads = 0"), std::string::npos);
+}
+
+// The window asks for the band's replicates after a run with the band row's own answer and range;
+// no band (0) is no answer there.
+TEST(OptionTable, TheWindowsBandAnswerIsTheRowsRange) {
+    const OptionRow& row = *FindOption("band");
+    EXPECT_STREQ(row.WindowDefault, "200");
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> answer;
+    } cases[] = {{"2", 2},           {"200", 200},        {"100000", 100000}, {"1", std::nullopt},
+                 {"0", std::nullopt}, {"-3", std::nullopt}, {"100001", std::nullopt},
+                 {"2.5", std::nullopt}, {"", std::nullopt}, {"many", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(WindowWholeAnswer(row, c.text), c.answer) << c.text;
+    // The window's range lies inside the library call's, so each answer runs there too.
+    EXPECT_FALSE(RangeProblem(row, row.WindowLeast).has_value());
+    EXPECT_FALSE(RangeProblem(row, row.WindowMost).has_value());
+}
+
+// The window's band and the library call's take the seed, threads and construction from the same
+// rows: the band asked after a run is the one the library call makes with those replicates.
+TEST(OptionTable, TheWindowsBandTakesTheLibraryCallsDefaults) {
+    for (FrontEnd end : {FrontEnd::Batch, FrontEnd::Binding}) {
+        const BandOptions library = BandOptionsOf(OptionsFromTexts({{"band", {"37"}}}, end));
+        const BandOptions window = DefaultBandOptions(37);
+        EXPECT_EQ(window.Replicates, 37);
+        EXPECT_EQ(window.Replicates, library.Replicates);
+        EXPECT_EQ(window.Seed, library.Seed);
+        EXPECT_EQ(window.Threads, library.Threads);
+        EXPECT_EQ(window.Construction, library.Construction);
+    }
+    const BandOptions given =
+        BandOptionsOf(OptionsFromTexts({{"band", {"9"}}, {"seed", {"18446744073709551615"}}, {"threads", {"3"}},
+                                        {"band_construction", {"resampled"}}},
+                                       FrontEnd::Binding));
+    EXPECT_EQ(given.Replicates, 9);
+    EXPECT_EQ(given.Seed, 18446744073709551615u);
+    EXPECT_EQ(given.Threads, 3);
+    EXPECT_EQ(given.Construction, BandConstruction::Resampled);
 }
 
 }  // namespace

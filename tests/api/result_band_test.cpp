@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/analysis.h"
+#include "api/option_table.h"
 #include "api/result_band.h"
 #include "support/band_study.h"
 #include "support/temp_dir.h"
@@ -40,17 +41,16 @@ TEST(ResultBand, PeriodsTheResultReadNothingInAreWidenedWholeOrInParts) {
         EXPECT_NEAR(band.Lower(1, t) - est, factor * (plain.Lower(1, t) - est), 1e-4) << t;
     }
 
-    BandRequest request;
-    request.Replicates = 31;
-    request.Threads = 1;
-    request.Seed = 3;
+    const AnalysisOptions options =
+        OptionsFromTexts({{"band", {"31"}}, {"threads", {"1"}}, {"seed", {"3"}}}, FrontEnd::Binding);
+    const BandRequest request;
     std::vector<ReplicateSeries> parts;
     for (auto [first, last] : {std::pair{20, 31}, std::pair{0, 20}}) {
-        std::optional<std::vector<ReplicateSeries>> p = RunBandPart(result, *prepared, request, first, last);
+        std::optional<std::vector<ReplicateSeries>> p = RunBandPart(result, *prepared, options, request, first, last);
         ASSERT_TRUE(p);
         parts.insert(parts.end(), p->begin(), p->end());
     }
-    const BandResult merged = MergeResultBand(result, parts, request);
+    const BandResult merged = MergeResultBand(result, parts, options, request);
     for (int t = 1; t <= static_cast<int>(items.size()); ++t) {
         EXPECT_EQ(merged.Lower(1, t), band.Lower(1, t)) << t;
         EXPECT_EQ(merged.Upper(1, t), band.Upper(1, t)) << t;

@@ -12,19 +12,10 @@
 
 #include "support/run_command.h"
 #include "support/temp_dir.h"
+#include "support/text_fields.h"
 
 namespace serix::testing {
 namespace {
-
-std::vector<std::string> LogLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // Two items read in two periods: too few periods for the state-space smoother, which leaves both
 // passes as they are. The files are then those of the run without smoothing, but for the settings
@@ -42,7 +33,7 @@ TEST(StateSpaceEndToEnd, TwoPeriodsGiveTheUnsmoothedSeriesAndSaySo) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadFile(dir.File("ss.Prn")), ReadFile(dir.File("plain.Prn")));
 
-    std::vector<std::string> expected = LogLines(ReadFile(dir.File("plain.log")));
+    std::vector<std::string> expected = TextLines(ReadFile(dir.File("plain.log")));
     const auto smoothingLine = std::find(expected.begin(), expected.end(), "Exponential Smoothing: Off");
     ASSERT_NE(smoothingLine, expected.end());
     expected.insert(smoothingLine + 1, "State-Space Smoothing: On");
@@ -50,7 +41,7 @@ TEST(StateSpaceEndToEnd, TwoPeriodsGiveTheUnsmoothedSeriesAndSaySo) {
                                   [](const std::string& l) { return l.rfind("  Pct Variance Explained:", 0) == 0; });
     ASSERT_NE(pct, expected.end());
     expected.insert(pct + 1, "State-Space Fit: Forward left as it is, Backward left as it is");
-    EXPECT_EQ(LogLines(ReadFile(dir.File("ss.log"))), expected);
+    EXPECT_EQ(TextLines(ReadFile(dir.File("ss.log"))), expected);
     // Each pass's note is on standard error once, though the run has two iterations.
     EXPECT_NE(r.err.find("The forward pass of dimension 1 has fewer than 3 periods read"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("The backward pass of dimension 1 has fewer than 3 periods read"), std::string::npos);
@@ -65,7 +56,7 @@ TEST(StateSpaceEndToEnd, TheExampleReportsItsModelsInTheLogAndTheJson) {
         const CommandResult r = RunBatchExe({"--smoother", "state-space", "--aggregation", "quarterly", "--dimensions",
                                              std::to_string(dims), "--json", "--quiet", input});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        const std::vector<std::string> log = LogLines(ReadFile(dir.File("approval.log")));
+        const std::vector<std::string> log = TextLines(ReadFile(dir.File("approval.log")));
         const auto off = std::find(log.begin(), log.end(), "Exponential Smoothing: Off");
         ASSERT_NE(off, log.end());
         ASSERT_NE(off + 1, log.end());

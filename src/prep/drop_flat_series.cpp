@@ -46,7 +46,7 @@ void DropFlatSeries(RunState& st) {
             for (int t = 1; t <= numPeriods; ++t) series.SeriesMatrix(s, t) = series.SeriesMatrix(j, t);
             if (series.CellCases.Rows() >= j)
                 for (int t = 1; t <= numPeriods; ++t) series.CellCases(s, t) = series.CellCases(j, t);
-            st.Obs.ObsName(s) = st.Obs.ObsName(j);
+            st.Obs.ObsName.Copy(s, j);
             series.SeriesMean(s) = series.SeriesMean(j);
             series.SeriesSD(s) = series.SeriesSD(j);
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/extract_dimension.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
 #include "prep/aggregate_series.h"
@@ -31,7 +32,6 @@ void Aggregate(RunState& st, const RunSettings& settings, const std::vector<Read
     st.Settings = settings;
     Load(st, readings);
     BuildSeriesList(st, st.Obs.NumRecords);
-    st.Series.SeriesMatrix.Redim(st.Series.NumSeries, settings.NumPeriods);
     FilterRecordsToRange(st, st.Obs.NumRecords);
     AssignPeriodKeys(st);
     AggregateSeries(st);
@@ -207,9 +207,10 @@ TEST(BuildSeriesMatrix, DropsFlatAndOneReadingSeries) {
     EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 90.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 0.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 3), 110.0f);
-    // Sized for the series found before the drop; ObsCases now counts per kept series.
-    EXPECT_EQ(st.Series.SeriesMatrix.Rows(), 3);
-    EXPECT_EQ(st.Series.SeriesMatrix.Cols(), 3);
+    // The kept series' readings alone are held; the per-series tables are sized for the series
+    // found before the drop; ObsCases now counts per kept series.
+    EXPECT_EQ(st.Series.SeriesMatrix.NumSeries(), 1);
+    EXPECT_EQ(st.Series.SeriesMatrix.Value.Size(), 2);
     EXPECT_EQ(st.Est.Loading.Rows(), 2);
     EXPECT_EQ(st.Est.Loading.Cols(), 3);
     EXPECT_EQ(st.Est.PrevLoading.Size(), 3);
@@ -282,7 +283,7 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
     RunState st;
     st.Settings.NumPeriods = 3;
     st.Series.NumSeries = 3;
-    st.Series.SeriesMatrix.Redim(3, 3);
+    Mat1<float> m(3, 3);
     st.Series.SeriesMean.Redim(3);
     st.Series.SeriesSD.Redim(3);
     st.Obs.ObsName.Redim(3);
@@ -292,12 +293,13 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
     const float means[] = {45, 50, 61};
     const float sds[] = {4.5f, 0.0009f, 6.1f};  // series 2 is below the threshold
     for (int s = 1; s <= 3; ++s) {
-        for (int t = 1; t <= 3; ++t) st.Series.SeriesMatrix(s, t) = rows[s - 1][t - 1];
+        for (int t = 1; t <= 3; ++t) m(s, t) = rows[s - 1][t - 1];
         st.Obs.ObsName.Set(s, names[s - 1]);
         st.Series.SeriesMean(s) = means[s - 1];
         st.Series.SeriesSD(s) = sds[s - 1];
         st.Obs.ObsCases(s) = 7;
     }
+    CellsOfMatrix(m, 3, 3, st.Series.SeriesMatrix);
     DropFlatSeries(st);
     ASSERT_EQ(st.Series.NumSeries, 2);
     EXPECT_EQ(st.Obs.ObsName(1), "One");
@@ -312,8 +314,10 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
 
     // At exactly the threshold a series stays; a single nonzero cell drops it whatever its SD.
     st.Series.SeriesSD(1) = 0.001f;
-    st.Series.SeriesMatrix(2, 1) = 0.0f;
-    st.Series.SeriesMatrix(2, 2) = 0.0f;
+    m(2, 1) = 0.0f;
+    m(2, 2) = 0.0f;
+    m(2, 3) = 100.0f;
+    CellsOfMatrix(m, 2, 3, st.Series.SeriesMatrix);
     DropFlatSeries(st);
     ASSERT_EQ(st.Series.NumSeries, 1);
     EXPECT_EQ(st.Obs.ObsName(1), "One");

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "prep/aggregate_series.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
 #include "platform/finite_check.h"
-#include "platform/memory_limit.h"
+#include "prep/cell_runs.h"
 #include "prep/matrix_readings.h"
 #include "prep/obs_key.h"
 #include "prep/period_of.h"
@@ -43,61 +42,6 @@ double SpreadOfMeans(const std::vector<double>& sum, const std::vector<double>& 
     return std::sqrt(squares / static_cast<double>(means.size()));
 }
 
-// The cells as the runs of records close them, in that order: a run for a series and period
-// that already has a cell replaces it, as a later write into the matrix would.
-struct CellRuns {
-    std::vector<int> series, period;
-    std::vector<float> value, cases;
-    bool ordered = true;  // every run after the one before it in series and period
-
-    void Reserve(std::size_t n, bool keepCases) {
-        series.reserve(n);
-        period.reserve(n);
-        value.reserve(n);
-        if (keepCases) cases.reserve(n);
-    }
-
-    void Add(int s, int t, float v, float c, bool keepCases) {
-        if (!series.empty() && (s < series.back() || (s == series.back() && t <= period.back()))) ordered = false;
-        series.push_back(s);
-        period.push_back(t);
-        value.push_back(v);
-        if (keepCases) cases.push_back(c);
-    }
-
-    // Into SeriesMatrix (and CellCases), the readings alone, series by series in ascending period.
-    void MoveInto(SeriesData& to, bool keepZeros, bool keepCases) {
-        std::vector<std::size_t> order(series.size());
-        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-        if (!ordered)
-            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-                return series[a] != series[b] ? series[a] < series[b] : period[a] < period[b];
-            });
-        SeriesCells& cells = to.SeriesMatrix;
-        cells.Start.Redim(to.NumSeries + 1);
-        cells.Period.Redim(static_cast<int>(order.size()));
-        cells.Value.Redim(static_cast<int>(order.size()));
-        to.CellCases.Redim(keepCases ? static_cast<int>(order.size()) : 0);
-        int q = 0, s = 1;
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            const std::size_t r = order[k];
-            // Of runs for one cell, the last one stands.
-            if (k + 1 < order.size() && series[order[k + 1]] == series[r] && period[order[k + 1]] == period[r]) continue;
-            if (!IsReading(value[r], keepZeros)) continue;
-            while (s <= series[r]) cells.Start(s++) = q + 1;
-            ++q;
-            cells.Period(q) = period[r];
-            cells.Value(q) = value[r];
-            if (keepCases) to.CellCases(q) = cases[r];
-        }
-        while (s <= to.NumSeries + 1) cells.Start(s++) = q + 1;
-        cells.Period.Resize(q);
-        cells.Value.Resize(q);
-        if (keepCases) to.CellCases.Resize(q);
-        *this = CellRuns();
-    }
-};
-
 }  // namespace
 
 void AssignPeriodKeys(RunState& st) {
@@ -127,15 +71,7 @@ void AggregateSeries(RunState& st) {
     std::vector<double> pooledCases(pooledSum.size(), 0.0);
     // A band draws each cell's poll error from its cases.
     const bool keepCases = st.KeepCellCases;
-    // At most a cell per record in range: the cells grow with the readings, not with the
-    // series times the periods.
-    CellRuns runs;
-    const std::uint64_t most = static_cast<std::uint64_t>(std::max(series.RecordsInRange, 0));
-    const std::uint64_t cellBytes = 3 * sizeof(int) + (keepCases ? sizeof(float) : 0);
-    const std::string table = "the cells of " + std::to_string(series.NumSeries) + " series (up to " +
-                              std::to_string(most) + ")";
-    CheckTableSize(table, most + 1, cellBytes);
-    WithMemory(table, (most + 1) * cellBytes, [&] { runs.Reserve(static_cast<std::size_t>(most), keepCases); });
+    CellRuns runs(st, keepCases);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -151,9 +87,9 @@ void AggregateSeries(RunState& st) {
         const std::size_t s = static_cast<std::size_t>(runSeries);
         if (cell < 0.0f) negative[s] = true;
         if (cell == 0.0f && keepZeros) {
-            runs.Add(runSeries, runPeriod, kKeptZeroCell, cases, keepCases);
+            runs.Add(runSeries, runPeriod, kKeptZeroCell, cases);
         } else {
-            runs.Add(runSeries, runPeriod, cell, cases, keepCases);
+            runs.Add(runSeries, runPeriod, cell, cases);
             if (cell == 0.0f) ++zeroCells[s];
         }
         runSeries = 0;
@@ -186,7 +122,7 @@ void AggregateSeries(RunState& st) {
         previous = obs.ObsKey(i);
     }
     closeRun();
-    runs.MoveInto(series, keepZeros, keepCases);
+    runs.MoveInto(series);
     series.PooledMeansSD = SpreadOfMeans(pooledSum, pooledCases);
     NoteRecordsWithoutPeriod(st, withoutPeriod);
     NoteZeroReadings(st, zeroCells, negative);

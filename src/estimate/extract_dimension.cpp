@@ -18,6 +18,7 @@ namespace {
 // the target's baseline. Each lane gets the same IEEE operation as a single float would.
 typedef float Floats4 __attribute__((vector_size(16)));
 typedef int Ints4 __attribute__((vector_size(16)));
+typedef float Floats2 __attribute__((vector_size(8)));
 
 // A weight (or reading) of magnitude 2^-40 to 2^40: a product of a reading pair and a weight then
 // lies within 2^-120 to 2^120, never 0, so the participation test can be left out.
@@ -27,19 +28,18 @@ bool InSafeRange(float x) { return std::fabs(x) >= 0x1p-40f && std::fabs(x) <= 0
 // first (independent divisions) and the additions, one long chain of dependent operations, are
 // then spread over the next period's pairs, so that the processor runs the two side by side.
 // A term may be +0 for a period that does not count: the sum starts at +0 and so is never -0,
-// and adding +0 leaves its bits as they are.
+// and adding +0 leaves its bits as they are. terms[end] is such a +0, so that a step past the
+// last term adds nothing.
 struct PendingSum {
     const float* terms = nullptr;
     int next = 0, end = 0;  // terms next..end-1 are still to be added
     float value = 0.0f;
     int k = 0;       // periods that count
     int period = 0;  // the period estimated, 0 for none
-    void Add(int count) {
-        const int stop = std::min(end, next + count);
+    void AddRest() {
         float v = value;
-        for (int j = next; j < stop; ++j) v = v + terms[j];
+        for (; next < end; ++next) v = v + terms[next];
         value = v;
-        next = stop;
     }
 };
 
@@ -119,33 +119,58 @@ void AddPair(const SeriesVisit& v, int q, const int* seriesPeriods, const float*
 
 // The readings of one series met at t: for each of its readings s in first..last-1 that takes
 // part, the pair's contribution is added to the sums of s (and s is marked met when kMark).
+// Two terms of the pending sum are added with each four pairs while terms are left.
 template <bool kMark>
 void AddSeriesPairs(const SeriesVisit& v, const int* seriesPeriods, const float* seriesValues, const float* latent,
-                    PairSum* sums, std::uint64_t* met) {
+                    PairSum* sums, std::uint64_t* met, PendingSum& pending) {
     const float a = v.a, w = v.w;
-    auto add = [&](int s, float c) {
-        PairSum& p = sums[s];
-        p.Total = p.Total + c;
-        p.Weight = p.Weight + w;
-        if constexpr (kMark) met[s >> 6] |= std::uint64_t{1} << (s & 63);
+    const int last = v.last;
+    const bool inverse = v.inverse;
+    // Two pairs' totals and weights are added to their periods' sums as one four-float
+    // operation: the periods of a series differ, so the two sums are distinct.
+    auto add = [&](int s, int u, Floats4 terms) __attribute__((always_inline)) {
+        Floats2 ps, pu;
+        std::memcpy(&ps, sums + s, sizeof ps);
+        std::memcpy(&pu, sums + u, sizeof pu);
+        const Floats4 p = __builtin_shufflevector(ps, pu, 0, 1, 2, 3) + terms;
+        ps = __builtin_shufflevector(p, p, 0, 1);
+        pu = __builtin_shufflevector(p, p, 2, 3);
+        std::memcpy(static_cast<void*>(sums + s), &ps, sizeof ps);
+        std::memcpy(static_cast<void*>(sums + u), &pu, sizeof pu);
+        if constexpr (kMark) {
+            met[s >> 6] |= std::uint64_t{1} << (s & 63);
+            met[u >> 6] |= std::uint64_t{1} << (u & 63);
+        }
+    };
+    const Floats4 weights = {w, w, w, w};
+    // Four readings from q on, as four lanes of one operation each.
+    auto four = [&](int q) __attribute__((always_inline)) {
+        Floats4 b;
+        std::memcpy(&b, seriesValues + q, sizeof b);
+        Floats4 r = a / b;
+        if (inverse) r = 1.0f / r;
+        const int s0 = seriesPeriods[q], s1 = seriesPeriods[q + 1], s2 = seriesPeriods[q + 2], s3 = seriesPeriods[q + 3];
+        const Floats4 l = {latent[s0], latent[s1], latent[s2], latent[s3]};
+        const Floats4 c = r * w * l;
+        add(s0, s1, __builtin_shufflevector(c, weights, 0, 4, 1, 5));
+        add(s2, s3, __builtin_shufflevector(c, weights, 2, 6, 3, 7));
     };
     int q = v.first;
     if (v.quick) {
-        for (; q + 4 <= v.last; q += 4) {
-            Floats4 b;
-            std::memcpy(&b, seriesValues + q, sizeof b);
-            Floats4 r = a / b;
-            if (v.inverse) r = 1.0f / r;
-            const int* s = seriesPeriods + q;
-            const Floats4 l = {latent[s[0]], latent[s[1]], latent[s[2]], latent[s[3]]};
-            const Floats4 c = r * w * l;
-            add(s[0], c[0]);
-            add(s[1], c[1]);
-            add(s[2], c[2]);
-            add(s[3], c[3]);
+        const float* terms = pending.terms;
+        int next = pending.next;
+        float sum = pending.value;
+        const int paired = std::min((last - q) / 4, (pending.end - next) / 2);
+        for (int g = 0; g < paired; ++g, q += 4, next += 2) {
+            sum = sum + terms[next];
+            sum = sum + terms[next + 1];
+            four(q);
         }
+        pending.next = next;
+        pending.value = sum;
+        for (; q + 4 <= last; q += 4) four(q);
     }
-    for (; q < v.last; ++q) AddPair<kMark>(v, q, seriesPeriods, seriesValues, latent, sums, met);
+    for (; q < last; ++q) AddPair<kMark>(v, q, seriesPeriods, seriesValues, latent, sums, met);
 }
 
 // One pass of the recursion over the reading index. For period t it visits only the series read
@@ -177,10 +202,11 @@ void SparsePass(RunState& st, int col) {
     float* terms = ix.PairEstimates.Data();
 
     int carry = forward ? 1 : np;
-    PendingSum pending;
+    terms[0] = 0.0f;
+    PendingSum pending{terms, 0, 0, 0.0f, 0, 0};
     auto finish = [&] {
         if (pending.period == 0) return;
-        pending.Add(pending.end);
+        pending.AddRest();
         const int k = pending.k, t = pending.period;
         dyads[t] = k;
         latent[t] = k > 0 ? pending.value / static_cast<float>(k) : latent[carry];
@@ -211,13 +237,11 @@ void SparsePass(RunState& st, int col) {
         // Many readings over a short range meet most of its periods: walking the range is then
         // cheaper than marking each period met.
         const bool walk = n > 0 && highest - lowest < 2 * readings;
-        const int share = n > 0 ? (pending.end - pending.next + n - 1) / n : 0;
         for (int j = 1; j <= n; ++j) {
-            pending.Add(share);
             if (walk)
-                AddSeriesPairs<false>(visits[j], seriesPeriods, seriesValues, latent, sums, met);
+                AddSeriesPairs<false>(visits[j], seriesPeriods, seriesValues, latent, sums, met, pending);
             else
-                AddSeriesPairs<true>(visits[j], seriesPeriods, seriesValues, latent, sums, met);
+                AddSeriesPairs<true>(visits[j], seriesPeriods, seriesValues, latent, sums, met, pending);
         }
         finish();
         for (int j = 1; j <= n; ++j) {
@@ -235,6 +259,7 @@ void SparsePass(RunState& st, int col) {
         } else if (n > 0) {
             k = count = CollectPairs(met, lowest >> 6, highest >> 6, sums, terms);
         }
+        terms[count] = 0.0f;
         pending = PendingSum{terms, 0, count, 0.0f, k, t};
     }
     finish();

@@ -202,6 +202,12 @@ struct SeriesVisit {
     bool inverse = false, quick = false;
 };
 
+// A series' readings as offset + slope x latent + noise (the noise's variance), for the
+// state-space smoothing over the readings.
+struct SeriesLine {
+    double offset = 0.0, slope = 0.0, noise = 0.0;
+};
+
 // Work storage of the sparse recursion: the readings of the series packed by series and listed
 // by period, built when a dimension starts so that the iteration loop allocates nothing.
 struct ReadingIndex {
@@ -219,7 +225,9 @@ struct ReadingIndex {
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
-    std::vector<int> StateSpaceCounts;   // series read per period, for the state-space smoother
+    std::vector<double> StateSpaceCounts;  // series read per period, for the state-space smoother
+    std::vector<double> ReadingSmootherWork;   // the smoothing over the readings: columns and moments
+    std::vector<SeriesLine> ReadingSmootherLines;  // and each series' line
     bool Built = false;
 };
 

@@ -85,7 +85,10 @@ def main():
     load = os.getloadavg()[0]
     with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                       dashboard_address=None) as cluster, Client(cluster) as client:
-        serix.analyze_many(dict(list(jobs.items())[:args.workers]), client, **options)  # workers warmed up
+        # Every worker warmed up (serix imported, one analysis run), as the floor's processes are.
+        first = next(iter(jobs.values()))
+        client.run(serix.analyze, first, **options)
+        serix.analyze_many([first], client, **options)
         rounds = []
         for _ in range(args.repeat):
             loop = timed(lambda: serix.analyze_many(jobs, **options))

@@ -69,7 +69,7 @@ def _on_cluster(client: Any, data: List[Any], options: Dict[str, Any], per_task:
     futures = [_submit(client, d, options, per_task, len(data) - i) for i, d in enumerate(data)]
     at = {future.key: i for i, future in enumerate(futures)}
     results: List[Any] = [None] * len(futures)
-    for future, result in as_completed(futures, with_results=True, loop=client.loop):
+    for future, result in as_completed(futures, with_results=True, loop=client.loop):  # type: ignore[no-untyped-call]
         results[at[future.key]] = result
     return results
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The cluster pattern against the plain loop: 24 topics of the example survey, each with a band of
-200 replicates and threads=1, once in a loop here and once by serix.analyze_many on a LocalCluster
-of single-threaded workers. The cluster's start-up is not timed; the two are timed in turn, loop
-then cluster, REPEAT times (the machine's speed drifts), and the medians and the median of the
-pairs' ratios reported.
+200 replicates and threads=1, once in a loop here and once by serix.analyze_many on the example's
+LocalCluster of single-threaded workers. The cluster's start-up is not timed; the two are timed in
+turn, loop then cluster, REPEAT times (the machine's speed drifts), and the medians and the median
+of the pairs' ratios reported.
 
 With --floor the machine's own limit is timed in turn with them: WORKERS plain processes, started
 before the timing, each running its share of the topics (every WORKERS-th) in a loop when told to
@@ -73,18 +73,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--workers", type=int, default=4)
     parser.add_argument("--band", type=int, default=200)
-    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--repeat", type=int, default=7)
     parser.add_argument("--per-task", type=int, default=100, help="replicates per task")
     parser.add_argument("--floor", action="store_true", help="also time WORKERS plain processes")
     args = parser.parse_args()
-    from distributed import Client, LocalCluster
+    from distributed import Client
 
     jobs = topics_parallel.topic_frames()
     options = {"aggregation": "monthly", "band": args.band, "threads": 1}
     floor = Floor(list(jobs), args.workers, options) if args.floor else None
     load = os.getloadavg()[0]
-    with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
-                      dashboard_address=None) as cluster, Client(cluster) as client:
+    with topics_parallel.local_cluster(args.workers) as cluster, Client(cluster) as client:
         # Every worker warmed up (serix imported, one analysis run), as the floor's processes are.
         first = next(iter(jobs.values()))
         client.run(serix.analyze, first, **options)

@@ -13,7 +13,9 @@ A single analysis takes milliseconds, a cluster's start-up seconds: distribute m
 bands, not a few plain ones. On one machine the band's own threads (threads=0) already use every
 core; a cluster pays off when it spans machines. Point it at a running scheduler with
 --scheduler tcp://host:8786 (Client("tcp://host:8786")); without it a LocalCluster of --workers
-single-threaded processes is started here.
+single-threaded processes is started here. Dask's workers sample their running tasks' stacks for
+the dashboard's profile, at a cost of about 5% here: the LocalCluster's workers do not, and those
+of a real cluster need not (DASK_DISTRIBUTED__WORKER__PROFILE__ENABLED=False where they start).
 
     PYTHONPATH=build/release/python /usr/bin/python3 examples/topics_parallel.py --workers 4
 """
@@ -41,6 +43,18 @@ def topic_frames(path=EXAMPLE, topics=TOPICS):
     return jobs
 
 
+def local_cluster(workers):
+    """A LocalCluster of single-threaded worker processes on this machine, without the dashboard and
+    without the workers' statistical profiler: it samples each running task's stack a hundred times
+    a second, which here costs about 5% of the analyses' time."""
+    import dask
+    from distributed import LocalCluster
+
+    # Read by each worker as it starts.
+    with dask.config.set({"distributed.worker.profile.enabled": False}):
+        return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None)
+
+
 def estimate_topics(jobs, client=None, band=200, aggregation="monthly"):
     """Every topic's analysis with its band; on the cluster of `client` when one is given."""
     # One thread per analysis: the cluster's workers are the parallelism.
@@ -53,15 +67,14 @@ def main():
     parser.add_argument("--scheduler", help="address of a running Dask scheduler (tcp://host:8786)")
     parser.add_argument("--band", type=int, default=200)
     args = parser.parse_args()
-    from distributed import Client, LocalCluster
+    from distributed import Client
 
     jobs = topic_frames()
     if args.scheduler:
         with Client(args.scheduler) as client:
             results = estimate_topics(jobs, client, args.band)
     else:
-        with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
-                          dashboard_address=None) as cluster, Client(cluster) as client:
+        with local_cluster(args.workers) as cluster, Client(cluster) as client:
             results = estimate_topics(jobs, client, args.band)
     for topic, result in results.items():
         series = result.series

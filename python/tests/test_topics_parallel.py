@@ -17,12 +17,19 @@ def test_the_topics_are_overlapping_sets_of_twelve_items():
     assert set().union(*items) == set(pd.read_csv(EXAMPLES / "approval.txt")["Item"])
 
 
+def _profiling():
+    import dask
+    return dask.config.get("distributed.worker.profile.enabled")
+
+
 def test_two_workers_give_every_topic_its_single_run():
     distributed = pytest.importorskip("distributed")
     jobs = dict(list(topics_parallel.topic_frames(EXAMPLES / "approval.txt").items())[:3])
-    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                                  dashboard_address=None) as cluster, distributed.Client(cluster) as client:
+    with topics_parallel.local_cluster(2) as cluster, distributed.Client(cluster) as client:
         results = topics_parallel.estimate_topics(jobs, client, band=20)
+        # The example's workers run without the statistical profiler.
+        profiling = client.run(_profiling)
+    assert list(profiling.values()) == [False, False]
     assert list(results) == list(jobs)
     for topic, result in results.items():
         here = serix.analyze(jobs[topic], aggregation="monthly", band=20)

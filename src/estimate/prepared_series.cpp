@@ -90,7 +90,7 @@ void RestorePreparedSeries(const PreparedSeries& p, const std::vector<int>& draw
         series.SeriesMean(s) = p.Series.SeriesMean(from);
         series.SeriesSD(s) = p.Series.SeriesSD(from);
         series.SeriesNames(s) = p.Series.SeriesNames(from);
-        st.Obs.ObsName(s) = p.Series.SeriesNames(from);
+        st.Obs.ObsName.Set(s, p.Series.SeriesNames(from));
     }
     cells.Start(ns + 1) = q + 1;
     BuildReadingIndexFromCells(st, std::move(cells));

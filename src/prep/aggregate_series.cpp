@@ -129,7 +129,7 @@ void AggregateSeries(RunState& st) {
 
     // Taken from the list of names rather than moved within ObsName: a series without a record in
     // range would let that move overwrite names of records not yet read.
-    for (int s = 1; s <= series.NumSeries; ++s) obs.ObsName(s) = series.SeriesNames(s);
+    for (int s = 1; s <= series.NumSeries; ++s) obs.ObsName.Set(s, series.SeriesNames(s));
 }
 
 }  // namespace serix

@@ -55,7 +55,7 @@ void DropFlatSeries(RunState& st) {
             if (keepCases) series.CellCases(kept) = series.CellCases(q);
         }
         if (j != s) {
-            st.Obs.ObsName(s) = st.Obs.ObsName(j);
+            st.Obs.ObsName.Copy(s, j);
             series.SeriesMean(s) = series.SeriesMean(j);
             series.SeriesSD(s) = series.SeriesSD(j);
         }

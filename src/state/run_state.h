@@ -19,6 +19,7 @@
 #include "results/run_records.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
+#include "state/record_names.h"
 #include "state/table.h"
 
 namespace serix {
@@ -93,7 +94,7 @@ struct PanelTexts {
 // The data lines as the first ASCII pass converted them, with a fingerprint of each line's text:
 // the second pass takes over these columns and converts again only a line whose text changed.
 struct AsciiFirstPass {
-    Vec1<std::string> Names;
+    RecordNames Names;
     Vec1<float> Dates;
     Vec1<float> Values;
     Vec1<std::int32_t> Cases;
@@ -113,7 +114,7 @@ struct AsciiReaderState {
 // marks as missing is held as a quiet NaN (IsMissingReading): such a record takes no part in the
 // analysis and does not widen the date range, but keeps its record number.
 struct ObservationTable {
-    Vec1<std::string> ObsName;
+    RecordNames ObsName;
     Vec1<float> ObsDate;
     Vec1<float> ObsValue;
     Vec1<std::int32_t> ObsCases;  // after screening the per-series count of periods with data

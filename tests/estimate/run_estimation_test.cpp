@@ -71,7 +71,7 @@ void FillState(RunState& st, TempDir& dir, unsigned seed, int series, int period
     st.Obs.ObsName.Redim(series);
     st.Obs.ObsCases.Redim(series);
     for (int i = 1; i <= series; ++i) {
-        st.Obs.ObsName(i) = "item" + std::to_string(i);
+        st.Obs.ObsName.Set(i, "item" + std::to_string(i));
         const double dir1 = i % 4 == 0 ? -1.0 : 1.0;
         const double w2 = i % 3 == 0 ? 1.5 : 0.0;
         const int first = start(gen);

@@ -345,7 +345,7 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
     const float sds[] = {4.5f, 0.0009f, 6.1f};  // series 2 is below the threshold
     for (int s = 1; s <= 3; ++s) {
         for (int t = 1; t <= 3; ++t) m(s, t) = rows[s - 1][t - 1];
-        st.Obs.ObsName(s) = names[s - 1];
+        st.Obs.ObsName.Set(s, names[s - 1]);
         st.Series.SeriesMean(s) = means[s - 1];
         st.Series.SeriesSD(s) = sds[s - 1];
         st.Obs.ObsCases(s) = 7;

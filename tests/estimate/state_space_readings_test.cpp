@@ -119,11 +119,12 @@ TEST(StateSpaceReadings, ColumnsWithoutSpreadOrWithoutResidualsAreLeftAsTheyAre)
         const char* name;
         std::vector<double> column;
         std::vector<std::vector<float>> matrix;  // series x periods, 0 not read
+        bool noted;
     };
     const std::vector<Case> cases = {
-        {"flat column", {100, 100, 100, 100}, {{50, 52, 0, 55}, {40, 0, 43, 41}}},
-        {"every series read in two periods", {98, 101, 104, 97}, {{50, 52, 0, 0}, {0, 0, 43, 41}}},
-        {"two periods in all", {98, 101}, {{50, 52}, {40, 43}}},
+        {"flat column", {100, 100, 100, 100}, {{50, 52, 0, 55}, {40, 0, 43, 41}}, false},
+        {"every series read in two periods", {98, 101, 104, 97}, {{50, 52, 0, 0}, {0, 0, 43, 41}}, true},
+        {"two periods in all", {98, 101}, {{50, 52}, {40, 43}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +137,12 @@ TEST(StateSpaceReadings, ColumnsWithoutSpreadOrWithoutResidualsAreLeftAsTheyAre)
         SmoothOverReadings(st);
         const std::vector<double> out = Column3(st);
         for (int t = 0; t < np; ++t) EXPECT_EQ(out[static_cast<std::size_t>(t)], static_cast<float>(c.column[static_cast<std::size_t>(t)]));
+        // A column that the readings could not smooth is noted, once however many iterations
+        // meet it; a flat or two-period column has nothing to smooth.
+        SmoothOverReadings(st);
+        int notes = 0;
+        for (const Note& n : st.Notes) notes += n.Kind == NoteKind::StateSpaceUnchanged ? 1 : 0;
+        EXPECT_EQ(notes, c.noted ? 1 : 0);
     }
 }
 

@@ -212,16 +212,20 @@ def main():
                         help="of these, the sets the factor model is fitted on (default 20)")
     parser.add_argument("--replicates", type=int, default=100, help="band replicates (default 100)")
     parser.add_argument("--processes", type=int, default=min(8, os.cpu_count() or 1))
+    parser.add_argument("--kinds", default="",
+                        help="only the kinds whose name holds one of these comma-separated words (as 'fast,medium')")
     parser.add_argument("--example", default=os.path.join(os.path.dirname(__file__), "..", "examples", "approval.txt"))
     args = parser.parse_args()
     started = time.time()
-    tasks = [(kind, n, args.replicates, n <= args.factor_sets) for kind in KINDS for n in range(1, args.sets + 1)]
+    words = [w.strip() for w in args.kinds.split(",") if w.strip()]
+    kinds = [k for k in KINDS if not words or any(w in kind_name(k) for w in words)]
+    tasks = [(kind, n, args.replicates, n <= args.factor_sets) for kind in kinds for n in range(1, args.sets + 1)]
     with multiprocessing.Pool(args.processes) as pool:
         found = pd.DataFrame(pool.map(study_set, tasks, chunksize=1))
     found["name"] = [kind_name(k) for k in found["kind"]]
 
     accuracy, band = [], []
-    for kind in KINDS:
+    for kind in kinds:
         f = found[found["name"] == kind_name(kind)]
         g = f[f["r_factor"].notna()]
         accuracy.append((kind_name(kind), len(g), f"{g['r_exponential'].mean():.3f}", f"{g['r_none'].mean():.3f}",
@@ -246,8 +250,9 @@ def main():
           f"centring (mean |estimate - midpoint| / half-width), rank correlation of width with items read\n")
     print(table(band, None, ["sets", "n", "today", "centred", "centred, state-space", "width", "width, state-space",
                              "centring today", "centring centred", "rank today", "rank centred"]))
-    print("\nThe bundled example (monthly, two dimensions, B = 200)\n")
-    print(example_figures(os.path.abspath(args.example), 200, args.processes))
+    if args.example:  # --example '' leaves it out
+        print("\nThe bundled example (monthly, two dimensions, B = 200)\n")
+        print(example_figures(os.path.abspath(args.example), 200, args.processes))
     print(f"\n{len(tasks)} sets in {time.time() - started:.0f} s with {args.processes} processes")
 
 

@@ -92,7 +92,7 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
             const TableCell& c = cell(nameColumn);
             const std::string problem = CellNameProblem(c);
             if (!problem.empty()) Reading({std::nullopt, problem}, c, title, CellPlace{where, row, nameColumn, "item name"});
-            obs.ObsName(r) = CellName(c, table.columns[static_cast<std::size_t>(nameColumn - 1)]);
+            obs.ObsName.Set(r, CellName(c, table.columns[static_cast<std::size_t>(nameColumn - 1)]));
         }
         obs.ObsDate(r) = kMissingReading;
         obs.ObsValue(r) = kMissingReading;

@@ -189,7 +189,7 @@ public:
         } else if (cells.size() >= kMaxSheetCells) {
             tooManyCells = true;
         } else {
-            cells[{row, col}].cell = std::move(cell);
+            Slot({row, col}).cell = std::move(cell);
         }
     }
 
@@ -205,14 +205,17 @@ public:
             tooManyCells = true;
             return nullptr;
         }
-        // Cells mostly come in order: one at or after the last is placed without a search.
-        const std::pair<ss::row_t, ss::col_t> key{row, col};
+        return &Slot({row, col});
+    }
+
+    // Cells mostly come in order: one at or after the last is placed without a search.
+    SheetCell& Slot(std::pair<ss::row_t, ss::col_t> key) {
         if (!cells.empty()) {
             const auto last = std::prev(cells.end());
-            if (last->first == key) return &last->second;
-            if (last->first < key) return &cells.emplace_hint(cells.end(), key, SheetCell{})->second;
+            if (last->first == key) return last->second;
+            if (last->first < key) return cells.emplace_hint(cells.end(), key, SheetCell{})->second;
         }
-        return &cells[key];
+        return cells[key];
     }
 
     // The cells of a row that the file repeats, copied to the rows it stands for.

@@ -194,11 +194,18 @@ struct PairSum {
 
 // A series read in the period being estimated: its readings first..last-1 in the comparison
 // range, its value there, weight and direction; `quick` when no product of its readings and
-// weight can be 0.
+// weight can be 0. `held` (0 for none) is the one reading left out of first..last-1 because it
+// falls in the period whose estimate is still being summed: its pair is added once that is known.
 struct SeriesVisit {
-    int first = 0, last = 0;
+    int first = 0, last = 0, held = 0;
     float a = 0.0f, w = 0.0f;
     bool inverse = false, quick = false;
+};
+
+// A series' readings as offset + slope x latent + noise (the noise's variance), for the
+// state-space smoothing over the readings.
+struct SeriesLine {
+    double offset = 0.0, slope = 0.0, noise = 0.0;
 };
 
 // Work storage of the sparse recursion: the readings of the series packed by series and listed
@@ -213,11 +220,14 @@ struct ReadingIndex {
     Vec1<int> PeriodSeries;
     Vec1<int> PeriodReading;
     Vec1<PairSum> PairSums;          // per comparison period s
+    Vec1<float> PairEstimates;       // the terms of the last period's sum of pair estimates, in order
     Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
-    std::vector<int> StateSpaceCounts;   // series read per period, for the state-space smoother
+    std::vector<double> StateSpaceCounts;  // series read per period, for the state-space smoother
+    std::vector<double> ReadingSmootherWork;   // the smoothing over the readings: columns and moments
+    std::vector<SeriesLine> ReadingSmootherLines;  // and each series' line
     bool Built = false;
 };
 

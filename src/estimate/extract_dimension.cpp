@@ -101,8 +101,9 @@ int WalkPairs(int lowest, int highest, PairSum* sums, float* terms) {
 // Reading q's pair with the reading at t (series visit v): its contribution is added to the sums
 // of its period s (and s is marked met when kMark).
 template <bool kMark>
-void AddPair(const SeriesVisit& v, int q, const int* seriesPeriods, const float* seriesValues, const float* latent,
-             PairSum* sums, std::uint64_t* met) {
+__attribute__((always_inline)) inline void AddPair(const SeriesVisit& v, int q, const int* seriesPeriods,
+                                                   const float* seriesValues, const float* latent, PairSum* sums,
+                                                   std::uint64_t* met) {
     const float a = v.a, w = v.w;
     const float b = seriesValues[q];
     const float ba = b * a;

@@ -22,7 +22,7 @@ void BuildSurvey(RunState& st, bool smoothing) {
     st.Settings.NumPeriods = kPeriods;
     st.Settings.SmoothingFlag.assign(1, smoothing ? 'Y' : 'N');  // not operator=: GCC 12 warns falsely there
     st.Series.NumSeries = kSeries;
-    st.Series.SeriesMatrix.Redim(kSeries, kPeriods);
+    Mat1<float> matrix(kSeries, kPeriods);
     std::vector<float> mood(kPeriods + 1, 0.0f);
     for (int t = 2; t <= kPeriods; ++t) mood[t] = mood[t - 1] + 0.3f * noise(gen);
     for (int i = 1; i <= kSeries; ++i) {
@@ -33,9 +33,10 @@ void BuildSurvey(RunState& st, bool smoothing) {
         for (int y = 0; y < years; ++y)
             for (int r = 0; r < perYear; ++r) {
                 const int t = first + 12 * y + static_cast<int>(gen() % 12);
-                st.Series.SeriesMatrix(i, t) = 100.0f + loading * 3.0f * mood[t] + 4.0f * noise(gen);
+                matrix(i, t) = 100.0f + loading * 3.0f * mood[t] + 4.0f * noise(gen);
             }
     }
+    CellsOfMatrix(matrix, kSeries, kPeriods, st.Series.SeriesMatrix);
     st.Est.ItemWeight.Redim(kSeries);
     st.Est.ItemSign.Redim(kSeries);
     for (int i = 1; i <= kSeries; ++i) {

@@ -152,7 +152,7 @@ def period_index(date, aggregation):
 
 def study_set(task):
     warnings.simplefilter("ignore")  # correlations of a flat estimate say "not a number" and count as 0
-    kind, number, replicates, with_factor = task
+    kind, number, replicates, with_factor, accuracy_only = task
     density, speed, aggregation = kind
     frame, truth, read = make_set(kind, number)
     periods = len(truth)
@@ -165,6 +165,8 @@ def study_set(task):
         value = results[smoother].series.query("dimension == 1")["value"].to_numpy()
         out[f"r_{smoother}"] = r_with(value, truth)
     out["r_factor"] = factor_model(frame, truth, aggregation, periods) if with_factor else np.nan
+    if accuracy_only:
+        return out
     for label, smoother, construction in (("today", "exponential", "resampled"), ("centred", "exponential", "centred"),
                                           ("centred_ss", "state-space", "centred")):
         band = serix.analyze(frame, smoother=smoother, band=replicates, seed=number, threads=1,
@@ -213,15 +215,21 @@ def main():
     parser.add_argument("--replicates", type=int, default=100, help="band replicates (default 100)")
     parser.add_argument("--processes", type=int, default=min(8, os.cpu_count() or 1))
     parser.add_argument("--example", default=os.path.join(os.path.dirname(__file__), "..", "examples", "approval.txt"))
+    parser.add_argument("--accuracy-only", action="store_true", help="the accuracy table alone: no band, no example")
+    parser.add_argument("--kinds", default="",
+                        help="only the kinds whose name contains one of these comma-separated parts (default all)")
     args = parser.parse_args()
     started = time.time()
-    tasks = [(kind, n, args.replicates, n <= args.factor_sets) for kind in KINDS for n in range(1, args.sets + 1)]
+    wanted = [part.strip() for part in args.kinds.split(",") if part.strip()]
+    kinds = [k for k in KINDS if not wanted or any(part in kind_name(k) for part in wanted)]
+    tasks = [(kind, n, args.replicates, n <= args.factor_sets, args.accuracy_only) for kind in kinds
+             for n in range(1, args.sets + 1)]
     with multiprocessing.Pool(args.processes) as pool:
         found = pd.DataFrame(pool.map(study_set, tasks, chunksize=1))
     found["name"] = [kind_name(k) for k in found["kind"]]
 
     accuracy, band = [], []
-    for kind in KINDS:
+    for kind in kinds:
         f = found[found["name"] == kind_name(kind)]
         g = f[f["r_factor"].notna()]
         accuracy.append((kind_name(kind), len(g), f"{g['r_exponential'].mean():.3f}", f"{g['r_none'].mean():.3f}",
@@ -230,6 +238,8 @@ def main():
                          f"{f['r_exponential'].mean():.3f}", f"{f['r_none'].mean():.3f}",
                          f"{f['r_state-space'].mean():.3f}",
                          f"{(f['r_state-space'] >= f['r_exponential'] - 0.05).mean() * 100:.0f}%"))
+        if args.accuracy_only:
+            continue
         band.append((kind_name(kind), len(f), f"{f['today_coverage'].mean() * 100:.1f}%",
                      f"{f['centred_coverage'].mean() * 100:.1f}%", f"{f['centred_ss_coverage'].mean() * 100:.1f}%",
                      f"{(f['centred_width'] / f['today_width']).mean():.2f}",
@@ -242,6 +252,9 @@ def main():
     print(table(accuracy, None, ["sets", "n", "exponential", "none", "state-space", "factor model",
                                  "state-space - factor", "all n", "exponential, all", "none, all",
                                  "state-space, all", "ss >= exp - 0.05"]))
+    if args.accuracy_only:
+        print(f"\n{len(tasks)} sets in {time.time() - started:.0f} s with {args.processes} processes")
+        return 0
     print(f"\nBand at nominal 90 %, B = {args.replicates}: coverage of the truth, width against today's band, "
           f"centring (mean |estimate - midpoint| / half-width), rank correlation of width with items read\n")
     print(table(band, None, ["sets", "n", "today", "centred", "centred, state-space", "width", "width, state-space",

@@ -8,11 +8,16 @@ namespace serix {
 
 // The readings (cells other than 0) of series 1..ns of a matrix of np periods, series by series.
 void CellsOfMatrix(const Mat1<float>& m, int ns, int np, SeriesCells& cells);
+// The same of series 1..ns of cells (where a cell may hold 0, no reading).
+void ReadingsOfCells(const SeriesCells& from, int ns, SeriesCells& cells);
+// Every period of series 1..ns of the cells, 0 where a series has no cell: the plain matrix that
+// the literal reference loops sweep.
+Mat1<float> MatrixOfCells(const SeriesCells& cells, int ns, int np);
 
 // Builds the reading index of the current SeriesMatrix (which series are read in which period).
 // Called once per dimension before the iterations; ExtractDimension builds it when missing.
 void BuildReadingIndex(RunState& st);
-// The same from the readings themselves, for a run that keeps no matrix (a band replicate).
+// The same from the readings themselves, for a run that keeps no SeriesMatrix (a band replicate).
 void BuildReadingIndexFromCells(RunState& st, SeriesCells cells);
 // True when the index was built for the run's NumSeries and NumPeriods and not marked stale since.
 bool ReadingIndexIsCurrent(const RunState& st);

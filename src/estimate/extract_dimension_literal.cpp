@@ -11,7 +11,7 @@ void LiteralPass(RunState& st, int col) {
     const int np = st.Settings.NumPeriods;
     const int ns = st.Series.NumSeries;
     const bool forward = col == 1;
-    const Mat1<float>& sm = st.Series.SeriesMatrix;
+    const Mat1<float> sm = MatrixOfCells(st.Series.SeriesMatrix, ns, np);
     EstimationState& est = st.Est;
     Mat1<float>& latent = est.Latent;
 
@@ -55,6 +55,13 @@ void LiteralPass(RunState& st, int col) {
 
 }  // namespace
 
+Mat1<float> MatrixOfCells(const SeriesCells& cells, int ns, int np) {
+    Mat1<float> m(ns, np);
+    for (int i = 1; i <= ns && i <= cells.NumSeries(); ++i)
+        for (int q = cells.Start(i); q < cells.Start(i + 1); ++q) m(i, cells.Period(q)) = cells.Value(q);
+    return m;
+}
+
 void ExtractDimensionLiteral(RunState& st) {
     if (!extraction::BeginExtraction(st)) return;
     for (int col = 1; col <= 2; ++col) {
@@ -72,7 +79,7 @@ void ExtractDimensionLiteral(RunState& st) {
 void ComputePeriodCountsLiteral(RunState& st) {
     const int np = st.Settings.NumPeriods;
     const int ns = st.Series.NumSeries;
-    const Mat1<float>& sm = st.Series.SeriesMatrix;
+    const Mat1<float> sm = MatrixOfCells(st.Series.SeriesMatrix, ns, np);
     EstimationState& est = st.Est;
     est.PeriodSeriesCount.Redim(np);
     est.PeriodDyadCount.Redim(np);

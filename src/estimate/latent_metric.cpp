@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "estimate/extraction_steps.h"
+#include "estimate/state_space_readings.h"
 #include "platform/finite_check.h"
 #include "prep/prep_text.h"
 
@@ -15,6 +16,8 @@ void AverageAndRescale(RunState& st) {
     const float* backward = est.Latent.Row(2);
     est.LatentColumn = 3;
     for (int t = 1; t <= np; ++t) mean3[t] = (backward[t] + forward[t]) / 2.0f;
+    // The state-space smoother's estimate is the readings' own smoothing, started from the passes.
+    if (st.Settings.StateSpaceSmoothing) SmoothOverReadings(st);
 
     float sum = 0.0f, sumsq = 0.0f;
     for (int t = 1; t <= np; ++t) {

@@ -17,16 +17,14 @@ std::shared_ptr<const PreparedSeries> KeepPreparedSeries(const RunState& st) {
     auto p = std::make_shared<PreparedSeries>();
     const SeriesData& from = st.Series;
     const int ns = from.NumSeries;
-    const int np = st.Settings.NumPeriods;
     p->Settings = st.Settings;
     p->Start = st.Est;
 
-    // Only the kept series (the matrix rows past NumSeries still hold dropped ones), and only
-    // their readings: a second copy of the whole matrix would double the run's largest table.
+    // Only the kept series, and only their readings (which the prepared SeriesMatrix holds alone).
     SeriesData& to = p->Series;
     to.NumSeries = ns;
     to.RecordsInRange = from.RecordsInRange;
-    CellsOfMatrix(from.SeriesMatrix, ns, np, p->Cells);
+    ReadingsOfCells(from.SeriesMatrix, ns, p->Cells);
     to.SeriesMean.Redim(ns);
     to.SeriesSD.Redim(ns);
     to.SeriesNames.Redim(ns);
@@ -38,13 +36,18 @@ std::shared_ptr<const PreparedSeries> KeepPreparedSeries(const RunState& st) {
     // Each reading's cases, in the order of Cells, and whether its series holds differences.
     p->CellCases.Redim(p->Cells.Value.Size());
     p->Difference.Redim(ns);
-    const bool haveCases = from.CellCases.Rows() >= ns && from.CellCases.Cols() == np;
-    for (int s = 1; s <= ns; ++s)
-        for (int q = p->Cells.Start(s); q < p->Cells.Start(s + 1); ++q) {
-            p->CellCases(q) = haveCases ? from.CellCases(s, p->Cells.Period(q)) : 0.0f;
+    const SeriesCells& cells = from.SeriesMatrix;
+    const bool haveCases = from.CellCases.Size() == cells.Value.Size();
+    for (int s = 1; s <= ns; ++s) {
+        int q = p->Cells.Start(s);
+        for (int r = cells.Start(s); r < cells.Start(s + 1); ++r) {
+            if (cells.Value(r) == 0.0f) continue;
+            p->CellCases(q) = haveCases ? from.CellCases(r) : 0.0f;
             const double raw = RawCellMean(p->Cells.Value(q), from.SeriesMean(s), from.SeriesSD(s));
             if (raw < 0.0 || raw > 100.0) p->Difference(s) = 1;
+            ++q;
         }
+    }
     return p;
 }
 
@@ -87,7 +90,7 @@ void RestorePreparedSeries(const PreparedSeries& p, const std::vector<int>& draw
         series.SeriesMean(s) = p.Series.SeriesMean(from);
         series.SeriesSD(s) = p.Series.SeriesSD(from);
         series.SeriesNames(s) = p.Series.SeriesNames(from);
-        st.Obs.ObsName(s) = p.Series.SeriesNames(from);
+        st.Obs.ObsName.Set(s, p.Series.SeriesNames(from));
     }
     cells.Start(ns + 1) = q + 1;
     BuildReadingIndexFromCells(st, std::move(cells));

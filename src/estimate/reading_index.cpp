@@ -47,6 +47,31 @@ void CellsOfMatrix(const Mat1<float>& m, int ns, int np, SeriesCells& cells) {
     cells.Start(ns + 1) = q + 1;
 }
 
+void ReadingsOfCells(const SeriesCells& from, int ns, SeriesCells& cells) {
+    if (from.NumSeries() < ns)
+        RaiseCheck(kProgramName, "The series matrix holds " + std::to_string(std::max(from.NumSeries(), 0)) +
+                                     " series, not the " + std::to_string(ns) + " of the run.");
+    const int first = from.Start(1), end = from.Start(ns + 1);
+    int readings = 0;
+    for (int q = first; q < end; ++q) readings += from.Value(q) != 0.0f ? 1 : 0;
+    CheckTableSize("the readings of " + std::to_string(ns) + " series (" + std::to_string(readings) + ")",
+                   static_cast<std::uint64_t>(readings) + 1, sizeof(int) + sizeof(float));
+    cells.Start.Redim(ns + 1);
+    cells.Period.Redim(readings);
+    cells.Value.Redim(readings);
+    int q = 0;
+    for (int i = 1; i <= ns; ++i) {
+        cells.Start(i) = q + 1;
+        for (int r = from.Start(i); r < from.Start(i + 1); ++r) {
+            if (from.Value(r) == 0.0f) continue;
+            ++q;
+            cells.Period(q) = from.Period(r);
+            cells.Value(q) = from.Value(r);
+        }
+    }
+    cells.Start(ns + 1) = q + 1;
+}
+
 void BuildReadingIndexFromCells(RunState& st, SeriesCells cells) {
     const int ns = st.Series.NumSeries;
     const int np = st.Settings.NumPeriods;
@@ -97,7 +122,7 @@ void BuildReadingIndexFromCells(RunState& st, SeriesCells cells) {
 
 void BuildReadingIndex(RunState& st) {
     SeriesCells cells;
-    CellsOfMatrix(st.Series.SeriesMatrix, st.Series.NumSeries, st.Settings.NumPeriods, cells);
+    ReadingsOfCells(st.Series.SeriesMatrix, st.Series.NumSeries, cells);
     BuildReadingIndexFromCells(st, std::move(cells));
 }
 

@@ -24,8 +24,6 @@ float AddSquare(float sum, float x) {
 
 void BuildResiduals(RunState& st) {
     const int ns = st.Series.NumSeries;
-    const int np = st.Settings.NumPeriods;
-    Mat1<float>& sm = st.Series.SeriesMatrix;
     EstimationState& est = st.Est;
     const int slot = LatentSlot(st);
 
@@ -47,9 +45,10 @@ void BuildResiduals(RunState& st) {
 
     RegressOnLatent(st, cells);
 
-    // The residuals go into the matrix, where the run keeps one, and into the readings; one that
-    // lands on exactly 0 is a missing reading from now on.
-    const bool keepsMatrix = sm.Rows() >= ns && sm.Cols() == np;
+    // The residuals are the readings from now on, of the reading index and of the SeriesMatrix
+    // where the run keeps one (a band replicate keeps none); one that lands on exactly 0 is a
+    // missing reading.
+    const bool keepsMatrix = st.Series.SeriesMatrix.NumSeries() >= ns;
     SeriesCells residuals;
     residuals.Start.Redim(ns + 1);
     residuals.Period.Redim(cells);
@@ -66,7 +65,6 @@ void BuildResiduals(RunState& st) {
                 RaiseNotFinite("the residual of " + SeriesText(st.Obs.ObsName(i)) + " in " +
                                    PeriodText(st.Settings, c.Period(q)),
                                value, "the fit of the readings to the first dimension before the second");
-            if (keepsMatrix) sm(i, c.Period(q)) = value;
             if (value == 0.0f) continue;
             ++kept;
             residuals.Period(kept) = c.Period(q);
@@ -76,6 +74,7 @@ void BuildResiduals(RunState& st) {
     residuals.Start(ns + 1) = kept + 1;
     residuals.Period.Resize(kept);
     residuals.Value.Resize(kept);
+    if (keepsMatrix) st.Series.SeriesMatrix = residuals;
     BuildReadingIndexFromCells(st, std::move(residuals));
 }
 

@@ -41,11 +41,11 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
     double* y = ix.StateSpaceWork.data();
     double* forward = y + np;  // the forward pass as the recursion left it
     double* work = forward + np;
-    int* n = ix.StateSpaceCounts.data();
+    double* n = ix.StateSpaceCounts.data();
     float* latent = est.Latent.Row(col);
     for (int t = 1; t <= np; ++t) {
         y[t - 1] = latent[t];
-        n[t - 1] = ix.PeriodStart(t + 1) - ix.PeriodStart(t);
+        n[t - 1] = static_cast<double>(ix.PeriodStart(t + 1) - ix.PeriodStart(t));
     }
     // The noise scale: from how the two passes of the same iteration, unsmoothed, differ from
     // period to period (the forward pass uses the previous iteration's).

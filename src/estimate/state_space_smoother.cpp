@@ -28,13 +28,13 @@ struct Innovations {
     int count = 0;         // m
 };
 
-int FirstRead(const int* n, int np) {
+int FirstRead(const double* n, int np) {
     for (int t = 0; t < np; ++t)
         if (n[t] > 0) return t;
     return np;
 }
 
-double ReadMean(const double* y, const int* n, int np) {
+double ReadMean(const double* y, const double* n, int np) {
     double sum = 0.0;
     int m = 0;
     for (int t = 0; t < np; ++t)
@@ -47,7 +47,7 @@ double ReadMean(const double* y, const int* n, int np) {
 
 // The filter from `from` on, the state before `from` given as predicted (mean, variance); with
 // `diffuse` the reading at `from` fixes the state outright and is not counted as an innovation.
-Innovations Filter(const double* y, const int* n, int np, double phi, double ratio, double centre, int from,
+Innovations Filter(const double* y, const double* n, int np, double phi, double ratio, double centre, int from,
                    double mean, double var, bool diffuse, const Moments& mo) {
     Innovations in;
     for (int t = from; t < np; ++t) {
@@ -80,7 +80,7 @@ Innovations Filter(const double* y, const int* n, int np, double phi, double rat
 }
 
 // Runs the filter of the model and returns where it started.
-int RunFilter(const double* y, const int* n, int np, StateSpaceModel model, double phi, double ratio,
+int RunFilter(const double* y, const double* n, int np, StateSpaceModel model, double phi, double ratio,
               const Moments& mo, Innovations& in, double& centre) {
     if (model == StateSpaceModel::LocalLevel) {
         centre = 0.0;
@@ -143,7 +143,7 @@ double GoldenMax(F f, double lo, double hi, double& best) {
 
 }  // namespace
 
-double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np) {
+double NoiseScaleOfPair(const double* a, const double* b, const double* n, int np) {
     double sum = 0.0;
     int m = 0;
     int previous = -1;
@@ -159,14 +159,14 @@ double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np) 
     return m > 0 ? sum / m : 0.0;
 }
 
-int ReadPeriods(const int* n, int np) {
+int ReadPeriods(const double* n, int np) {
     int m = 0;
     for (int t = 0; t < np; ++t)
         if (n[t] > 0) ++m;
     return m;
 }
 
-double StateSpaceLogLik(const double* y, const int* n, int np, StateSpaceModel model, double phi, double ratio,
+double StateSpaceLogLik(const double* y, const double* n, int np, StateSpaceModel model, double phi, double ratio,
                         double* work, double scale) {
     const Moments mo(work, np);
     Innovations in;
@@ -178,7 +178,7 @@ double StateSpaceLogLik(const double* y, const int* n, int np, StateSpaceModel m
 namespace {
 
 // At least 3 readings with some spread between them.
-bool Fittable(const double* y, const int* n, int np) {
+bool Fittable(const double* y, const double* n, int np) {
     if (ReadPeriods(n, np) < 3) return false;
     const double centre = ReadMean(y, n, np);
     double spread = 0.0;
@@ -189,7 +189,7 @@ bool Fittable(const double* y, const int* n, int np) {
 
 }  // namespace
 
-StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work, double scale) {
+StateSpaceFit FitLocalLevel(const double* y, const double* n, int np, double* work, double scale) {
     StateSpaceFit fit;
     if (!Fittable(y, n, np)) return fit;
     double lik = kNotFinite;
@@ -200,7 +200,7 @@ StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work,
     return fit;
 }
 
-StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work, double scale) {
+StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* work, double scale) {
     StateSpaceFit fit;
     const StateSpaceFit level = FitLocalLevel(y, n, np, work, scale);
     if (!Fittable(y, n, np)) return fit;
@@ -242,7 +242,7 @@ StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work,
     return fit;
 }
 
-void SmoothStateSpace(const double* y, const int* n, int np, const StateSpaceFit& fit, double* work, double* out) {
+void SmoothStateSpace(const double* y, const double* n, int np, const StateSpaceFit& fit, double* work, double* out) {
     const Moments mo(work, np);
     Innovations in;
     double centre = 0.0;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Kalman filter and fixed-interval smoother for one latent column read as a noisy series: the
-// value y[t] of a period read by n[t] > 0 series is a reading of a latent level with variance
-// h / n[t]; periods with n[t] = 0 are missing. Two models, each with the noise scale h
+// value y[t] of a period of weight n[t] > 0 (the number of series read in it, or the precision of
+// a combined reading) is a reading of a latent level with variance h / n[t]; periods with
+// n[t] = 0 are missing. Two models, each with the noise scale h
 // concentrated out of the likelihood:
 //   local level:  x[t] = x[t-1] + e[t],        var e = ratio * h, started at the first reading;
 //   AR(1):        x[t] = phi * x[t-1] + e[t],  on the column centred on its readings' mean,
@@ -36,30 +37,30 @@ inline constexpr double kModelChoiceMargin = 2.0;
 // of a - b from s to t. That is h when their errors are independent and white; taken over changes,
 // a slow drift of one pass against the other (the recursion's errors add up along a pass) counts
 // for little. 0 with fewer than two periods read.
-double NoiseScaleOfPair(const double* a, const double* b, const int* n, int np);
+double NoiseScaleOfPair(const double* a, const double* b, const double* n, int np);
 
 // Work storage for a series of np periods: 4 * np doubles.
 inline std::size_t StateSpaceWorkSize(int np) { return 4u * static_cast<std::size_t>(np < 0 ? 0 : np); }
 
 // Periods with readings (n[t] > 0) among y[0..np-1].
-int ReadPeriods(const int* n, int np);
+int ReadPeriods(const double* n, int np);
 
 // The profile log-likelihood -(m ln(S/m) + D) / 2 of the model at (phi, ratio); for the local
 // level (phi = 1) conditional on the first reading. With a known noise scale h (`scale` > 0) the
 // log-likelihood at that h, -(m ln h + D + S/h) / 2. Not finite when it cannot be formed.
-double StateSpaceLogLik(const double* y, const int* n, int np, StateSpaceModel model, double phi, double ratio,
+double StateSpaceLogLik(const double* y, const double* n, int np, StateSpaceModel model, double phi, double ratio,
                         double* work, double scale = 0.0);
 
 // The local level alone: its ratio by golden section over ln ratio in [ln kMinRatio, ln kMaxRatio].
-StateSpaceFit FitLocalLevel(const double* y, const int* n, int np, double* work, double scale = 0.0);
+StateSpaceFit FitLocalLevel(const double* y, const double* n, int np, double* work, double scale = 0.0);
 
 // The local level's ratio by golden section over ln ratio; then the AR(1) model by its grid and a
 // golden section around the best cell; the AR(1) fit when it beats the local level by more than
 // kModelChoiceMargin.
-StateSpaceFit FitStateSpace(const double* y, const int* n, int np, double* work, double scale = 0.0);
+StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* work, double scale = 0.0);
 
 // The smoothed levels of the fitted model into out[0..np-1] (out may be y). Periods before the
 // first reading take the first reading's smoothed level under the local level.
-void SmoothStateSpace(const double* y, const int* n, int np, const StateSpaceFit& fit, double* work, double* out);
+void SmoothStateSpace(const double* y, const double* n, int np, const StateSpaceFit& fit, double* work, double* out);
 
 }  // namespace serix

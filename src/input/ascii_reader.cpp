@@ -202,7 +202,7 @@ void PreReadLines(RunState& st) {
         kept.Dates.Resize(dataLine);
         kept.Values.Resize(dataLine);
         kept.Cases.Resize(dataLine);
-        kept.Names(dataLine) = std::move(fields.name);
+        kept.Names.Set(dataLine, fields.name);
         kept.Dates(dataLine) = static_cast<float>(r.day);
         kept.Values(dataLine) = r.value;
         kept.Cases(dataLine) = r.cases;
@@ -279,7 +279,7 @@ void LoadAsciiRecords(RunState& st) {
         DataLineFields fields;
         if (SplitDataLine(line, delimiter, fields) < 3) DelimiterError(kSecondPassTitle, i, line);
         const DataRecordValues r = ConvertDataLine(fields, order, kSecondPassTitle, where);
-        obs.ObsName(i) = fields.name;
+        obs.ObsName.Set(i, fields.name);
         obs.ObsDate(i) = static_cast<float>(r.day);
         obs.ObsValue(i) = r.value;
         obs.ObsCases(i) = r.cases;

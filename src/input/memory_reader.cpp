@@ -63,7 +63,7 @@ void ReadMemoryRecords(RunState& st) {
             RaiseCheck(kReaderTitle, RecordWhere(st, r, record) + " has " +
                                          IntText(static_cast<long long>(record.QueryValues.size())) +
                                          " query values for " + IntText(columns.NumColumns) + " query columns.");
-        obs.ObsName(r) = record.Name;
+        obs.ObsName.Set(r, record.Name);
         // A fraction of a day serial is a time of day (a time stamp's): dropped, as every file
         // reader drops it, so that the record falls on its day; the floor, before zero too.
         obs.ObsDate(r) = Reading(std::floor(record.Date), st, r, record, "date");

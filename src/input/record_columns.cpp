@@ -9,8 +9,8 @@ namespace serix {
 
 namespace {
 
-// Per record: the four columns read, the series number and key, and the series-name list that
-// BuildSeriesList dimensions for the same count.
+// Per record, an upper bound that sets where an input counts as too large: the four columns read
+// with a name as a whole string, the series number and key, and a series-name slot.
 constexpr std::uint64_t kRecordBytes = 2 * sizeof(std::string) + sizeof(float) * 2 + sizeof(std::int32_t) * 2 +
                                        sizeof(std::int64_t);
 

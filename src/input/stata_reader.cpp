@@ -198,9 +198,9 @@ void ReadStataBytes(RunState& st, std::span<const unsigned char> bytes, const st
 
     for (std::int32_t r = 1; r <= n; ++r) {
         if (numericName)
-            obs.ObsName(r) = StataNumberName(ReadStataValue(in, layout, r, nameColumn), nameLabels);
+            obs.ObsName.Set(r, StataNumberName(ReadStataValue(in, layout, r, nameColumn), nameLabels));
         else if (nameColumn)
-            obs.ObsName(r) = ReadStataText(in, layout, r, nameColumn);
+            obs.ObsName.Set(r, ReadStataText(in, layout, r, nameColumn));
         if (dateColumn && !byteDate)
             obs.ObsDate(r) =
                 StataDate(ReadStataValue(in, layout, r, dateColumn), dateUnit, {path, layout, r, dateColumn});

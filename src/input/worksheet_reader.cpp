@@ -92,11 +92,11 @@ public:
                 obs_.ObsCases(row) = Cases(r, v);
         } else if (r.CellColumn == match_.NameColumn && !std::isnan(v)) {
             // A numbered item is its own series, named by its number.
-            obs_.ObsName(row) = ShortestNumberText(v);
+            obs_.ObsName.Set(row, ShortestNumberText(v));
         }
     }
     void LabelCell(WorksheetReading& r, std::string_view text) override {
-        if (r.CellRow != 0 && r.CellColumn == match_.NameColumn) obs_.ObsName(r.CellRow) = std::string(text);
+        if (r.CellRow != 0 && r.CellColumn == match_.NameColumn) obs_.ObsName.Set(r.CellRow, text);
     }
 
 private:

@@ -7,6 +7,7 @@
 
 #include "platform/failure.h"
 #include "platform/finite_check.h"
+#include "prep/cell_runs.h"
 #include "prep/matrix_readings.h"
 #include "prep/obs_key.h"
 #include "prep/period_of.h"
@@ -70,7 +71,7 @@ void AggregateSeries(RunState& st) {
     std::vector<double> pooledCases(pooledSum.size(), 0.0);
     // A band draws each cell's poll error from its cases.
     const bool keepCases = st.KeepCellCases;
-    if (keepCases) series.CellCases.Redim(series.NumSeries, numPeriods);
+    CellRuns runs(st, keepCases);
     auto closeRun = [&] {
         if (runSeries == 0) return;
         // Only negative counts can cancel out; the average of such a cell does not exist.
@@ -86,12 +87,11 @@ void AggregateSeries(RunState& st) {
         const std::size_t s = static_cast<std::size_t>(runSeries);
         if (cell < 0.0f) negative[s] = true;
         if (cell == 0.0f && keepZeros) {
-            series.SeriesMatrix(runSeries, runPeriod) = kKeptZeroCell;
+            runs.Add(runSeries, runPeriod, kKeptZeroCell, cases);
         } else {
-            series.SeriesMatrix(runSeries, runPeriod) = cell;
+            runs.Add(runSeries, runPeriod, cell, cases);
             if (cell == 0.0f) ++zeroCells[s];
         }
-        if (keepCases) series.CellCases(runSeries, runPeriod) = cases;
         runSeries = 0;
     };
 
@@ -122,13 +122,14 @@ void AggregateSeries(RunState& st) {
         previous = obs.ObsKey(i);
     }
     closeRun();
+    runs.MoveInto(series);
     series.PooledMeansSD = SpreadOfMeans(pooledSum, pooledCases);
     NoteRecordsWithoutPeriod(st, withoutPeriod);
     NoteZeroReadings(st, zeroCells, negative);
 
     // Taken from the list of names rather than moved within ObsName: a series without a record in
     // range would let that move overwrite names of records not yet read.
-    for (int s = 1; s <= series.NumSeries; ++s) obs.ObsName(s) = series.SeriesNames(s);
+    for (int s = 1; s <= series.NumSeries; ++s) obs.ObsName.Set(s, series.SeriesNames(s));
 }
 
 }  // namespace serix

@@ -9,7 +9,7 @@ namespace serix {
 
 void DropFlatSeries(RunState& st) {
     SeriesData& series = st.Series;
-    const int numPeriods = st.Settings.NumPeriods;
+    SeriesCells& matrix = series.SeriesMatrix;
     const int old = series.NumSeries;
 
     // Which series have records within the range's dates (FilterRecordsToRange kept those first).
@@ -24,8 +24,8 @@ void DropFlatSeries(RunState& st) {
     std::vector<DroppedSeries> noted;
     for (int s = 1; s <= old; ++s) {
         int cells = 0;
-        for (int t = 1; t <= numPeriods; ++t)
-            if (IsReading(series.SeriesMatrix(s, t), st.Settings.KeepZeros)) cells = cells + 1;
+        for (int q = matrix.Start(s); q < matrix.Start(s + 1); ++q)
+            if (IsReading(matrix.Value(q), st.Settings.KeepZeros)) cells = cells + 1;
         dropped[static_cast<std::size_t>(s)] = series.SeriesSD(s) < 0.001f || cells < 2;
         if (dropped[static_cast<std::size_t>(s)]) {
             droppedCount = droppedCount + 1;
@@ -38,19 +38,41 @@ void DropFlatSeries(RunState& st) {
     // From here on ObsCases is the estimation's per-series count.
     st.Obs.ObsCases.Redim(series.NumSeries);
 
-    // Kept series move up in their order; entries past the new NumSeries are left as they were.
+    // Kept series move up in their order, with their readings alone: a cell that the
+    // standardization brought to exactly 0 is no reading from here on, as 0 always was.
+    const bool keepCases = series.CellCases.Size() == matrix.Value.Size();
     int j = 1;
+    int kept = 0;
     for (int s = 1; s <= series.NumSeries; ++s) {
         while (j <= old && dropped[static_cast<std::size_t>(j)]) j = j + 1;
+        const int first = matrix.Start(j), last = matrix.Start(j + 1);
+        matrix.Start(s) = kept + 1;
+        for (int q = first; q < last; ++q) {
+            if (matrix.Value(q) == 0.0f) continue;
+            ++kept;
+            matrix.Period(kept) = matrix.Period(q);
+            matrix.Value(kept) = matrix.Value(q);
+            if (keepCases) series.CellCases(kept) = series.CellCases(q);
+        }
         if (j != s) {
-            for (int t = 1; t <= numPeriods; ++t) series.SeriesMatrix(s, t) = series.SeriesMatrix(j, t);
-            if (series.CellCases.Rows() >= j)
-                for (int t = 1; t <= numPeriods; ++t) series.CellCases(s, t) = series.CellCases(j, t);
-            st.Obs.ObsName(s) = st.Obs.ObsName(j);
+            st.Obs.ObsName.Copy(s, j);
             series.SeriesMean(s) = series.SeriesMean(j);
             series.SeriesSD(s) = series.SeriesSD(j);
         }
         j = j + 1;
+    }
+    matrix.Start.Resize(series.NumSeries + 1);
+    matrix.Start(series.NumSeries + 1) = kept + 1;
+    matrix.Period.Resize(kept);
+    matrix.Value.Resize(kept);
+    matrix.Start.ShrinkToFit();
+    matrix.Period.ShrinkToFit();
+    matrix.Value.ShrinkToFit();
+    if (keepCases) {
+        series.CellCases.Resize(kept);
+        series.CellCases.ShrinkToFit();
+    } else {
+        series.CellCases = {};
     }
 }
 

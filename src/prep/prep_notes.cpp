@@ -105,11 +105,9 @@ void NoteThinPeriods(RunState& st) {
     const int np = s.NumPeriods;
     if (np < 1 || series.NumSeries < 1) return;
     std::vector<int> read(static_cast<std::size_t>(np) + 1, 0);
-    for (int i = 1; i <= series.NumSeries; ++i) {
-        const float* row = series.SeriesMatrix.Row(i);
-        for (int t = 1; t <= np; ++t)
-            if (row[t] != 0.0f) ++read[static_cast<std::size_t>(t)];
-    }
+    const SeriesCells& cells = series.SeriesMatrix;
+    for (int q = cells.Start(1); q < cells.Start(series.NumSeries + 1); ++q)
+        if (cells.Value(q) != 0.0f) ++read[static_cast<std::size_t>(cells.Period(q))];
     auto thin = [&](int t) { return read[static_cast<std::size_t>(t)] < kFewItems; };
     auto entry = [&](int t) {
         return PeriodLabelText(s, t) + ": " + CountText(read[static_cast<std::size_t>(t)], "item");

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/memory_limit.h"
-#include "platform/number_text.h"
 #include "prep/aggregate_series.h"
 #include "prep/prep_notes.h"
 #include "prep/record_count.h"
@@ -20,11 +18,6 @@ void BuildSeriesMatrix(RunState& st, std::int32_t n) {
 
     const int numSeries = st.Series.NumSeries;
     const int numPeriods = st.Settings.NumPeriods;
-    // Every series by every period: the one table whose size the input and the range multiply.
-    const std::string matrix = "the series matrix of " + IntText(numSeries) + " series x " + IntText(numPeriods) + " periods";
-    const std::uint64_t cells = (std::uint64_t(std::max(numSeries, 0)) + 1) * (std::uint64_t(std::max(numPeriods, 0)) + 1);
-    CheckTableSize(matrix, cells, sizeof(float));
-    WithMemory(matrix, cells * sizeof(float), [&] { st.Series.SeriesMatrix.Redim(numSeries, numPeriods); });
     st.Series.SeriesMean.Redim(numSeries);
     st.Series.SeriesSD.Redim(numSeries);
     st.Est.DyadsPerPeriod.Redim(numPeriods);

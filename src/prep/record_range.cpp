@@ -20,7 +20,7 @@ void FilterRecordsToRange(RunState& st, std::int32_t n) {
         if (!(first <= date && date <= last)) continue;
         k = k + 1;
         if (k == i) continue;
-        obs.ObsName(k) = obs.ObsName(i);
+        obs.ObsName.Copy(k, i);
         obs.ObsSeries(k) = obs.ObsSeries(i);
         obs.ObsDate(k) = obs.ObsDate(i);
         obs.ObsValue(k) = obs.ObsValue(i);

@@ -63,7 +63,7 @@ void SelectionSortRange(ObservationTable& obs, int first, int last) {
         const int smallest = tree.First();
         const std::int64_t displacedKey = tree.Key(i);
         const int a = first + i - 1, b = first + smallest - 1;
-        std::swap(obs.ObsName(a), obs.ObsName(b));
+        obs.ObsName.Swap(a, b);
         std::swap(obs.ObsDate(a), obs.ObsDate(b));
         std::swap(obs.ObsValue(a), obs.ObsValue(b));
         std::swap(obs.ObsCases(a), obs.ObsCases(b));

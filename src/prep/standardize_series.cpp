@@ -12,16 +12,18 @@ namespace serix {
 
 void StandardizeSeries(RunState& st) {
     SeriesData& series = st.Series;
-    const int numPeriods = st.Settings.NumPeriods;
     const bool keepZeros = st.Settings.KeepZeros;
+    SeriesCells& cells = series.SeriesMatrix;
+    // The series' cells in ascending period, as a sweep of its row of the matrix meets them.
+    float* cell = cells.Value.Data();
     for (int s = 1; s <= series.NumSeries; ++s) {
-        float* cell = series.SeriesMatrix.Row(s);
+        const int first = cells.Start(s), last = cells.Start(s + 1);
         int m = 0;
         float sum = 0.0f;
-        for (int t = 1; t <= numPeriods; ++t) {
-            if (!IsReading(cell[t], keepZeros)) continue;
+        for (int q = first; q < last; ++q) {
+            if (!IsReading(cell[q], keepZeros)) continue;
             m = m + 1;
-            sum = sum + cell[t];
+            sum = sum + cell[q];
         }
         if (m < 2) {
             series.SeriesMean(s) = 100.0f;
@@ -35,9 +37,9 @@ void StandardizeSeries(RunState& st) {
                            "the standardization (the sum of its " + std::to_string(m) + " readings is " + FloatText(sum) + ")");
         // Squares in double, the running total stored as a float after each addition.
         float var = 0.0f;
-        for (int t = 1; t <= numPeriods; ++t) {
-            if (!IsReading(cell[t], keepZeros)) continue;
-            const float dev = cell[t] - mean;
+        for (int q = first; q < last; ++q) {
+            if (!IsReading(cell[q], keepZeros)) continue;
+            const float dev = cell[q] - mean;
             var = static_cast<float>(static_cast<double>(var) + static_cast<double>(dev) * static_cast<double>(dev));
         }
         if (!std::isfinite(var))
@@ -50,18 +52,18 @@ void StandardizeSeries(RunState& st) {
         series.SeriesMean(s) = mean;
         series.SeriesSD(s) = sd;
 
-        for (int t = 1; t <= numPeriods; ++t) {
+        for (int q = first; q < last; ++q) {
             // A cell is a reading when it is not 0, whatever its sign: negative readings (leads,
             // net scores) are rescaled like positive ones, and so is a kept zero. Series without
             // spread stay as they are.
-            if (!IsReading(cell[t], keepZeros)) continue;
-            const float test = cell[t] == 0.0f ? sd : sd * std::fabs(cell[t]);
+            if (!IsReading(cell[q], keepZeros)) continue;
+            const float test = cell[q] == 0.0f ? sd : sd * std::fabs(cell[q]);
             if (!(test > 0.0f)) continue;
-            float x = cell[t] - mean;
+            float x = cell[q] - mean;
             x = x * 10.0f;
             x = x / sd;
             x = x + 100.0f;
-            cell[t] = x;
+            cell[q] = x;
         }
     }
 }

@@ -37,7 +37,7 @@ std::int32_t CompactRecords(ObservationTable& obs, const Vec1<int>& recordSelect
         if (!recordSelected(r)) continue;
         ++k;
         if (k == r) continue;
-        obs.ObsName(k) = std::move(obs.ObsName(r));
+        obs.ObsName.Copy(k, r);
         obs.ObsDate(k) = obs.ObsDate(r);
         obs.ObsValue(k) = obs.ObsValue(r);
         obs.ObsCases(k) = obs.ObsCases(r);

@@ -65,7 +65,7 @@ std::shared_ptr<const PreparedSeries> StartAnalysis(RunState& st, KeepForBand ke
         st.KeepCellCases = keep == KeepForBand::Yes;
         PrepareSeries(st, n);
         std::shared_ptr<const PreparedSeries> prepared = keep == KeepForBand::Yes ? KeepPreparedSeries(st) : nullptr;
-        st.Series.CellCases = Mat1<float>();  // packed beside the prepared readings
+        st.Series.CellCases = Vec1<float>();  // packed beside the prepared readings
         RunEstimation(st);
         return prepared;
     } catch (const Failure& f) {

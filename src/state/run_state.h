@@ -4,6 +4,7 @@
 // names follow the procedure descriptions (NumPeriods, SeriesMatrix, ...). Counts and indexes of
 // records, series and periods are 32-bit (at most kMaxCount); sizes and keys that are products
 // of them are 64-bit.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "results/run_records.h"
 #include "state/line_file.h"
 #include "state/memory_records.h"
+#include "state/record_names.h"
 #include "state/table.h"
 
 namespace serix {
@@ -92,7 +94,7 @@ struct PanelTexts {
 // The data lines as the first ASCII pass converted them, with a fingerprint of each line's text:
 // the second pass takes over these columns and converts again only a line whose text changed.
 struct AsciiFirstPass {
-    Vec1<std::string> Names;
+    RecordNames Names;
     Vec1<float> Dates;
     Vec1<float> Values;
     Vec1<std::int32_t> Cases;
@@ -112,7 +114,7 @@ struct AsciiReaderState {
 // marks as missing is held as a quiet NaN (IsMissingReading): such a record takes no part in the
 // analysis and does not widen the date range, but keeps its record number.
 struct ObservationTable {
-    Vec1<std::string> ObsName;
+    RecordNames ObsName;
     Vec1<float> ObsDate;
     Vec1<float> ObsValue;
     Vec1<std::int32_t> ObsCases;  // after screening the per-series count of periods with data
@@ -150,29 +152,38 @@ struct QueryState {
     Mat1<float> QueryValues;
 };
 
-// The series-by-period matrix and its per-series figures.
-struct SeriesData {
-    int NumSeries = 0;
-    Vec1<std::string> SeriesNames;
-    Mat1<float> SeriesMatrix;  // (series, period); 0 means no reading
-    Vec1<float> SeriesMean;
-    Vec1<float> SeriesSD;
-    std::int32_t RecordsInRange = 0;
-    // Each cell's summed cases, (series, period), kept only for a band (RunState::KeepCellCases)
-    // until the prepared series are taken.
-    Mat1<float> CellCases;
-    // The standard deviation over periods of the case-weighted mean of all readings in each
-    // period, every item in its own units; 0 with fewer than two periods read.
-    double PooledMeansSD = 0.0;
-};
-
-// A series-by-period matrix by its readings alone (the cells that are not 0), series by series in
-// ascending period: series i's readings are Start(i)..Start(i+1)-1 of Period and Value.
+// A series-by-period table by its cells alone, series by series in ascending period: series i's
+// cells are Start(i)..Start(i+1)-1 of Period and Value. A period without a cell has no reading.
 struct SeriesCells {
     Vec1<int> Start;  // 1..NumSeries+1
     Vec1<int> Period;
     Vec1<float> Value;
     int NumSeries() const { return Start.Size() - 1; }
+    // The value of series i in period t; 0 (no reading) where it has no cell.
+    float operator()(int i, int t) const {
+        const int* first = Period.Data() + Start(i);
+        const int* last = Period.Data() + Start(i + 1);
+        const int* found = std::lower_bound(first, last, t);
+        return found != last && *found == t ? Value(static_cast<int>(found - Period.Data())) : 0.0f;
+    }
+};
+
+// The series matrix, SeriesMatrix(series, period), held by its cells (prep/matrix_readings.h says
+// which are readings), and its per-series figures. Once prepared, every cell is a reading (a
+// value other than 0) of one of series 1..NumSeries.
+struct SeriesData {
+    int NumSeries = 0;
+    Vec1<std::string> SeriesNames;
+    SeriesCells SeriesMatrix;
+    Vec1<float> SeriesMean;
+    Vec1<float> SeriesSD;
+    std::int32_t RecordsInRange = 0;
+    // Each cell's summed cases, beside the cells of SeriesMatrix, kept only for a band
+    // (RunState::KeepCellCases) until the prepared series are taken.
+    Vec1<float> CellCases;
+    // The standard deviation over periods of the case-weighted mean of all readings in each
+    // period, every item in its own units; 0 with fewer than two periods read.
+    double PooledMeansSD = 0.0;
 };
 
 // The running sums of one comparison period s while period t is estimated.
@@ -191,11 +202,17 @@ struct SeriesVisit {
     bool inverse = false, quick = false;
 };
 
+// A series' readings as offset + slope x latent + noise (the noise's variance), for the
+// state-space smoothing over the readings.
+struct SeriesLine {
+    double offset = 0.0, slope = 0.0, noise = 0.0;
+};
+
 // Work storage of the sparse recursion: the readings of the series packed by series and listed
 // by period, built when a dimension starts so that the iteration loop allocates nothing.
 struct ReadingIndex {
     int NumSeries = 0, NumPeriods = 0;  // size of the matrix it was built from
-    SeriesCells Cells;      // the readings, as in SeriesMatrix
+    SeriesCells Cells;      // the readings of SeriesMatrix (or of a band replicate's draw)
     Vec1<char> SeriesSafe;  // every reading of the series has a magnitude of 2^-40 to 2^40
     // Period t's readings, in ascending series: PeriodStart(t)..PeriodStart(t+1)-1 of
     // PeriodSeries (the series) and PeriodReading (where the same reading sits in the series lists).
@@ -208,7 +225,9 @@ struct ReadingIndex {
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
-    std::vector<int> StateSpaceCounts;   // series read per period, for the state-space smoother
+    std::vector<double> StateSpaceCounts;  // series read per period, for the state-space smoother
+    std::vector<double> ReadingSmootherWork;   // the smoothing over the readings: columns and moments
+    std::vector<SeriesLine> ReadingSmootherLines;  // and each series' line
     bool Built = false;
 };
 

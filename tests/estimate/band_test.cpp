@@ -256,9 +256,7 @@ TEST(Band, ProgressCountsUpAndACancelLeavesNoBand) {
 // left out and counted, the others form the band, and so many failures make a note.
 void Poison(PreparedSeries& p, int series) {
     const int ns = p.Series.NumSeries, np = p.Settings.NumPeriods;
-    Mat1<float> m(ns, np);
-    for (int i = 1; i <= ns; ++i)
-        for (int q = p.Cells.Start(i); q < p.Cells.Start(i + 1); ++q) m(i, p.Cells.Period(q)) = p.Cells.Value(q);
+    Mat1<float> m = MatrixOfCells(p.Cells, ns, np);
     for (int t = 1; t <= np; ++t) m(series, t) = 0.0f;
     m(series, 1) = 1e30f;
     m(series, 2) = 1e-30f;

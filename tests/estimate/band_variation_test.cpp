@@ -88,7 +88,7 @@ TEST(BandVariation, TheKeptCasesFollowTheReadingsAndThePollErrorMovesTheReplicat
         EXPECT_EQ(std::fmod(p.CellCases(q), 1000.0f), 0.0f) << q;
     }
     for (int s = 1; s <= p.Series.NumSeries; ++s) EXPECT_EQ(p.Difference(s), 0) << "shares, not differences";
-    EXPECT_EQ(st.Series.CellCases.Rows(), 0) << "the cases matrix is let go once packed";
+    EXPECT_EQ(st.Series.CellCases.Size(), 0) << "the cases are let go once packed";
 
     std::vector<int> all(static_cast<std::size_t>(p.Series.NumSeries));
     std::iota(all.begin(), all.end(), 1);

@@ -54,9 +54,10 @@ void SetMatrix(RunState& st, const Rows& rows) {
     st.Settings.NumPeriods = np;
     st.Settings.SmoothingFlag = "N";
     st.Series.NumSeries = ns;
-    st.Series.SeriesMatrix.Redim(ns, np);
+    Mat1<float> m(ns, np);
     for (int i = 1; i <= ns; ++i)
-        for (int t = 1; t <= np; ++t) st.Series.SeriesMatrix(i, t) = rows[i - 1][t - 1];
+        for (int t = 1; t <= np; ++t) m(i, t) = rows[i - 1][t - 1];
+    CellsOfMatrix(m, ns, np, st.Series.SeriesMatrix);
     st.Est.ItemWeight.Redim(ns);
     st.Est.ItemSign.Redim(ns);
     for (int i = 1; i <= ns; ++i) {
@@ -332,7 +333,8 @@ void RandomState(RunState& st, std::uint32_t seed, bool awkward, int maxPeriods 
     st.Settings.NumPeriods = np;
     st.Settings.SmoothingFlag = gen() % 2 ? "Y" : "N";
     st.Series.NumSeries = ns;
-    st.Series.SeriesMatrix.Redim(ns + 2, np);
+    // Two more series than the run takes, as a matrix that held dropped ones would.
+    Mat1<float> m(ns + 2, np);
     for (int i = 1; i <= ns + 2; ++i) {
         const int from = 1 + static_cast<int>(gen() % np);
         const int to = from + static_cast<int>(gen() % (np - from + 1));
@@ -345,9 +347,10 @@ void RandomState(RunState& st, std::uint32_t seed, bool awkward, int maxPeriods 
             // Readings far from 1 (past 2^40 either way): pairs of them may overflow or underflow,
             // so their series take the checked path of the recursion.
             if (awkward && gen() % 150 == 0) v = gen() % 2 ? 1e-30f : 3e30f;
-            st.Series.SeriesMatrix(i, t) = v;
+            m(i, t) = v;
         }
     }
+    CellsOfMatrix(m, ns + 2, np, st.Series.SeriesMatrix);
     st.Est.ItemWeight.Redim(ns);
     st.Est.ItemSign.Redim(ns);
     const float cancelling[] = {1.0f, -1.0f, 0.5f, -0.5f};
@@ -465,9 +468,11 @@ TEST(ExtractDimension, IndexFollowsTheMatrixAfterInvalidation) {
     EXPECT_TRUE(sparse.Est.Index.Built);
     // Change the pattern of readings, as the residuals of a second dimension can.
     for (RunState* st : {&sparse, &literal}) {
-        Mat1<float>& m = st->Series.SeriesMatrix;
-        for (int i = 1; i <= st->Series.NumSeries; ++i)
-            for (int t = 1; t <= st->Settings.NumPeriods; ++t) m(i, t) = m(i, t) != 0.0f ? (t % 3 == 0 ? 0.0f : m(i, t) + 1.0f) : (t % 4 == 0 ? 95.0f : 0.0f);
+        const int ns = st->Series.NumSeries, np = st->Settings.NumPeriods;
+        Mat1<float> m = MatrixOfCells(st->Series.SeriesMatrix, ns, np);
+        for (int i = 1; i <= ns; ++i)
+            for (int t = 1; t <= np; ++t) m(i, t) = m(i, t) != 0.0f ? (t % 3 == 0 ? 0.0f : m(i, t) + 1.0f) : (t % 4 == 0 ? 95.0f : 0.0f);
+        CellsOfMatrix(m, ns, np, st->Series.SeriesMatrix);
     }
     InvalidateReadingIndex(sparse);
     EXPECT_FALSE(sparse.Est.Index.Built);
@@ -520,8 +525,10 @@ TEST(PeriodCounts, KeptFromTheFirstCall) {
     EXPECT_EQ(series, (std::vector<std::int64_t>{0, 1, 2, 1}));
     EXPECT_EQ(dyads, (std::vector<std::int64_t>{0, 1, 2, 1}));
     // A second dimension on another pattern of readings.
-    st.Series.SeriesMatrix(1, 3) = 104.0f;
-    st.Series.SeriesMatrix(2, 1) = 98.0f;
+    Mat1<float> m = MatrixOfCells(st.Series.SeriesMatrix, 2, 3);
+    m(1, 3) = 104.0f;
+    m(2, 1) = 98.0f;
+    CellsOfMatrix(m, 2, 3, st.Series.SeriesMatrix);
     InvalidateReadingIndex(st);
     ExtractDimension(st);
     EXPECT_EQ(Counts(st.Est.PeriodSeriesCount), series);

@@ -27,14 +27,15 @@ void SetRun(RunState& st, const Rows& rows, const std::vector<int>& signs, const
     st.Settings.CurrentDimension = 1;
     st.Settings.SmoothingFlag.assign(1, 'N');  // not operator=: GCC 12 warns falsely there (-Wrestrict)
     st.Series.NumSeries = ns;
-    st.Series.SeriesMatrix.Redim(ns, np);
+    Mat1<float> m(ns, np);
     st.Est.ItemSign.Redim(ns);
     st.Est.ItemWeight.Redim(ns);
     for (int i = 1; i <= ns; ++i) {
         st.Est.ItemSign(i) = signs[i - 1];
         st.Est.ItemWeight(i) = 1.0f;
-        for (int t = 1; t <= np; ++t) st.Series.SeriesMatrix(i, t) = rows[i - 1][t - 1];
+        for (int t = 1; t <= np; ++t) m(i, t) = rows[i - 1][t - 1];
     }
+    CellsOfMatrix(m, ns, np, st.Series.SeriesMatrix);
     st.Est.Latent.Redim(3, np);
     st.Est.DyadsPerPeriod.Redim(np);
     for (int t = 1; t <= np; ++t) st.Est.Latent(3, t) = latent3[t - 1];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/extract_dimension.h"
 #include "estimate/run_estimation.h"
 #include "platform/failure.h"
 #include "support/scripted_dialogs.h"
@@ -64,13 +65,13 @@ void FillState(RunState& st, TempDir& dir, unsigned seed, int series, int period
     }
     SeriesData& sd = st.Series;
     sd.NumSeries = series;
-    sd.SeriesMatrix.Redim(series, periods);
+    Mat1<float> matrix(series, periods);
     sd.SeriesMean.Redim(series);
     sd.SeriesSD.Redim(series);
     st.Obs.ObsName.Redim(series);
     st.Obs.ObsCases.Redim(series);
     for (int i = 1; i <= series; ++i) {
-        st.Obs.ObsName(i) = "item" + std::to_string(i);
+        st.Obs.ObsName.Set(i, "item" + std::to_string(i));
         const double dir1 = i % 4 == 0 ? -1.0 : 1.0;
         const double w2 = i % 3 == 0 ? 1.5 : 0.0;
         const int first = start(gen);
@@ -79,7 +80,7 @@ void FillState(RunState& st, TempDir& dir, unsigned seed, int series, int period
         int m = 0;
         for (int t = first; t <= last; t += 1 + static_cast<int>(gen() % 2)) {
             const double v = 100.0 + 8.0 * dir1 * trend[t] + w2 * second[t] + noise(gen);
-            sd.SeriesMatrix(i, t) = static_cast<float>(v);
+            matrix(i, t) = static_cast<float>(v);
             sum += v;
             sumsq += v * v;
             ++m;
@@ -87,6 +88,7 @@ void FillState(RunState& st, TempDir& dir, unsigned seed, int series, int period
         sd.SeriesMean(i) = static_cast<float>(sum / m);
         sd.SeriesSD(i) = static_cast<float>(std::sqrt(sumsq / m - (sum / m) * (sum / m)));
     }
+    CellsOfMatrix(matrix, series, periods, sd.SeriesMatrix);
     EstimationState& e = st.Est;
     e.Loading.Redim(2, series);
     e.PrevLoading.Redim(series);

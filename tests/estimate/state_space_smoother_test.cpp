@@ -15,7 +15,7 @@ namespace {
 // posterior mode solves: minimize sum n[t] (z[t] - x[t])^2 + (1/ratio) [start (1 - phi^2) x[0]^2
 // + sum (x[t] - phi x[t-1])^2], by plain Gaussian elimination of its normal equations. With
 // phi = 1 and no start term this is the local level with a flat prior on its first level.
-std::vector<double> PenalizedLevels(const std::vector<double>& z, const std::vector<int>& n, double phi,
+std::vector<double> PenalizedLevels(const std::vector<double>& z, const std::vector<double>& n, double phi,
                                     double ratio, bool start) {
     const std::size_t T = z.size();
     std::vector<std::vector<double>> a(T);
@@ -49,7 +49,7 @@ std::vector<double> PenalizedLevels(const std::vector<double>& z, const std::vec
 struct SmoothCase {
     const char* name;
     std::vector<double> y;
-    std::vector<int> n;
+    std::vector<double> n;
     StateSpaceModel model;
     double phi, ratio;
 };
@@ -98,7 +98,7 @@ TEST(StateSpaceSmoother, SmoothedLevelsMatchTheClosedForm) {
 TEST(StateSpaceSmoother, ThreeReadingsOfTheLocalLevelByHand) {
     // Ratio 1, one series a period, the first reading fixing the start.
     const std::vector<double> y = {1.0, 3.0, 2.0};
-    const std::vector<int> n = {1, 1, 1};
+    const std::vector<double> n = {1, 1, 1};
     std::vector<double> work(StateSpaceWorkSize(3)), out(3);
     StateSpaceFit fit;
     fit.Fitted = true;
@@ -128,7 +128,7 @@ TEST(StateSpaceSmoother, TheLikelihoodRecoversAKnownRatio) {
         int withinTwo = 0;
         for (int k = 0; k < draws; ++k) {
             std::vector<double> y(np), work(StateSpaceWorkSize(np));
-            std::vector<int> n(np);
+            std::vector<double> n(np);
             double level = 100.0;
             for (int t = 0; t < np; ++t) {
                 level += std::sqrt(truth) * Normal(gen);
@@ -153,7 +153,7 @@ TEST(StateSpaceSmoother, ModelChoiceFollowsTheData) {
     std::mt19937 gen(7u);
     const int np = 400;
     std::vector<double> walk(np), ar(np), work(StateSpaceWorkSize(np));
-    std::vector<int> n(np, 4);
+    std::vector<double> n(np, 4);
     double a = 100.0, b = 0.0;
     for (int t = 0; t < np; ++t) {
         a += 0.3 * Normal(gen);
@@ -177,19 +177,19 @@ TEST(StateSpaceSmoother, ModelChoiceFollowsTheData) {
 TEST(StateSpaceSmoother, TheNoiseScaleOfTwoPassesComesFromTheirChangesFromPeriodToPeriod) {
     // a - b: 0, 2, -1 in the periods read (the third, unread, takes no part), read by 3, 2 and 4.
     const std::vector<double> a = {100.0, 102.0, 55.0, 99.0}, b = {100.0, 100.0, 0.0, 100.0};
-    const std::vector<int> n = {3, 2, 0, 4};
+    const std::vector<double> n = {3, 2, 0, 4};
     const double first = 4.0 / (2.0 * (1.0 / 3 + 1.0 / 2)), second = 9.0 / (2.0 * (1.0 / 2 + 1.0 / 4));
     EXPECT_DOUBLE_EQ(NoiseScaleOfPair(a.data(), b.data(), n.data(), 4), (first + second) / 2.0);
     // Passes that differ by a constant, or by a steady drift, have no noise between them.
     const std::vector<double> shifted = {103.0, 105.0, 58.0, 102.0};
     EXPECT_EQ(NoiseScaleOfPair(a.data(), shifted.data(), n.data(), 4), 0.0);
-    const std::vector<int> one = {0, 0, 0, 5};
+    const std::vector<double> one = {0, 0, 0, 5};
     EXPECT_EQ(NoiseScaleOfPair(a.data(), b.data(), one.data(), 4), 0.0);
     // White noise of variance h / n in each pass: the scale comes out near h.
     std::mt19937 gen(5u);
     const int np = 4000;
     std::vector<double> x(np), y(np);
-    std::vector<int> counts(np);
+    std::vector<double> counts(np);
     for (int t = 0; t < np; ++t) {
         counts[static_cast<std::size_t>(t)] = 1 + static_cast<int>(gen() % 4);
         const double sd = std::sqrt(2.5 / counts[static_cast<std::size_t>(t)]);
@@ -206,7 +206,7 @@ TEST(StateSpaceSmoother, AKnownNoiseScaleFixesTheRatioThatTheLikelihoodAloneCann
     std::mt19937 gen(11u);
     const int np = 2000;
     std::vector<double> y(np), work(StateSpaceWorkSize(np));
-    std::vector<int> n(np, 4);
+    std::vector<double> n(np, 4);
     for (int t = 0; t < np; ++t) y[static_cast<std::size_t>(t)] = 100.0 + Normal(gen) + Normal(gen) / 2.0;
     const StateSpaceFit fit = FitStateSpace(y.data(), n.data(), np, work.data(), 1.0);
     ASSERT_TRUE(fit.Fitted);
@@ -220,7 +220,7 @@ TEST(StateSpaceSmoother, UnfittableColumnsAreRefused) {
     struct Case {
         const char* name;
         std::vector<double> y;
-        std::vector<int> n;
+        std::vector<double> n;
     };
     const std::vector<Case> cases = {
         {"two readings", {100.0, 0.0, 104.0, 0.0}, {1, 0, 3, 0}},

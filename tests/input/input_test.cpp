@@ -61,7 +61,7 @@ using testing::TempDir;
 TEST(RecordColumns, DimensionedEmptyOrRefusedWhenTheMachineCannotHoldThem) {
     ObservationTable obs;
     obs.ObsName.Redim(2);
-    obs.ObsName(1) = "old";
+    obs.ObsName.Set(1, "old");
     DimensionRecords(obs, 3);
     EXPECT_EQ(obs.ObsName.Size(), 3);
     EXPECT_EQ(obs.ObsCases.Size(), 3);
@@ -523,7 +523,7 @@ TEST_F(AsciiReader, SecondPassReadsTheLinesAsTheyNowStand) {
                 EXPECT_EQ(st.Obs.ObsCases(i), c.cases[k]) << c.now[k + 1] << ", run " << run;
             }
             // A later step may reorder or rename the records; the next run starts from the file.
-            st.Obs.ObsName(1) = "changed";
+            st.Obs.ObsName.Set(1, "changed");
         }
     }
 }

@@ -16,7 +16,7 @@ void Fill(RunState& st, std::vector<std::pair<float, float>> dateValue) {
     st.Obs.ObsCases.Redim(n);
     st.Obs.ObsSeries.Redim(n);
     for (int r = 1; r <= n; ++r) {
-        st.Obs.ObsName(r) = "s" + std::to_string(r);
+        st.Obs.ObsName.Set(r, "s" + std::to_string(r));
         st.Obs.ObsDate(r) = dateValue[r - 1].first;
         st.Obs.ObsValue(r) = dateValue[r - 1].second;
         st.Obs.ObsCases(r) = 100;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/extract_dimension.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
 #include "prep/aggregate_series.h"
@@ -31,7 +32,6 @@ void Aggregate(RunState& st, const RunSettings& settings, const std::vector<Read
     st.Settings = settings;
     Load(st, readings);
     BuildSeriesList(st, st.Obs.NumRecords);
-    st.Series.SeriesMatrix.Redim(st.Series.NumSeries, settings.NumPeriods);
     FilterRecordsToRange(st, st.Obs.NumRecords);
     AssignPeriodKeys(st);
     AggregateSeries(st);
@@ -87,6 +87,57 @@ TEST(AggregateSeries, CasesThatCancelOutEndTheRunNamingSeriesAndPeriod) {
 
 // Sums that leave the float range end the run naming the series, the period where there is one,
 // the value and the step; values that a reader would refuse can still come from the library call.
+// The cells hold the readings alone, series by series in ascending period, whatever order the
+// runs of records close them in; of two runs for one cell the later stands, as it always has.
+TEST(AggregateSeries, CellsAreTheReadingsInSeriesAndPeriodOrder) {
+    struct Case {
+        const char* what;
+        bool keepZeros;
+        std::vector<float> dates;  // day serials from 1 January 1990 (an even serial)
+        std::vector<float> values;
+        std::vector<int> periods;  // the cells of series A, in order
+        std::vector<float> cells;
+    };
+    // 4.5 sorts as day 4 (half to even) but falls in period 6 (5.5, half to even); 3.8 sorts as
+    // day 4 too, after it, and falls in period 5; 5.0 is period 6 again.
+    const Case cases[] = {
+        {"runs out of period order", false, {4.5f, 3.8f, 5.0f}, {40, 50, 60}, {5, 6}, {50, 60}},
+        {"a zero cell is no reading", false, {1, 2, 3}, {40, 0, 60}, {2, 4}, {40, 60}},
+        {"a zero later over a reading", false, {4.5f, 3.8f, 5.0f}, {40, 50, 0}, {5}, {50}},
+        {"a kept zero is a reading", true, {1, 2, 3}, {40, 0, 60}, {2, 3, 4}, {40, -0.0f, 60}},
+    };
+    for (const Case& c : cases) {
+        RunState st;
+        RunSettings settings = DailySettings(SerialFromDate(1990, 1, 1), SerialFromDate(1990, 1, 31));
+        settings.KeepZeros = c.keepZeros;
+        st.Settings = settings;
+        std::vector<Reading> readings;
+        for (std::size_t k = 0; k < c.dates.size(); ++k) readings.push_back({"A", 1990, 1, 1, c.values[k], 10});
+        readings.push_back({"B", 1990, 1, 7, 30, 10});
+        Load(st, readings);
+        for (std::size_t k = 0; k < c.dates.size(); ++k)
+            st.Obs.ObsDate(static_cast<int>(k) + 1) = static_cast<float>(SerialFromDate(1990, 1, 1)) + c.dates[k];
+        BuildSeriesList(st, st.Obs.NumRecords);
+        FilterRecordsToRange(st, st.Obs.NumRecords);
+        AssignPeriodKeys(st);
+        AggregateSeries(st);
+        const SeriesCells& m = st.Series.SeriesMatrix;
+        ASSERT_EQ(m.NumSeries(), 2) << c.what;
+        std::vector<int> periods;
+        std::vector<float> cells;
+        for (int q = m.Start(1); q < m.Start(2); ++q) {
+            periods.push_back(m.Period(q));
+            cells.push_back(m.Value(q));
+        }
+        EXPECT_EQ(periods, c.periods) << c.what;
+        EXPECT_EQ(cells, c.cells) << c.what;
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            EXPECT_EQ(std::signbit(cells[k]), std::signbit(c.cells[k])) << c.what << " cell " << k;
+        EXPECT_EQ(m.Start(3) - m.Start(2), 1) << c.what;
+        EXPECT_EQ(m(2, 7), 30.0f) << c.what;
+    }
+}
+
 TEST(BuildSeriesMatrix, SumsBeyondTheFloatRangeEndTheRunNamingSeriesAndStep) {
     const float big = 3e38f;
     const struct Case {
@@ -207,9 +258,10 @@ TEST(BuildSeriesMatrix, DropsFlatAndOneReadingSeries) {
     EXPECT_EQ(st.Series.SeriesMatrix(1, 1), 90.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 2), 0.0f);
     EXPECT_EQ(st.Series.SeriesMatrix(1, 3), 110.0f);
-    // Sized for the series found before the drop; ObsCases now counts per kept series.
-    EXPECT_EQ(st.Series.SeriesMatrix.Rows(), 3);
-    EXPECT_EQ(st.Series.SeriesMatrix.Cols(), 3);
+    // The kept series' readings alone are held; the per-series tables are sized for the series
+    // found before the drop; ObsCases now counts per kept series.
+    EXPECT_EQ(st.Series.SeriesMatrix.NumSeries(), 1);
+    EXPECT_EQ(st.Series.SeriesMatrix.Value.Size(), 2);
     EXPECT_EQ(st.Est.Loading.Rows(), 2);
     EXPECT_EQ(st.Est.Loading.Cols(), 3);
     EXPECT_EQ(st.Est.PrevLoading.Size(), 3);
@@ -282,7 +334,7 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
     RunState st;
     st.Settings.NumPeriods = 3;
     st.Series.NumSeries = 3;
-    st.Series.SeriesMatrix.Redim(3, 3);
+    Mat1<float> m(3, 3);
     st.Series.SeriesMean.Redim(3);
     st.Series.SeriesSD.Redim(3);
     st.Obs.ObsName.Redim(3);
@@ -292,12 +344,13 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
     const float means[] = {45, 50, 61};
     const float sds[] = {4.5f, 0.0009f, 6.1f};  // series 2 is below the threshold
     for (int s = 1; s <= 3; ++s) {
-        for (int t = 1; t <= 3; ++t) st.Series.SeriesMatrix(s, t) = rows[s - 1][t - 1];
-        st.Obs.ObsName(s) = names[s - 1];
+        for (int t = 1; t <= 3; ++t) m(s, t) = rows[s - 1][t - 1];
+        st.Obs.ObsName.Set(s, names[s - 1]);
         st.Series.SeriesMean(s) = means[s - 1];
         st.Series.SeriesSD(s) = sds[s - 1];
         st.Obs.ObsCases(s) = 7;
     }
+    CellsOfMatrix(m, 3, 3, st.Series.SeriesMatrix);
     DropFlatSeries(st);
     ASSERT_EQ(st.Series.NumSeries, 2);
     EXPECT_EQ(st.Obs.ObsName(1), "One");
@@ -312,8 +365,10 @@ TEST(DropFlatSeries, KeptSeriesMoveUpInOrder) {
 
     // At exactly the threshold a series stays; a single nonzero cell drops it whatever its SD.
     st.Series.SeriesSD(1) = 0.001f;
-    st.Series.SeriesMatrix(2, 1) = 0.0f;
-    st.Series.SeriesMatrix(2, 2) = 0.0f;
+    m(2, 1) = 0.0f;
+    m(2, 2) = 0.0f;
+    m(2, 3) = 100.0f;
+    CellsOfMatrix(m, 2, 3, st.Series.SeriesMatrix);
     DropFlatSeries(st);
     ASSERT_EQ(st.Series.NumSeries, 1);
     EXPECT_EQ(st.Obs.ObsName(1), "One");

@@ -28,7 +28,7 @@ void LoadRecords(RunState& st, const std::vector<Record>& records) {
     st.Obs.ObsCases.Redim(n);
     for (int i = 1; i <= n; ++i) {
         const Record& r = records[static_cast<std::size_t>(i - 1)];
-        st.Obs.ObsName(i) = r.name;
+        st.Obs.ObsName.Set(i, r.name);
         st.Obs.ObsDate(i) = r.date;
         st.Obs.ObsValue(i) = r.value;
         st.Obs.ObsCases(i) = r.cases;
@@ -59,7 +59,7 @@ void ReferenceSelectionSort(ObservationTable& obs, int n) {
         int smallest = i;
         for (int k = i + 1; k <= n; ++k)
             if (obs.ObsKey(k) < obs.ObsKey(smallest)) smallest = k;
-        std::swap(obs.ObsName(i), obs.ObsName(smallest));
+        obs.ObsName.Swap(i, smallest);
         std::swap(obs.ObsDate(i), obs.ObsDate(smallest));
         std::swap(obs.ObsValue(i), obs.ObsValue(smallest));
         std::swap(obs.ObsCases(i), obs.ObsCases(smallest));
@@ -301,8 +301,8 @@ TEST(BuildSeriesList, ShuffledInputEndsAsNumberingAndSelectionSortWould) {
         expected.Obs.ObsKey.Redim(n);
         std::vector<std::string> seen;
         for (int i = 1; i <= n; ++i) {
-            std::string& name = expected.Obs.ObsName(i);
-            name = name.substr(0, name.find('\x01'));
+            const std::string name = expected.Obs.ObsName(i).substr(0, expected.Obs.ObsName(i).find('\x01'));
+            expected.Obs.ObsName.Set(i, name);
             const auto at = std::find(seen.begin(), seen.end(), name);
             if (at == seen.end()) seen.push_back(name);
             const int series = static_cast<int>(std::find(seen.begin(), seen.end(), name) - seen.begin()) + 1;

@@ -38,7 +38,7 @@ public:
         obs.ObsValue.Redim(n);
         obs.ObsCases.Redim(n);
         for (int r = 1; r <= n; ++r) {
-            obs.ObsName(r) = "item" + std::to_string(r);
+            obs.ObsName.Set(r, "item" + std::to_string(r));
             obs.ObsDate(r) = static_cast<float>(36526 + 10 * r);
             obs.ObsValue(r) = static_cast<float>(50 + r);
             obs.ObsCases(r) = 100 + r;

@@ -32,7 +32,7 @@ void SetSeries(RunState& st, const std::vector<SeriesRow>& rows) {
     st.Series.SeriesSD.Redim(n);
     for (int j = 1; j <= n; ++j) {
         const SeriesRow& r = rows[static_cast<std::size_t>(j - 1)];
-        st.Obs.ObsName(j) = r.name;
+        st.Obs.ObsName.Set(j, r.name);
         st.Obs.ObsCases(j) = r.cases;
         st.Est.Loading(1, j) = r.loading1;
         st.Est.Loading(2, j) = r.loading2;

@@ -26,7 +26,7 @@ inline void Load(RunState& st, const std::vector<Reading>& readings) {
     st.Obs.ObsCases.Redim(n);
     for (int i = 1; i <= n; ++i) {
         const Reading& r = readings[static_cast<std::size_t>(i - 1)];
-        st.Obs.ObsName(i) = r.name;
+        st.Obs.ObsName.Set(i, r.name);
         st.Obs.ObsDate(i) = static_cast<float>(SerialFromDate(r.year, r.month, r.day));
         st.Obs.ObsValue(i) = r.value;
         st.Obs.ObsCases(i) = r.cases;

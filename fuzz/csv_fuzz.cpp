@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     serix::RunState st;  // its dialogs answer no prompt
     try {
-        const serix::TableData table = serix::ParseCsv(bytes, "fuzz.csv", "csv");
+        const serix::TableData table = serix::ParseCsv(std::string(bytes), "fuzz.csv", "csv");
         serix::LoadTableRecords(st, table, "fuzz.csv", "csv");
     } catch (const serix::Failure&) {
     } catch (const serix::Cancelled&) {

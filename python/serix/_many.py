@@ -9,12 +9,18 @@ from __future__ import annotations
 
 from typing import Any, Dict, Hashable, List, Mapping, Optional, Sequence, Tuple, Union
 
+import pandas as pd
+
 from . import _core
 from ._analyze import analyze, native_run
 from ._error import Error
 from ._result import Result
 
 Jobs = Union[Sequence[Any], Mapping[Hashable, Any]]
+
+# Bytes of a data frame above which it is scattered rather than sent inside its tasks: where Dask
+# starts to warn of large objects in a task graph.
+_LARGE_FRAME = 1_000_000
 
 
 def band_part(data: Any, options: Dict[str, Any], first: int, last: int) -> List[_core.Replicate]:
@@ -31,14 +37,41 @@ def merge_band(data: Any, options: Dict[str, Any], parts: Sequence[List[_core.Re
     return Result.from_native(native_run(data, (), options, part=last, given=given))
 
 
-def _submit(client: Any, data: Any, options: Dict[str, Any], per_task: int) -> Any:
+def _submit(client: Any, data: Any, options: Dict[str, Any], per_task: int, priority: int) -> Any:
+    """The analysis as tasks: one, or its band's parts and the task that runs the last part and
+    forms the band from them."""
     band = int(options.get("band") or 0)
     if band <= 0:
-        return client.submit(analyze, data, pure=False, **options)
+        return client.submit(analyze, data, pure=False, priority=priority, **options)
     starts = list(range(0, band, per_task))
-    parts = [client.submit(band_part, data, options, first, first + per_task, pure=False) for first in starts[:-1]]
+    parts = [client.submit(band_part, data, options, first, first + per_task, pure=False, priority=priority)
+             for first in starts[:-1]]
     # The last part's task also forms the band: one run of the analysis fewer.
-    return client.submit(merge_band, data, options, parts, (starts[-1], band), pure=False)
+    return client.submit(merge_band, data, options, parts, (starts[-1], band), pure=False, priority=priority)
+
+
+def _on_cluster(client: Any, data: List[Any], options: Dict[str, Any], per_task: int) -> List[Result]:
+    from distributed import as_completed
+
+    # Small frames go inside their tasks: a scatter is a round trip to the workers before the first
+    # task can start, and a scattered frame pins its analysis to the worker holding it, where a
+    # free worker should take the next analysis. Large ones are sent once, in one scatter, however
+    # many tasks read them; under keys of their own (hash=False), since the same frame scattered by
+    # an earlier call may still be on its way out, which would cancel this call's tasks.
+    large = [i for i, d in enumerate(data) if isinstance(d, pd.DataFrame) and d.memory_usage().sum() > _LARGE_FRAME]
+    data = list(data)
+    for i, shared in zip(large, client.scatter([data[i] for i in large], hash=False) if large else []):
+        data[i] = shared
+    # The analyses in the order given, each finished before a later one starts where a worker has
+    # the choice: tasks submitted together would otherwise tie and run in no set order, leaving a
+    # band's last task to start when all else is done. Results come as they end, so they are
+    # fetched while others still run.
+    futures = [_submit(client, d, options, per_task, len(data) - i) for i, d in enumerate(data)]
+    at = {future.key: i for i, future in enumerate(futures)}
+    results: List[Any] = [None] * len(futures)
+    for future, result in as_completed(futures, with_results=True, loop=client.loop):  # type: ignore[no-untyped-call]
+        results[at[future.key]] = result
+    return results
 
 
 def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_task: int = 100,
@@ -64,10 +97,5 @@ def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_tas
     if client is None:
         results = [analyze(d, **options) for d in data]
     else:
-        # Each data frame is sent to the cluster once, however many tasks read it; under a key of
-        # its own (hash=False), since the same frame scattered by an earlier call may still be
-        # on its way out, which would cancel this call's tasks.
-        shared = [client.scatter(d, hash=False) if hasattr(d, "columns") else d for d in data]
-        futures = [_submit(client, d, options, replicates_per_task) for d in shared]
-        results = list(client.gather(futures))
+        results = _on_cluster(client, data, options, replicates_per_task)
     return dict(zip(keys, results)) if named else results

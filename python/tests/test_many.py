@@ -5,6 +5,7 @@ import pandas as pd
 import pytest
 
 import serix
+import serix._many
 from serix._many import band_part, merge_band
 import topics_parallel
 from conftest import EXAMPLES
@@ -60,21 +61,27 @@ def test_the_loop_keeps_the_jobs_order_and_names(jobs, example):
     assert not list(example.parent.glob("both*"))
 
 
-def test_eight_analyses_with_bands_on_four_workers_are_the_loop(jobs):
+def test_eight_analyses_with_bands_on_four_workers_are_the_loop(jobs, monkeypatch):
     distributed = pytest.importorskip("distributed")
     options = {"aggregation": "monthly", "band": 50, "threads": 1, "seed": 3}
     loop = serix.analyze_many(jobs, **options)
     with distributed.LocalCluster(n_workers=4, threads_per_worker=1, processes=True,
                                   dashboard_address=None) as cluster, distributed.Client(cluster) as client:
-        # 16 replicates a task: each band in four parts, the last of 2.
+        # 16 replicates a task: each band in four parts, the last of 2; the frames inside the tasks.
         spread = serix.analyze_many(jobs, client, replicates_per_task=16, **options)
-        # Again with the same frames, as their first copies leave the cluster.
+        # The frames scattered, as large ones are, twice over: the second call's copies are sent
+        # while the first call's leave the cluster.
+        monkeypatch.setattr(serix._many, "_LARGE_FRAME", 0)
         again = serix.analyze_many(jobs, client, replicates_per_task=25, **options)
+        whole = serix.analyze_many(jobs, client, replicates_per_task=50, **options)
         failure = client.submit(serix.analyze, jobs["topic 1"], aggregation="no such")
         with pytest.raises(serix.Error):
             failure.result()
-    assert list(spread) == list(loop) and len(loop) == 8
+        with pytest.raises(serix.Error, match="no such"):
+            serix.analyze_many(jobs, client, replicates_per_task=25, **{**options, "aggregation": "no such"})
+    assert list(spread) == list(loop) == list(again) == list(whole) and len(loop) == 8
     for name in loop:
         _same(spread[name], loop[name])
         _same(again[name], loop[name])
+        _same(whole[name], loop[name])
         assert spread[name].series["lower"].notna().all()

@@ -113,6 +113,7 @@ void BuildReadingIndexFromCells(RunState& st, SeriesCells cells) {
     for (int t = 1; t <= np; ++t) most = std::max(most, ix.PeriodStart(t + 1) - ix.PeriodStart(t));
     ix.Visits.Redim(most);
     ix.PairSums.Redim(np);
+    ix.PairEstimates.Redim(np);
     ix.Met.assign(static_cast<std::size_t>(np) / 64 + 1, 0);
     ix.NumSeries = ns;
     ix.NumPeriods = np;

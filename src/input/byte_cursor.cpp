@@ -13,7 +13,10 @@
 
 namespace serix {
 
-std::vector<unsigned char> ReadWholeFile(const std::string& path) {
+namespace {
+
+template <class Bytes>
+Bytes ReadInto(const std::string& path) {
     errno = 0;
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
@@ -23,7 +26,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     }
     // The file's size, where it has one, is taken in one allocation: growing the table while
     // reading would need up to twice the file's size.
-    std::vector<unsigned char> bytes;
+    Bytes bytes;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -41,6 +44,12 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     if (in.bad()) RaiseFileError("cannot read " + path);
     return bytes;
 }
+
+}  // namespace
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path) { return ReadInto<std::vector<unsigned char>>(path); }
+
+std::string ReadWholeFileText(const std::string& path) { return ReadInto<std::string>(path); }
 
 ByteCursor::ByteCursor(std::span<const unsigned char> bytes, std::string source, std::string title)
     : bytes_(bytes), source_(std::move(source)), title_(std::move(title)) {}

@@ -12,6 +12,8 @@ namespace serix {
 
 // The whole file at path; raises the file error when it cannot be opened or read.
 std::vector<unsigned char> ReadWholeFile(const std::string& path);
+// The same as text, for a reader that keeps the bytes.
+std::string ReadWholeFileText(const std::string& path);
 
 class ByteCursor {
 public:

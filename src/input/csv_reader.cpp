@@ -141,9 +141,9 @@ char ChooseCsvDelimiter(std::string_view text) {
     return candidates[best];
 }
 
-TableData ParseCsv(std::string_view bytes, const std::string& path, const std::string& title) {
+TableData ParseCsv(std::string bytes, const std::string& path, const std::string& title) {
     CheckTextFile(bytes, path, title);
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") bytes.erase(0, 3);
     if (bytes.size() > TextCells::kMaxBytes)
         RaiseCheck(title, path + " has " + IntText(static_cast<long long>(bytes.size())) + " bytes; a CSV file may have at most " +
                               IntText(static_cast<long long>(TextCells::kMaxBytes)) + ".");
@@ -151,8 +151,9 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
     TableData table;
     table.placeWord = "line";
     TextCells& cells = table.text;
-    // The cells are stretches of the table's own copy of the text, which the scanner reads.
-    cells.bytes.assign(bytes);
+    // The cells are stretches of the file's bytes, which the table keeps and the scanner reads.
+    const bool unended = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    cells.bytes = std::move(bytes);
     const std::string_view text = cells.bytes;
     std::vector<CsvField> fields;
     // Lines before the header that are empty are passed over.
@@ -170,7 +171,7 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
     const std::size_t ncol = table.columns.size();
     // A row a line, mostly: room for them at once rather than by doubling.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    cells.spans.reserve(lines * ncol);
+    cells.Reserve(lines, lines * ncol);
     table.rowPlace.reserve(lines);
 
     std::int64_t shortRows = 0, lastLine = 0;
@@ -188,25 +189,26 @@ TableData ParseCsv(std::string_view bytes, const std::string& path, const std::s
                                   " records; a run handles at most " + IntText(kMaxTableRecords) + ".");
         // Fields beyond the named columns have no name to be found by, and are not kept.
         lastFields = std::min(fields.size(), ncol);
-        for (std::size_t c = 0; c < ncol; ++c) {
-            TextCells::Span span;
-            if (c < fields.size()) {
-                CsvField& f = fields[c];
-                if (f.apart) {
-                    span = {static_cast<std::uint32_t>(cells.apart.size()), TextCells::kApart};
-                    cells.apart.push_back(std::move(f.text));
-                } else {
-                    span = {static_cast<std::uint32_t>(f.at), static_cast<std::uint32_t>(f.length)};
-                }
+        // The row's cells are counted from its first field that is a stretch of the bytes.
+        std::size_t rowAt = 0;
+        for (std::size_t c = 0; c < lastFields; ++c)
+            if (!fields[c].apart) {
+                rowAt = fields[c].at;
+                break;
             }
-            cells.spans.push_back(span);
+        cells.StartRow(rowAt);
+        for (std::size_t c = 0; c < ncol; ++c) {
+            if (c >= fields.size())
+                cells.AddNone();
+            else if (fields[c].apart)
+                cells.AddApart(std::move(fields[c].text));
+            else
+                cells.Add(fields[c].at, fields[c].length);
         }
-        ++cells.rows;
-        table.rowPlace.push_back(line);
+        table.rowPlace.push_back(static_cast<std::uint32_t>(line));
     }
     // A valid file may end without a line end; one whose last row also lacks fields was most likely
     // cut inside that row, and its last field read as far as it goes ("42.2" as "4").
-    const bool unended = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     if (unended && lastShort) {
         std::string text = path + ", line " + IntText(lastLine) + ": the last line has no line end and " +
                            CountText(static_cast<long long>(lastFields), "field") + " of the " +

@@ -17,6 +17,6 @@ char ChooseCsvDelimiter(std::string_view text);
 // The file's bytes as a table: the first row names the columns, every later row that is not
 // empty is a record; every field is a text cell. Failures (a quote left open, too many rows or
 // columns, a binary file) are raised under title, naming path and the line.
-TableData ParseCsv(std::string_view bytes, const std::string& path, const std::string& title);
+TableData ParseCsv(std::string bytes, const std::string& path, const std::string& title);
 
 }  // namespace serix

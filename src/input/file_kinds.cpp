@@ -19,10 +19,14 @@ namespace {
 void LoadStata(RunState& st) { ReadStataFile(st, st.Settings.InputPath); }
 void LoadWorksheet(RunState& st) { ReadWorksheetFile(st, st.Settings.InputPath); }
 
-TableData CsvTable(std::string_view bytes, const std::string& path, int, const std::string&, const std::string& title) {
-    return ParseCsv(bytes, path, title);
+TableData CsvTable(std::string&& bytes, const std::string& path, int, const std::string&, const std::string& title) {
+    return ParseCsv(std::move(bytes), path, title);
 }
-TableData StatFileTable(std::string_view bytes, const std::string& path, int kind, const std::string&,
+TableData SheetTable(std::string&& bytes, const std::string& path, int kind, const std::string& sheet,
+                     const std::string& title) {
+    return ReadSheetBytes(bytes, path, kind, sheet, title);
+}
+TableData StatFileTable(std::string&& bytes, const std::string& path, int kind, const std::string&,
                         const std::string& title) {
     return ReadStatFileBytes(bytes, path, kind, title);
 }
@@ -55,11 +59,11 @@ const FileKindTable& FileKindRows() {
             {.code = kFileXlsx, .name = "xlsx", .extensions = {".xlsx"}, .dialogLabel = "Excel Workbook *.xlsx",
              .dialogFilter = "*.xlsx", .readAs = "an Excel workbook (.xlsx)", .looksLike = "an Excel workbook (.xlsx)",
              .helpName = "Excel", .helpEnding = ".xlsx", .signature = IsXlsxHead, .load = ReadTableFile,
-             .readTable = ReadSheetBytes, .readerTitle = kSheetTitle, .sheets = true},
+             .readTable = SheetTable, .readerTitle = kSheetTitle, .sheets = true},
             {.code = kFileOds, .name = "ods", .extensions = {".ods"}, .dialogLabel = "OpenDocument Spreadsheet *.ods",
              .dialogFilter = "*.ods", .readAs = "an OpenDocument spreadsheet (.ods)",
              .looksLike = "an OpenDocument spreadsheet (.ods)", .helpName = "OpenDocument", .helpEnding = ".ods",
-             .signature = IsOdsHead, .load = ReadTableFile, .readTable = ReadSheetBytes, .readerTitle = kSheetTitle,
+             .signature = IsOdsHead, .load = ReadTableFile, .readTable = SheetTable, .readerTitle = kSheetTitle,
              .sheets = true},
             {.code = kFileSav, .name = "sav", .extensions = {".sav"}, .dialogLabel = "SPSS Data File *.sav",
              .dialogFilter = "*.sav", .readAs = "an SPSS data file", .looksLike = "an SPSS data file (.sav)",

@@ -29,7 +29,8 @@ struct FileKindRow {
     // Reads the file at Settings.InputPath when the file is loaded.
     void (*load)(RunState& st) = nullptr;
     // The kinds read as a table of named columns: the bytes as a table; title heads its failures.
-    TableData (*readTable)(std::string_view bytes, const std::string& path, int kind, const std::string& sheet,
+    // The reader may keep the bytes (a CSV table's cells are stretches of them).
+    TableData (*readTable)(std::string&& bytes, const std::string& path, int kind, const std::string& sheet,
                            const std::string& title) = nullptr;
     std::string readerTitle{};  // the message box title of readTable's failures
     int family = 0;           // rows of one family (not 0) read each other's files (SPSS .sav and .zsav)

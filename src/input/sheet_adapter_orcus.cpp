@@ -425,7 +425,7 @@ TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset,
             RaiseCheck(title, path + ", row " + IntText(row + 1) + ": more than " + IntText(kMaxTableRecords) +
                                   " records; a run handles at most " + IntText(kMaxTableRecords) + ".");
         table.rows.push_back(std::move(cells));
-        table.rowPlace.push_back(row + 1);
+        table.rowPlace.push_back(static_cast<std::uint32_t>(row + 1));
     }
     return table;
 }

@@ -133,7 +133,7 @@ int OnValue(int obsIndex, readstat_variable_t* variable, readstat_value_t value,
     const auto row = static_cast<std::size_t>(obsIndex);
     while (t.rows.size() <= row) {
         t.rows.emplace_back(t.columns.size());
-        t.rowPlace.push_back(static_cast<std::int64_t>(t.rows.size()));
+        t.rowPlace.push_back(static_cast<std::uint32_t>(t.rows.size()));
     }
     std::vector<TableCell>& cells = t.rows[row];
     if (cells.size() < t.columns.size()) cells.resize(t.columns.size());

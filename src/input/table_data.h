@@ -3,9 +3,11 @@
 // A file of named columns over rows of records, as the table kinds read it (CSV, sheets, SPSS and
 // SAS files): each reader turns its file into this, and one loader takes the records and the case
 // selection's columns from it, so that every kind follows the same column and missing rules.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/count_limits.h"
@@ -34,29 +36,61 @@ struct TableCell {
     static TableCell UncomputedFormula(std::string formula) { return {Kind::Uncomputed, 0.0, std::move(formula)}; }
 };
 
-// A text file's cells as stretches of its own bytes, rows x columns (CSV): eight bytes a cell
-// instead of a string each. A field that is not one stretch of the bytes (doubled quotes, text
-// after a closing quote) is held apart.
-struct TextCells {
-    static constexpr std::uint32_t kNoField = 0xffffffffu;  // length: the row has no such field
-    static constexpr std::uint32_t kApart = 0x80000000u;    // length: `at` indexes apart
+// A text file's cells as stretches of its own bytes, rows x columns (CSV): each row's first byte,
+// and each cell as its offset from there and its length, 16 bits each (four bytes a cell instead
+// of a string each). A field that is not one stretch of the bytes (doubled quotes, text after a
+// closing quote), or lies too far into its row, is held apart.
+class TextCells {
+public:
     // Stretches are counted in 31 bits.
-    static constexpr std::uint64_t kMaxBytes = kApart - 1;
-    struct Span {
-        std::uint32_t at = 0;
-        std::uint32_t length = kNoField;
-    };
+    static constexpr std::uint64_t kMaxBytes = 0x7fffffffu;
+
     std::string bytes;
-    std::vector<std::string> apart;
-    std::vector<Span> spans;
     std::size_t rows = 0;
 
-    TableCell At(std::size_t i) const {
-        const Span s = spans[i];
-        if (s.length == kNoField) return {};
-        if (s.length == kApart) return TableCell::Of(apart[s.at]);
-        return TableCell::Of(bytes.substr(s.at, s.length));
+    void Reserve(std::size_t rowCount, std::size_t cellCount) {
+        rowAt_.reserve(rowCount);
+        cells_.reserve(cellCount);
     }
+    // A row whose cells lie from byte `at` on.
+    void StartRow(std::uint64_t at) {
+        rowAt_.push_back(static_cast<std::uint32_t>(at));
+        ++rows;
+    }
+    void Add(std::uint64_t at, std::uint64_t length) {
+        const std::uint64_t from = rowAt_.back();
+        if (at < from || at - from > kMaxShort || length > kMaxShort) return AddApart(bytes.substr(at, length));
+        cells_.push_back({static_cast<std::uint16_t>(at - from), static_cast<std::uint16_t>(length)});
+    }
+    void AddApart(std::string text) {
+        apart_.emplace_back(cells_.size(), std::move(text));
+        cells_.push_back({0, kApart});
+    }
+    void AddNone() { cells_.push_back({0, kNoField}); }
+
+    // Cell i, the cells counted from row 0's first; `row` is the row that holds it.
+    TableCell At(std::size_t row, std::size_t i) const {
+        const Cell c = cells_[i];
+        if (c.length == kNoField) return {};
+        if (c.length == kApart) {
+            const auto found = std::lower_bound(apart_.begin(), apart_.end(), i,
+                                                [](const std::pair<std::size_t, std::string>& a, std::size_t k) { return a.first < k; });
+            return TableCell::Of(found->second);
+        }
+        return TableCell::Of(bytes.substr(rowAt_[row] + c.offset, c.length));
+    }
+
+private:
+    static constexpr std::uint16_t kNoField = 0xffffu;  // length: the row has no such field
+    static constexpr std::uint16_t kApart = 0xfffeu;    // length: the cell is held apart
+    static constexpr std::uint64_t kMaxShort = 0xfffdu;
+    struct Cell {
+        std::uint16_t offset = 0;
+        std::uint16_t length = kNoField;
+    };
+    std::vector<std::uint32_t> rowAt_;
+    std::vector<Cell> cells_;
+    std::vector<std::pair<std::size_t, std::string>> apart_;  // by cell, ascending
 };
 
 struct TableColumn {
@@ -71,7 +105,8 @@ struct TableData {
     std::vector<std::vector<TableCell>> rows;
     TextCells text;
     // Where each row is in the file, for messages: "line 12" (CSV), "row 12" (sheets), "case 12".
-    std::vector<std::int64_t> rowPlace;
+    // 32 bits hold every place: a run reads fewer rows, and a CSV file fewer bytes, than 2^31.
+    std::vector<std::uint32_t> rowPlace;
     std::string placeWord = "row";
     // Days added to a plain number in the date column: 1462 in a workbook of the 1904 date system.
     std::int32_t numberDateOffset = 0;
@@ -81,7 +116,7 @@ struct TableData {
     std::size_t RowCount() const { return text.rows > 0 ? text.rows : rows.size(); }
 
     TableCell Cell(std::size_t r, std::size_t c) const {
-        if (text.rows > 0) return text.At(r * columns.size() + c);
+        if (text.rows > 0) return text.At(r, r * columns.size() + c);
         return c < rows[r].size() ? rows[r][c] : TableCell{};
     }
 };

@@ -44,10 +44,9 @@ TableData ReadTableData(const std::string& path, int kind, const std::string& sh
     if (!ec && size > kMaxTableFileBytes)
         RaiseCheck(title, path + " has " + std::to_string(size) + " bytes; a table file may have at most " +
                               std::to_string(kMaxTableFileBytes >> 20) + " MiB.");
-    const std::vector<unsigned char> bytes = ReadWholeFile(path);
-    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    CheckKindOfBytes(data, row, path, title, wording);
-    return row.readTable(data, path, kind, sheet, title);
+    std::string bytes = ReadWholeFileText(path);
+    CheckKindOfBytes(bytes, row, path, title, wording);
+    return row.readTable(std::move(bytes), path, kind, sheet, title);
 }
 
 void ReadTableFile(RunState& st) {

@@ -19,7 +19,7 @@ struct CellWhere {
     const TableData& table;
 
     std::string operator()(std::size_t r, int column, const char* field) const {
-        const std::int64_t place = r < table.rowPlace.size() ? table.rowPlace[r] : static_cast<std::int64_t>(r) + 1;
+        const std::int64_t place = r < table.rowPlace.size() ? std::int64_t{table.rowPlace[r]} : static_cast<std::int64_t>(r) + 1;
         return path + ", " + table.placeWord + " " + IntText(place) + ", column " + IntText(column) +
                " (" + EchoText(table.columns[static_cast<std::size_t>(column - 1)].name) + "): the " + field;
     }

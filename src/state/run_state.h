@@ -194,9 +194,10 @@ struct PairSum {
 
 // A series read in the period being estimated: its readings first..last-1 in the comparison
 // range, its value there, weight and direction; `quick` when no product of its readings and
-// weight can be 0.
+// weight can be 0. `held` (0 for none) is the one reading left out of first..last-1 because it
+// falls in the period whose estimate is still being summed: its pair is added once that is known.
 struct SeriesVisit {
-    int first = 0, last = 0;
+    int first = 0, last = 0, held = 0;
     float a = 0.0f, w = 0.0f;
     bool inverse = false, quick = false;
 };
@@ -219,6 +220,7 @@ struct ReadingIndex {
     Vec1<int> PeriodSeries;
     Vec1<int> PeriodReading;
     Vec1<PairSum> PairSums;          // per comparison period s
+    Vec1<float> PairEstimates;       // the terms of the last period's sum of pair estimates, in order
     Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing

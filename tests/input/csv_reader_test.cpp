@@ -61,7 +61,7 @@ TEST(CsvReader, ALineBreakInQuotesStaysInTheFieldAndCountsAsALine) {
     const TableData t = Parse("varname,date\n\"two\nlines\",2000-01-01\r\n\"x\",2000-01-02\nlast,2000-01-03\n");
     ASSERT_EQ(t.RowCount(), 3u);
     EXPECT_EQ(t.Cell(0, 0).text, "two\nlines");
-    EXPECT_EQ(t.rowPlace, (std::vector<std::int64_t>{2, 4, 5}));
+    EXPECT_EQ(t.rowPlace, (std::vector<std::uint32_t>{2, 4, 5}));
 }
 
 // Each form of a field gives its text, whether the text is a stretch of the file or gathered
@@ -94,6 +94,18 @@ TEST(CsvReader, FieldFormsGiveTheirTextAfterTheBytesAreGone) {
         EXPECT_EQ(t.Cell(0, 0).text, c.text) << c.field;
         EXPECT_EQ(Row(t, 1), (std::vector<std::string>{"last", "y"})) << c.field;
     }
+}
+
+// Cells are held by their offset in the row and length, 16 bits each: fields that lie further in,
+// or are longer, read the same, beside short fields and fields gathered apart.
+TEST(CsvReader, LongRowsAndFieldsReadWhole) {
+    const std::string pad(70000, 'p'), lots(66000, 'x');
+    const TableData t = Parse("a,b,c,d\n" + pad + "," + lots + ",\"q\"\"r\",s\nshort,\"" + lots + "\",t,u\n\"\"\"\",v," + pad + "\n");
+    ASSERT_EQ(t.RowCount(), 3u);
+    EXPECT_EQ(Row(t, 0), (std::vector<std::string>{pad, lots, "q\"r", "s"}));
+    EXPECT_EQ(Row(t, 1), (std::vector<std::string>{"short", lots, "t", "u"}));
+    EXPECT_EQ(Row(t, 2), (std::vector<std::string>{"\"", "v", pad, ""}));
+    EXPECT_EQ(t.Cell(2, 3).kind, TableCell::Kind::Empty);
 }
 
 TEST(CsvReader, ShortAndLongRowsKeepTheNamedColumns) {

@@ -57,7 +57,7 @@ TEST(SheetReader, CellsOfEveryKind) {
         ASSERT_EQ(t.columns.size(), 4u);
         EXPECT_EQ(t.columns[1].name, "date");
         ASSERT_EQ(t.rows.size(), 2u);
-        EXPECT_EQ(t.rowPlace, (std::vector<std::int64_t>{2, 4}));
+        EXPECT_EQ(t.rowPlace, (std::vector<std::uint32_t>{2, 4}));
         EXPECT_EQ(t.Cell(0, 0).text, "Approve");
         EXPECT_EQ(t.Cell(0, 1).kind, TableCell::Kind::Date);
         EXPECT_EQ(static_cast<int>(t.Cell(0, 1).number), 36526);
@@ -92,7 +92,7 @@ TEST(SheetReader, ARowThatAnOdsFileRepeatsIsOneRecordPerRepeat) {
     options.sheetName = "Polls";
     const TableData t = Read(kForms[1], rows, options, "Polls");
     ASSERT_EQ(t.rows.size(), 6u);
-    EXPECT_EQ(t.rowPlace, (std::vector<std::int64_t>{2, 3, 4, 7, 8, 9}));
+    EXPECT_EQ(t.rowPlace, (std::vector<std::uint32_t>{2, 3, 4, 7, 8, 9}));
     for (std::size_t r : {0u, 1u, 3u, 4u, 5u}) {
         EXPECT_EQ(t.Cell(r, 0).text, "Approve");
         EXPECT_EQ(t.Cell(r, 1).number, 36526.0);

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "estimate/extract_dimension.h"
+#include "estimate/state_space_pass.h"
 #include "estimate/state_space_smoother.h"
 
 namespace serix {
@@ -119,6 +121,7 @@ void SmoothOverReadings(RunState& st) {
     float* mean3 = est.Latent.Row(3);
     for (int t = 0; t < np; ++t) column[t] = mean3[t + 1];
     double mean = 0.0, sd = 0.0;
+    // A flat average has nothing to smooth.
     if (!Standardize(column, np, g, mean, sd)) return;
     bool smoothed = false;
     StateSpaceFit fit;
@@ -138,7 +141,13 @@ void SmoothOverReadings(RunState& st) {
         smoothed = true;
         if (change < kSettled) break;
     }
-    if (!smoothed) return;
+    if (!smoothed) {
+        NoteStateSpaceOnce(st, NoteKind::StateSpaceUnchanged,
+                           "The estimate of dimension " + std::to_string(st.Settings.CurrentDimension) +
+                               " could not be smoothed over the readings (no series read in more than two periods "
+                               "with a residual, or fewer than 3 periods read): it is the passes' average");
+        return;
+    }
     for (int t = 0; t < np; ++t) mean3[t + 1] = static_cast<float>(mean + sd * g[t]);
 }
 

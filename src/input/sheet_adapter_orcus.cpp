@@ -2,6 +2,7 @@
 // Workbooks through liborcus 0.17: the only file that includes its headers (their names change
 // with each minor version). The library's parsers hand every cell to the recorder below, which
 // keeps the cells of the wanted sheet; number formats come from the library's own style store.
+#include <orcus/measurement.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/factory.hpp>
@@ -23,6 +24,7 @@
 #include "platform/echo_text.h"
 #include "input/table_cells.h"
 #include "input/xlsx_parts.h"
+#include "input/xlsx_plain_sheet.h"
 #include "input/zip_writer.h"
 #include "input/zip_directory.h"
 #include "platform/day_serial.h"
@@ -252,6 +254,21 @@ private:
     ss::col_t lastNamed_ = -1;
 };
 
+// The calls the library makes for each of these cells, in their order.
+void TakePlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
+    for (const PlainCell& c : cells) {
+        if (!c.value.empty()) {
+            if (c.type == PlainCell::Type::Number)
+                sheet.set_value(c.row, c.column, orcus::to_double(c.value));
+            else if (c.type == PlainCell::Type::SharedString)
+                sheet.set_string(c.row, c.column, static_cast<std::size_t>(orcus::to_long(c.value)));
+            else if (c.type == PlainCell::Type::Bool)
+                sheet.set_bool(c.row, c.column, orcus::to_long(c.value) != 0);
+        }
+        if (c.format != 0) sheet.set_format(c.row, c.column, c.format);
+    }
+}
+
 void Formula::commit() {
     if (result_) {
         sheet_.Put(row_, col_, *result_);
@@ -447,7 +464,7 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
     Factory factory(sheet);
     bool date1904 = false;
     try {
-        const std::map<std::string, std::string> parts = UnpackedParts(bytes);
+        std::map<std::string, std::string> parts = UnpackedParts(bytes);
         for (const auto& [name, xml] : parts)
             if (IsXmlPart(name) && !IsWellFormedXml(xml))
                 RaiseCheck(title, path + " cannot be read as " + what + ": its part " + name + " is not well-formed XML.");
@@ -456,13 +473,29 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
         if (xlsx) {
             date1904 = UsesDate1904(parts);
             factory.inlineStrings = XlsxInlineStrings(parts, sheet);
-            // Parts the library would misread are mended and the workbook packed again for it.
-            std::map<std::string, std::string> mended = parts;
+            // A sheet of plain cells is read here in one pass, and the library given the workbook
+            // without them: its document model costs several times the reading itself.
+            std::string sheetXml;
+            std::optional<PlainSheet> plain;
+            const auto sheetPart = parts.find(XlsxSheetPart(parts, sheet));
+            if (sheetPart != parts.end()) plain = ScanPlainSheet(sheetPart->second);
+            if (plain) {
+                sheetXml = std::move(sheetPart->second);
+                sheetPart->second = sheetXml.substr(0, plain->dataBegin) + sheetXml.substr(plain->dataEnd);
+            }
+            // Parts the library would misread are mended and the workbook packed again for it; the
+            // parts themselves are not needed after, so they are moved into the new archive.
             std::string repacked;
-            if (MakeTargetsRelative(mended))
-                repacked = ZipBytes(std::vector<std::pair<std::string, std::string>>(mended.begin(), mended.end()));
+            if (MakeTargetsRelative(parts) || plain) {
+                std::vector<std::pair<std::string, std::string>> entries;
+                entries.reserve(parts.size());
+                for (auto& [name, xml] : parts) entries.emplace_back(name, std::move(xml));
+                parts.clear();
+                repacked = ZipBytes(entries);
+            }
             orcus::orcus_xlsx filter(&factory);
             filter.read_stream(repacked.empty() ? bytes : std::string_view(repacked));
+            if (Sheet* kept = factory.Kept(); kept != nullptr && plain) TakePlainCells(*kept, plain->cells);
         } else {
             // A cell repeated past the widest sheet would be walked a column at a time by the library
             // (2^30 columns: seconds of work for nothing): refused before it reads the sheet.

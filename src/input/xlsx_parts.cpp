@@ -172,6 +172,10 @@ bool MakeTargetsRelative(std::map<std::string, std::string>& parts) {
     return changed;
 }
 
+std::string XlsxSheetPart(const std::map<std::string, std::string>& parts, const std::string& sheet) {
+    return SheetPart(parts, sheet);
+}
+
 std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std::string>& parts, const std::string& sheet) {
     std::vector<InlineStringCell> cells;
     const auto part = parts.find(SheetPart(parts, sheet));

@@ -205,7 +205,14 @@ public:
             tooManyCells = true;
             return nullptr;
         }
-        return &cells[{row, col}];
+        // Cells mostly come in order: one at or after the last is placed without a search.
+        const std::pair<ss::row_t, ss::col_t> key{row, col};
+        if (!cells.empty()) {
+            const auto last = std::prev(cells.end());
+            if (last->first == key) return &last->second;
+            if (last->first < key) return &cells.emplace_hint(cells.end(), key, SheetCell{})->second;
+        }
+        return &cells[key];
     }
 
     // The cells of a row that the file repeats, copied to the rows it stands for.
@@ -253,6 +260,19 @@ private:
     Formula formula_;
     ss::col_t lastNamed_ = -1;
 };
+
+// The texts of the cells the library passes over, as XlsxInlineStrings takes them from the part.
+std::vector<InlineStringCell> PlainInlineStrings(const std::vector<PlainCell>& cells) {
+    std::vector<InlineStringCell> texts;
+    for (const PlainCell& c : cells) {
+        if (!c.hasBody) continue;
+        if (c.type == PlainCell::Type::InlineString)
+            texts.push_back({c.row, c.column, XlsxRunTexts(c.inlineText)});
+        else if (c.type == PlainCell::Type::String && c.hasValue)
+            texts.push_back({c.row, c.column, XmlUnescaped(c.value)});
+    }
+    return texts;
+}
 
 // The calls the library makes for each of these cells, in their order.
 void TakePlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
@@ -472,13 +492,13 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
             RaiseCheck(title, path + " cannot be read as " + what + ": the archive holds no content.xml.");
         if (xlsx) {
             date1904 = UsesDate1904(parts);
-            factory.inlineStrings = XlsxInlineStrings(parts, sheet);
             // A sheet of plain cells is read here in one pass, and the library given the workbook
             // without them: its document model costs several times the reading itself.
             std::string sheetXml;
             std::optional<PlainSheet> plain;
             const auto sheetPart = parts.find(XlsxSheetPart(parts, sheet));
             if (sheetPart != parts.end()) plain = ScanPlainSheet(sheetPart->second);
+            factory.inlineStrings = plain ? PlainInlineStrings(plain->cells) : XlsxInlineStrings(parts, sheet);
             if (plain) {
                 sheetXml = std::move(sheetPart->second);
                 sheetPart->second = sheetXml.substr(0, plain->dataBegin) + sheetXml.substr(plain->dataEnd);

@@ -26,6 +26,9 @@ struct InlineStringCell {
 std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std::string>& parts,
                                                 const std::string& sheet);
 
+// The texts of the <t> elements in xml (an inline string's runs), one after another, unescaped.
+std::string XlsxRunTexts(std::string_view xml);
+
 // The name of the part of the sheet named `sheet` (empty: the first sheet); empty when the
 // workbook or the sheet cannot be found.
 std::string XlsxSheetPart(const std::map<std::string, std::string>& parts, const std::string& sheet);

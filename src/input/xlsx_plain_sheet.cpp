@@ -20,6 +20,8 @@ public:
         }
         if (!Take(">")) return std::nullopt;
         sheet.dataBegin = at_;
+        // A cell takes at least 11 bytes (<c r="A1"/>): room for all at once, touched as used.
+        sheet.cells.reserve((s_.size() - at_) / 11);
         for (;;) {
             Blanks();
             if (Ahead("</sheetData>")) break;
@@ -121,28 +123,35 @@ private:
                 cell.type = PlainCell::Type::SharedString;
             else if (value == "b")
                 cell.type = PlainCell::Type::Bool;
-            else if (value == "inlineStr" || value == "str")
-                cell.type = PlainCell::Type::Text;
+            else if (value == "inlineStr")
+                cell.type = PlainCell::Type::InlineString;
+            else if (value == "str")
+                cell.type = PlainCell::Type::String;
             else
                 return false;
             return true;
         });
         if (!plain || !referenced || cell.row != row) return false;
         if (!empty) {
+            cell.hasBody = true;
             for (;;) {
                 Blanks();
                 if (Take("</c>")) break;
                 if (Take("<v>")) {
+                    if (cell.hasValue) return false;
+                    cell.hasValue = true;
                     const std::size_t end = s_.find("</v>", at_);
                     if (end == std::string_view::npos) return false;
                     cell.value = s_.substr(at_, end - at_);
                     if (cell.value.find_first_of("<&") != std::string_view::npos) return false;
                     at_ = end + 4;
                 } else if (Take("<v/>")) {
-                } else if (cell.type == PlainCell::Type::Text && Take("<is>")) {
-                    // The text is read apart with the cells the library passes over.
+                } else if (cell.type == PlainCell::Type::InlineString && Take("<is>")) {
+                    // The text is read apart, as for the cells the library passes over.
                     const std::size_t end = s_.find("</is>", at_);
-                    if (end == std::string_view::npos || s_.substr(at_, end - at_).find("</c>") != std::string_view::npos) return false;
+                    if (end == std::string_view::npos || !cell.inlineText.empty()) return false;
+                    cell.inlineText = s_.substr(at_, end - at_);
+                    if (cell.inlineText.find("</c>") != std::string_view::npos || cell.inlineText.empty()) return false;
                     at_ = end + 5;
                 } else {
                     return false;

@@ -12,12 +12,16 @@
 namespace serix {
 
 struct PlainCell {
-    enum class Type { Number, SharedString, Bool, Text };  // Text: inlineStr or str, read apart
+    // InlineString (inlineStr) and String (str) cells are read apart: the library passes over them.
+    enum class Type { Number, SharedString, Bool, InlineString, String };
     int row = 0;     // from 0
     int column = 0;  // from 0
     Type type = Type::Number;
     std::size_t format = 0;  // the s attribute, 0 without one
     std::string_view value;  // the <v> text, empty without one
+    bool hasValue = false;   // a <v> element with both tags
+    bool hasBody = false;    // not an empty-element tag
+    std::string_view inlineText;  // InlineString: the content of its <is> element, if any
 };
 
 struct PlainSheet {

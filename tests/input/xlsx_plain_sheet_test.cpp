@@ -79,7 +79,8 @@ TEST(XlsxPlainSheet, ReadsAsTheLibraryDoes) {
         "<c r=\"B3\" s=\"0\"><v>36527</v></c><c r=\"C3\" t=\"b\"><v>1</v></c><c r=\"D3\"><v></v></c></row>"
         "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>2</v></c><c r=\"B5\" s=\"2\"><v>36530</v></c><c r=\"C5\"><v>1E-3</v></c>"
         "<c r=\"D5\"><v/></c></row>"
-        "<row r=\"6\"><c r=\"A6\" s=\"1\"/><c r=\"B6\" t=\"inlineStr\"></c></row><row r=\"7\" spans=\"1:4\"/>"
+        "<row r=\"6\"><c r=\"A6\" s=\"1\"/><c r=\"B6\" t=\"inlineStr\"></c><c r=\"C6\" t=\"str\"><v></v></c>"
+        "<c r=\"D6\" t=\"inlineStr\"><v>x</v></c></row><row r=\"7\" spans=\"1:4\"/>"
         "<row r=\"8\"><c r=\"A8\" t=\"str\"/><c r=\"B8\" t=\"b\"><v>0</v></c><c r=\"C8\" t=\"s\" s=\"2\"><v>1</v></c></row>";
     const std::string before = "<dimension ref=\"A1:G8\"/><cols><col min=\"2\" max=\"2\" width=\"12\" style=\"1\" customWidth=\"1\"/></cols>";
     const std::string after = "<mergeCells count=\"1\"><mergeCell ref=\"F5:G5\"/></mergeCells>";

@@ -37,7 +37,6 @@ bool Standardize(const double* x, int np, double* g, double& mean, double& sd) {
     return true;
 }
 
-
 // Each series' readings regressed on g; false when no series leaves a residual to pool.
 bool RegressSeries(const SeriesCells& cells, const double* g, SeriesLine* line) {
     const int ns = cells.NumSeries();
@@ -65,7 +64,8 @@ bool RegressSeries(const SeriesCells& cells, const double* g, SeriesLine* line) 
         if (!(sxx > 0.0)) continue;
         l.slope = sxy / (sxx + kSlopeRidge);
         l.offset = mv - l.slope * mg;
-        l.noise = std::max(0.0, syy - 2.0 * l.slope * sxy + l.slope * l.slope * sxx);  // the residual sum of squares, for now  // the residual sum of squares, for now
+        // The residual sum of squares, for now.
+        l.noise = std::max(0.0, syy - 2.0 * l.slope * sxy + l.slope * l.slope * sxx);
         if (k > 2) {
             pooledSquares += l.noise;
             pooledDegrees += k - 2;
@@ -110,7 +110,8 @@ void SmoothOverReadings(RunState& st) {
     const int ns = cells.NumSeries();
     const std::size_t need = 4u * static_cast<std::size_t>(np) + StateSpaceWorkSize(np);
     if (ix.ReadingSmootherWork.size() < need) ix.ReadingSmootherWork.resize(need);
-    if (ix.ReadingSmootherLines.size() < static_cast<std::size_t>(ns)) ix.ReadingSmootherLines.resize(static_cast<std::size_t>(ns));
+    if (ix.ReadingSmootherLines.size() < static_cast<std::size_t>(ns))
+        ix.ReadingSmootherLines.resize(static_cast<std::size_t>(ns));
     double* column = ix.ReadingSmootherWork.data();
     double* g = column + np;
     double* y = g + np;

@@ -80,7 +80,8 @@ SparseSet MakeSparseSet(unsigned seed, int np, int items) {
         const int reads = 3 + static_cast<int>(uniform(gen) * 4);
         for (int k = 0; k < reads; ++k) {
             const int t = start + static_cast<int>(uniform(gen) * stretch);
-            s.matrix(i, t + 1) = static_cast<float>(offset + slope * s.truth[static_cast<std::size_t>(t)] + 1.5 * normal(gen));
+            const double share = offset + slope * s.truth[static_cast<std::size_t>(t)];
+            s.matrix(i, t + 1) = static_cast<float>(share + 1.5 * normal(gen));
         }
     }
     for (int t = 0; t < np; ++t) s.column.push_back(100 + 10 * s.truth[static_cast<std::size_t>(t)] + 10 * normal(gen));
@@ -136,7 +137,7 @@ TEST(StateSpaceReadings, ColumnsWithoutSpreadOrWithoutResidualsAreLeftAsTheyAre)
         SetRun(st, m, c.column);
         SmoothOverReadings(st);
         const std::vector<double> out = Column3(st);
-        for (int t = 0; t < np; ++t) EXPECT_EQ(out[static_cast<std::size_t>(t)], static_cast<float>(c.column[static_cast<std::size_t>(t)]));
+        for (std::size_t t = 0; t < out.size(); ++t) EXPECT_EQ(out[t], static_cast<float>(c.column[t]));
         // A column that the readings could not smooth is noted, once however many iterations
         // meet it; a flat or two-period column has nothing to smooth.
         SmoothOverReadings(st);

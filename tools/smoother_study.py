@@ -245,7 +245,8 @@ def main():
                      f"{(f['centred_width'] / f['today_width']).mean():.2f}",
                      f"{(f['centred_ss_width'] / f['today_width']).mean():.2f}",
                      f"{f['today_centring'].mean():.2f}", f"{f['centred_centring'].mean():.2f}",
-                     f"{f['today_rank'].mean():+.2f}", f"{f['centred_rank'].mean():+.2f}"))
+                     f"{f['centred_ss_centring'].mean():.2f}", f"{f['today_rank'].mean():+.2f}",
+                     f"{f['centred_rank'].mean():+.2f}", f"{f['centred_ss_rank'].mean():+.2f}"))
     print(f"Accuracy: mean r with the truth on the sets the factor model was fitted on, then over all "
           f"{args.sets} sets per kind, and there the share of sets where the state-space smoother is not worse "
           f"than the exponential smoothing by more than 0.05\n")
@@ -258,9 +259,11 @@ def main():
     print(f"\nBand at nominal 90 %, B = {args.replicates}: coverage of the truth, width against today's band, "
           f"centring (mean |estimate - midpoint| / half-width), rank correlation of width with items read\n")
     print(table(band, None, ["sets", "n", "today", "centred", "centred, state-space", "width", "width, state-space",
-                             "centring today", "centring centred", "rank today", "rank centred"]))
-    print("\nThe bundled example (monthly, two dimensions, B = 200)\n")
-    print(example_figures(os.path.abspath(args.example), 200, args.processes))
+                             "centring today", "centring centred", "centring, state-space", "rank today",
+                             "rank centred", "rank, state-space"]))
+    if args.example:  # --example '' leaves it out
+        print("\nThe bundled example (monthly, two dimensions, B = 200)\n")
+        print(example_figures(os.path.abspath(args.example), 200, args.processes))
     print(f"\n{len(tasks)} sets in {time.time() - started:.0f} s with {args.processes} processes")
 
 

@@ -5,7 +5,7 @@ from typing import Any, Dict, List, Optional, Sequence, Tuple, Union
 __version__: str
 
 Outcome = Tuple[Any, ...]  # ("ok", value) or ("error", title, text)
-Replicate = Tuple[int, str, bytes]  # index, why it failed, its series (dimension, period) as float32 bytes
+Replicate = Tuple[int, str, bytes, bool]  # index, why it failed, its series (dimension, period) as float32 bytes, unsmoothed
 
 def analyze(options: Dict[str, List[str]], path: Optional[str], frame: Optional[Dict[str, Any]],
             part: Optional[Tuple[int, int]] = ..., given: Optional[List[Replicate]] = ...) -> Outcome: ...

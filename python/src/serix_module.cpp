@@ -248,7 +248,8 @@ py::dict ResultDict(const AnalysisResult& r) {
     for (const serix::ReplicateSeries& k : r.BandReplicates)
         replicates.append(py::make_tuple(k.Index, k.Failure,
                                          py::bytes(reinterpret_cast<const char*>(k.Values.data()),
-                                                   k.Values.size() * sizeof(float))));
+                                                   k.Values.size() * sizeof(float)),
+                                         k.Unsmoothed));
     out["replicates"] = replicates;
     return out;
 }
@@ -256,7 +257,7 @@ py::dict ResultDict(const AnalysisResult& r) {
 // Returns ("ok", result) or ("error", title, text, kind); raises the pending KeyboardInterrupt when the
 // run was interrupted.
 // `part` (first, last) runs only those band replicates, returned as the result's "replicates"
-// (index, failure, the series as the bytes of 32-bit floats); `given`, a list of such
+// (index, failure, the series as the bytes of 32-bit floats, whether it ran unsmoothed); `given`, a list of such
 // replicates, forms the band from them (and from `part`'s, when both are given).
 py::tuple Analyze(const py::dict& options, const py::object& path, const py::object& frame, const py::object& part,
                   const py::object& given) {
@@ -265,12 +266,12 @@ py::tuple Analyze(const py::dict& options, const py::object& path, const py::obj
     if (!given.is_none()) {
         std::vector<serix::ReplicateSeries> replicates;
         for (const py::handle k : given.cast<py::list>()) {
-            const auto [index, failure, bytes] = k.cast<std::tuple<int, std::string, std::string>>();
+            const auto [index, failure, bytes, unsmoothed] = k.cast<std::tuple<int, std::string, std::string, bool>>();
             std::vector<float> values(bytes.size() / sizeof(float));
             if (values.size() * sizeof(float) != bytes.size())
                 throw py::value_error("a band replicate's series is a whole number of 4-byte floats");
             std::memcpy(values.data(), bytes.data(), bytes.size());
-            replicates.push_back({index, failure, std::move(values)});
+            replicates.push_back({index, failure, std::move(values), unsmoothed});
         }
         args.BandGiven = std::move(replicates);
     }

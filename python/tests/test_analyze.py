@@ -438,10 +438,10 @@ except serix.Error as e:
 
 
 def test_a_band_too_large_for_the_memory_raises_serix_error_naming_its_table(example):
-    """In a child process under 1 GiB of address space (10^7 replicates need 1.87 GiB)."""
+    """In a child process under 1 GiB of address space (10^7 replicates need 2.03 GiB)."""
     env = dict(os.environ, OPENBLAS_NUM_THREADS="1")
     done = subprocess.run([sys.executable, "-c", BAND_UNDER_A_LIMIT, str(example)], capture_output=True, text=True,
                           env=env, timeout=600)
     assert done.returncode == 0, done.stderr
     assert done.stdout.startswith("Serix: Out of memory: the band's table of 10000000 replicates x 1 dimension x "
-                                  "39 periods needs 2010000000 bytes"), done.stdout
+                                  "39 periods needs 2180000000 bytes"), done.stdout

@@ -22,6 +22,7 @@ struct ReplicateOutcomes {
     int first = 0;                     // the replicate number of row 0
     std::vector<float> values;         // (replicate, dimension, period), row-major
     std::vector<unsigned char> ok;
+    std::vector<unsigned char> unsmoothed;  // ran without the run's smoothing
     std::vector<std::string> failure;
 
     float* Row(int k, int d) {
@@ -60,6 +61,7 @@ void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandO
         for (int t = 1; t <= out.periods; ++t) row[t - 1] = static_cast<float>(y[static_cast<std::size_t>(t - 1)]);
     }
     out.ok[static_cast<std::size_t>(k)] = 1;
+    out.unsmoothed[static_cast<std::size_t>(k)] = variation.Unsmoothed ? 1 : 0;
 }
 
 bool CancelAsked(const BandOptions& o) { return o.Cancel != nullptr && o.Cancel->load(std::memory_order_relaxed); }
@@ -92,14 +94,16 @@ ReplicateOutcomes MakeOutcomes(int dims, int periods, int first, int count, cons
     // Every replicate's series, its outcome and its place in the percentiles' sort (and its copy
     // when the replicates are kept): checked before any of it is made.
     const std::uint64_t cells = static_cast<std::uint64_t>(out.dims) * static_cast<std::uint64_t>(out.periods);
-    const std::uint64_t perReplicate = cells * sizeof(float) * (options.KeepReplicates ? 2 : 1) + sizeof(unsigned char) +
-                                       sizeof(std::string) + sizeof(int) + sizeof(double);
+    const std::uint64_t perReplicate = cells * sizeof(float) * (options.KeepReplicates ? 2 : 1) +
+                                       2 * sizeof(unsigned char) + sizeof(std::string) + sizeof(int) +
+                                       3 * sizeof(double);
     const std::string table = "the band's table of " + IntText(count) + " replicates x " + IntText(out.dims) +
                               (out.dims == 1 ? " dimension x " : " dimensions x ") + IntText(out.periods) + " periods";
     CheckTableSize(table, static_cast<std::uint64_t>(count), perReplicate);
     WithMemory(table, static_cast<std::uint64_t>(count) * perReplicate, [&] {
         out.values.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(cells));
         out.ok.assign(static_cast<std::size_t>(count), 0);
+        out.unsmoothed.assign(static_cast<std::size_t>(count), 0);
         out.failure.assign(static_cast<std::size_t>(count), std::string());
         good.reserve(static_cast<std::size_t>(count));
         at.reserve(static_cast<std::size_t>(count));
@@ -140,23 +144,30 @@ void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOpti
     result.Lower.Redim(out.dims, out.periods);
     result.Upper.Redim(out.dims, out.periods);
     at.resize(good.size());
+    std::vector<double> own, unsmoothed;
+    own.reserve(good.size());
+    unsmoothed.reserve(good.size());
+    const bool centred = options.Construction == BandConstruction::Centred;
     for (int d = 1; d <= out.dims; ++d) {
         for (int t = 1; t <= out.periods; ++t) {
             for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
-            std::sort(at.begin(), at.end());
-            // Centred: the replicates' median is moved onto the estimate, and the percentiles with it.
-            const bool centred = options.Construction == BandConstruction::Centred;
-            const double median = centred ? SortedQuantile(at, 0.5) : 0.0;
-            const double shift = centred ? static_cast<double>(full(d, t)) - median : 0.0;
-            const double lower = SortedQuantile(at, kBandLowerQuantile), upper = SortedQuantile(at, kBandUpperQuantile);
-            if (centred && Unread(options, d, t)) {
-                const double estimate = full(d, t);
-                result.Lower(d, t) = static_cast<float>(estimate + kBandUnreadWidening * (lower - median));
-                result.Upper(d, t) = static_cast<float>(estimate + kBandUnreadWidening * (upper - median));
-            } else {
-                result.Lower(d, t) = static_cast<float>(lower + shift);
-                result.Upper(d, t) = static_cast<float>(upper + shift);
+            if (!centred) {
+                std::sort(at.begin(), at.end());
+                result.Lower(d, t) = static_cast<float>(SortedQuantile(at, kBandLowerQuantile));
+                result.Upper(d, t) = static_cast<float>(SortedQuantile(at, kBandUpperQuantile));
+                continue;
             }
+            own.clear();
+            unsmoothed.clear();
+            for (std::size_t r = 0; r < good.size(); ++r)
+                (out.unsmoothed[static_cast<std::size_t>(good[r])] ? unsmoothed : own).push_back(at[r]);
+            std::sort(at.begin(), at.end());
+            std::sort(own.begin(), own.end());
+            std::sort(unsmoothed.begin(), unsmoothed.end());
+            const PeriodBounds b = CentredBounds(at, own, unsmoothed, full(d, t),
+                                                 Unread(options, d, t) ? kBandUnreadWidening : 1.0);
+            result.Lower(d, t) = static_cast<float>(b.Lower);
+            result.Upper(d, t) = static_cast<float>(b.Upper);
         }
     }
     if (options.KeepReplicates) {
@@ -165,6 +176,7 @@ void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOpti
             for (int d = 1; d <= out.dims; ++d)
                 for (int t = 1; t <= out.periods; ++t) m(d, t) = out.Row(k, d)[t - 1];
             result.Aligned.push_back(std::move(m));
+            result.Unsmoothed.push_back(out.unsmoothed[static_cast<std::size_t>(k)] != 0);
         }
     }
 }
@@ -210,6 +222,7 @@ std::optional<std::vector<ReplicateSeries>> RunReplicates(const PreparedSeries& 
         ReplicateSeries& r = reps[static_cast<std::size_t>(k)];
         r.Index = first + k;
         r.Failure = std::move(out.failure[static_cast<std::size_t>(k)]);
+        r.Unsmoothed = out.unsmoothed[static_cast<std::size_t>(k)] != 0;
         if (out.ok[static_cast<std::size_t>(k)]) r.Values.assign(out.Row(k, 1), out.Row(k, 1) + out.dims * out.periods);
     }
     return reps;
@@ -236,6 +249,7 @@ BandResult MergeReplicates(std::vector<ReplicateSeries> reps, const Mat1<float>&
     for (int k = 0; k < replicates; ++k) {
         ReplicateSeries& r = reps[static_cast<std::size_t>(k)];
         out.ok[static_cast<std::size_t>(k)] = r.Values.empty() ? 0 : 1;
+        out.unsmoothed[static_cast<std::size_t>(k)] = r.Unsmoothed ? 1 : 0;
         out.failure[static_cast<std::size_t>(k)] = std::move(r.Failure);
         std::copy(r.Values.begin(), r.Values.end(), out.Row(k, 1));
     }

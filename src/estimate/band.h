@@ -3,8 +3,8 @@
 // The band by resampling items: replicates of the whole estimation on series drawn with
 // replacement from the run's prepared series, each put on the full-sample series' metric; the
 // band is the 5th to 95th percentile per period and dimension (linear interpolation between order
-// statistics), by default with each reading's poll error and the smoothing's uncertainty added and
-// centred on the estimate (BandConstruction). Deterministic for any number of threads: replicate k draws from its own stream
+// statistics), by default with each reading's poll error and the smoothing's uncertainty and bias
+// added and centred on the estimate (BandConstruction). Deterministic for any number of threads: replicate k draws from its own stream
 // seeded from (seed, k).
 #include <atomic>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "estimate/band_statistics.h"
 #include "platform/note.h"
 #include "results/analysis_result.h"
 #include "state/run_state.h"
@@ -20,8 +21,9 @@ namespace serix {
 
 // How the band is formed. Centred (the default): each replicate also moves every reading by its
 // poll's sampling error and, with probability 1/2, goes without smoothing; the 5th and 95th
-// percentiles are then shifted by the estimate minus the replicates' median, so that the band is
-// centred on the estimate. Resampled: the earlier band, items drawn again and nothing else, its
+// percentiles are then shifted by the estimate minus the median of the replicates that smoothed as
+// the run did, so that the band is centred on the estimate, and widened by the smoothing's bias
+// (CentredBounds). Resampled: the earlier band, items drawn again and nothing else, its
 // percentiles as they fall (kept for comparison in studies of the band).
 enum class BandConstruction { Centred, Resampled };
 inline constexpr const char* kBandConstructionNames[] = {"centred", "resampled"};
@@ -53,9 +55,6 @@ struct BandOptions {
 // the estimate there are multiplied by sqrt(2), doubling their variance.
 inline constexpr double kBandUnreadWidening = 1.4142135623730951;
 
-// The band's percentiles.
-inline constexpr double kBandLowerQuantile = 0.05;
-inline constexpr double kBandUpperQuantile = 0.95;
 // More failed replicates than this share of those asked for make a note.
 inline constexpr double kBandFailureShareNoted = 0.05;
 
@@ -70,6 +69,7 @@ struct BandResult {
     // With BandOptions::KeepReplicates: the aligned series of each replicate that succeeded, in
     // replicate order, (dimension, period).
     std::vector<Mat1<float>> Aligned;
+    std::vector<bool> Unsmoothed;  // beside Aligned: whether that replicate ran without smoothing
 };
 
 // The band of a finished run: replicates over its prepared series (KeepPreparedSeries, taken

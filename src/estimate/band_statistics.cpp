@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "estimate/band_statistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace serix {
@@ -39,6 +40,35 @@ double SortedQuantile(const std::vector<double>& sorted, double p) {
     const std::size_t low = static_cast<std::size_t>(std::floor(h));
     if (low + 1 >= n) return sorted[n - 1];
     return sorted[low] + (h - static_cast<double>(low)) * (sorted[low + 1] - sorted[low]);
+}
+
+namespace {
+
+double SampleVariance(const std::vector<double>& x) {
+    double mean = 0.0;
+    for (double v : x) mean += v;
+    mean /= static_cast<double>(x.size());
+    double ss = 0.0;
+    for (double v : x) ss += (v - mean) * (v - mean);
+    return ss / static_cast<double>(x.size() - 1);
+}
+
+}  // namespace
+
+PeriodBounds CentredBounds(const std::vector<double>& all, const std::vector<double>& own,
+                           const std::vector<double>& unsmoothed, double estimate, double widening) {
+    const bool split = own.size() >= 2 && unsmoothed.size() >= 2;
+    const double anchor = SortedQuantile(split ? own : all, 0.5);
+    double below = anchor - SortedQuantile(all, kBandLowerQuantile);
+    double above = SortedQuantile(all, kBandUpperQuantile) - anchor;
+    if (split) {
+        const double offset = SortedQuantile(unsmoothed, 0.5) - anchor;
+        const double noise = std::max(0.0, SampleVariance(unsmoothed) - SampleVariance(own));
+        const double bias2 = std::max(0.0, offset * offset - noise);
+        below = std::sqrt(std::max(0.0, below) * std::max(0.0, below) + bias2);
+        above = std::sqrt(std::max(0.0, above) * std::max(0.0, above) + bias2);
+    }
+    return {estimate - widening * below, estimate + widening * above};
 }
 
 }  // namespace serix

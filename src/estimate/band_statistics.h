@@ -7,6 +7,10 @@
 
 namespace serix {
 
+// The band's percentiles.
+inline constexpr double kBandLowerQuantile = 0.05;
+inline constexpr double kBandUpperQuantile = 0.95;
+
 // Replaces rep[0..n-1] by the replicate series on the metric of full[0..n-1]: reflected first when
 // the two correlate negatively, then given the full-sample series' mean and standard deviation over
 // the periods. False, leaving rep as it was, when the replicate has no spread or a value that is
@@ -17,5 +21,20 @@ bool AlignToFull(const float* full, std::vector<double>& rep);
 // statistics: h = (n - 1) p, x[floor h] + (h - floor h) (x[floor h + 1] - x[floor h]). The same
 // definition as R's default (type 7) and NumPy's "linear".
 double SortedQuantile(const std::vector<double>& sorted, double p);
+
+// The centred band at one period, from the replicates' values there: `all` of them sorted, and
+// the same split into those that ran with the run's smoothing (`own`) and those that ran without
+// it (`unsmoothed`), each sorted. The median of `own` maps onto the estimate and the 5th and 95th
+// percentiles of `all` move with it: the unsmoothed replicates keep their offset from the smoothed
+// ones, which is the smoothing's bias. That bias is also added to both distances from the estimate
+// in quadrature: the squared difference of the two groups' medians less the share of it that is
+// the unsmoothed replicates' extra noise (their variance less the smoothed ones', never below 0).
+// With fewer than 2 replicates in either group the median of `all` is moved onto the estimate
+// and nothing is added. Both distances are then multiplied by `widening`.
+struct PeriodBounds {
+    double Lower = 0.0, Upper = 0.0;
+};
+PeriodBounds CentredBounds(const std::vector<double>& all, const std::vector<double>& own,
+                           const std::vector<double>& unsmoothed, double estimate, double widening);
 
 }  // namespace serix

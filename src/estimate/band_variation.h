@@ -9,12 +9,14 @@
 namespace serix {
 
 struct ReplicateVariation {
-    bool Unsmoothed = false;  // the replicate runs without smoothing (either smoother)
+    bool Unsmoothed = false;  // the replicate runs without the exponential smoothing
     bool PollError = false;   // each reading moves by a draw of its poll's sampling error
 };
 
-// One draw from the replicate's generator: with probability 1/2 a smoothed run's replicate goes
-// without smoothing. Every replicate adds the poll error.
+// One draw from the replicate's generator: with probability 1/2 a replicate of a run with the
+// exponential smoothing goes without it. A state-space run's replicates keep the smoother, whose
+// fit each of them makes afresh: that refit is the smoother's own uncertainty. Every replicate adds
+// the poll error.
 ReplicateVariation DrawVariation(std::mt19937& gen, const RunSettings& settings);
 
 // A standard normal draw by Box-Muller from the generator's own bits: the same numbers on every

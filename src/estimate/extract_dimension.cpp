@@ -28,8 +28,7 @@ bool InSafeRange(float x) { return std::fabs(x) >= 0x1p-40f && std::fabs(x) <= 0
 // first (independent divisions) and the additions, one long chain of dependent operations, are
 // then spread over the next period's pairs, so that the processor runs the two side by side.
 // A term may be +0 for a period that does not count: the sum starts at +0 and so is never -0,
-// and adding +0 leaves its bits as they are. terms[end] is such a +0, so that a step past the
-// last term adds nothing.
+// and adding +0 leaves its bits as they are.
 struct PendingSum {
     const float* terms = nullptr;
     int next = 0, end = 0;  // terms next..end-1 are still to be added
@@ -101,8 +100,9 @@ int WalkPairs(int lowest, int highest, PairSum* sums, float* terms) {
 // Reading q's pair with the reading at t (series visit v): its contribution is added to the sums
 // of its period s (and s is marked met when kMark).
 template <bool kMark>
-void AddPair(const SeriesVisit& v, int q, const int* seriesPeriods, const float* seriesValues, const float* latent,
-             PairSum* sums, std::uint64_t* met) {
+__attribute__((always_inline)) inline void AddPair(const SeriesVisit& v, int q, const int* seriesPeriods,
+                                                   const float* seriesValues, const float* latent, PairSum* sums,
+                                                   std::uint64_t* met) {
     const float a = v.a, w = v.w;
     const float b = seriesValues[q];
     const float ba = b * a;
@@ -202,7 +202,6 @@ void SparsePass(RunState& st, int col) {
     float* terms = ix.PairEstimates.Data();
 
     int carry = forward ? 1 : np;
-    terms[0] = 0.0f;
     PendingSum pending{terms, 0, 0, 0.0f, 0, 0};
     auto finish = [&] {
         if (pending.period == 0) return;
@@ -259,7 +258,6 @@ void SparsePass(RunState& st, int col) {
         } else if (n > 0) {
             k = count = CollectPairs(met, lowest >> 6, highest >> 6, sums, terms);
         }
-        terms[count] = 0.0f;
         pending = PendingSum{terms, 0, count, 0.0f, k, t};
     }
     finish();

@@ -13,20 +13,18 @@ namespace serix {
 
 namespace {
 
-// One note per dimension, pass and finding (`what`): the iterations repeat the same finding, and
-// the note names the first.
-void NoteOnce(RunState& st, NoteKind kind, const std::string& what) {
-    for (const Note& n : st.Notes)
-        if (n.Kind == kind && n.Text.compare(0, what.size(), what) == 0) return;
-    st.AddNote({kind, what + " (first in " + extraction::IterationText(st) + ").", {}});
-}
-
 std::string PassText(const RunState& st) {
     return std::string(st.Est.LatentColumn == 1 ? "The forward" : "The backward") + " pass of dimension " +
            std::to_string(st.Settings.CurrentDimension);
 }
 
 }  // namespace
+
+void NoteStateSpaceOnce(RunState& st, NoteKind kind, const std::string& what) {
+    for (const Note& n : st.Notes)
+        if (n.Kind == kind && n.Text.compare(0, what.size(), what) == 0) return;
+    st.AddNote({kind, what + " (first in " + extraction::IterationText(st) + ").", {}});
+}
 
 void SmoothStateSpacePass(RunState& st, float& rate) {
     EstimationState& est = st.Est;
@@ -66,7 +64,7 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
     if (read < 3 || !spread) {
         rate = 1.0f;
         outcome = {"none", 1.0f, 0.0};
-        NoteOnce(st, NoteKind::StateSpaceUnchanged,
+        NoteStateSpaceOnce(st, NoteKind::StateSpaceUnchanged,
                  PassText(st) + (read < 3 ? " has fewer than 3 periods read" : " has the same value in every period read") +
                      ": the state-space smoother left it as it is");
         return;
@@ -97,7 +95,7 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
     }
     SmoothLatent(st, rate);
     outcome = {"exponential", rate, 0.0};
-    NoteOnce(st, NoteKind::StateSpaceExponential,
+    NoteStateSpaceOnce(st, NoteKind::StateSpaceExponential,
              PassText(st) + " could not be fitted by the state-space smoother and kept the exponential smoothing");
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state-space smoothing of one pass of the extraction, in place of its exponential smoothing.
+#include <string>
+
 #include "state/run_state.h"
 
 namespace serix {
@@ -11,5 +13,9 @@ namespace serix {
 // whose likelihood cannot be formed keeps the exponential smoothing. Either makes a note, once per
 // dimension and pass. The outcome goes to SmoothingF or SmoothingB.
 void SmoothStateSpacePass(RunState& st, float& rate);
+
+// A note of the state-space smoother made once per dimension and finding (`what`, which names
+// the dimension): the iterations repeat the same finding, and the note names the first.
+void NoteStateSpaceOnce(RunState& st, NoteKind kind, const std::string& what);
 
 }  // namespace serix

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "estimate/extract_dimension.h"
+#include "estimate/state_space_pass.h"
 #include "estimate/state_space_smoother.h"
 
 namespace serix {
@@ -35,7 +37,6 @@ bool Standardize(const double* x, int np, double* g, double& mean, double& sd) {
     return true;
 }
 
-
 // Each series' readings regressed on g; false when no series leaves a residual to pool.
 bool RegressSeries(const SeriesCells& cells, const double* g, SeriesLine* line) {
     const int ns = cells.NumSeries();
@@ -63,7 +64,8 @@ bool RegressSeries(const SeriesCells& cells, const double* g, SeriesLine* line) 
         if (!(sxx > 0.0)) continue;
         l.slope = sxy / (sxx + kSlopeRidge);
         l.offset = mv - l.slope * mg;
-        l.noise = std::max(0.0, syy - 2.0 * l.slope * sxy + l.slope * l.slope * sxx);  // the residual sum of squares, for now  // the residual sum of squares, for now
+        // The residual sum of squares, for now.
+        l.noise = std::max(0.0, syy - 2.0 * l.slope * sxy + l.slope * l.slope * sxx);
         if (k > 2) {
             pooledSquares += l.noise;
             pooledDegrees += k - 2;
@@ -108,7 +110,8 @@ void SmoothOverReadings(RunState& st) {
     const int ns = cells.NumSeries();
     const std::size_t need = 4u * static_cast<std::size_t>(np) + StateSpaceWorkSize(np);
     if (ix.ReadingSmootherWork.size() < need) ix.ReadingSmootherWork.resize(need);
-    if (ix.ReadingSmootherLines.size() < static_cast<std::size_t>(ns)) ix.ReadingSmootherLines.resize(static_cast<std::size_t>(ns));
+    if (ix.ReadingSmootherLines.size() < static_cast<std::size_t>(ns))
+        ix.ReadingSmootherLines.resize(static_cast<std::size_t>(ns));
     double* column = ix.ReadingSmootherWork.data();
     double* g = column + np;
     double* y = g + np;
@@ -119,6 +122,7 @@ void SmoothOverReadings(RunState& st) {
     float* mean3 = est.Latent.Row(3);
     for (int t = 0; t < np; ++t) column[t] = mean3[t + 1];
     double mean = 0.0, sd = 0.0;
+    // A flat average has nothing to smooth.
     if (!Standardize(column, np, g, mean, sd)) return;
     bool smoothed = false;
     StateSpaceFit fit;
@@ -138,7 +142,13 @@ void SmoothOverReadings(RunState& st) {
         smoothed = true;
         if (change < kSettled) break;
     }
-    if (!smoothed) return;
+    if (!smoothed) {
+        NoteStateSpaceOnce(st, NoteKind::StateSpaceUnchanged,
+                           "The estimate of dimension " + std::to_string(st.Settings.CurrentDimension) +
+                               " could not be smoothed over the readings (no series read in more than two periods "
+                               "with a residual, or fewer than 3 periods read): it is the passes' average");
+        return;
+    }
     for (int t = 0; t < np; ++t) mean3[t + 1] = static_cast<float>(mean + sd * g[t]);
 }
 

@@ -2,6 +2,7 @@
 // Workbooks through liborcus 0.17: the only file that includes its headers (their names change
 // with each minor version). The library's parsers hand every cell to the recorder below, which
 // keeps the cells of the wanted sheet; number formats come from the library's own style store.
+#include <orcus/measurement.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/factory.hpp>
@@ -23,6 +24,7 @@
 #include "platform/echo_text.h"
 #include "input/table_cells.h"
 #include "input/xlsx_parts.h"
+#include "input/xlsx_plain_sheet.h"
 #include "input/zip_writer.h"
 #include "input/zip_directory.h"
 #include "platform/day_serial.h"
@@ -187,7 +189,7 @@ public:
         } else if (cells.size() >= kMaxSheetCells) {
             tooManyCells = true;
         } else {
-            cells[{row, col}].cell = std::move(cell);
+            Slot({row, col}).cell = std::move(cell);
         }
     }
 
@@ -203,7 +205,17 @@ public:
             tooManyCells = true;
             return nullptr;
         }
-        return &cells[{row, col}];
+        return &Slot({row, col});
+    }
+
+    // Cells mostly come in order: one at or after the last is placed without a search.
+    SheetCell& Slot(std::pair<ss::row_t, ss::col_t> key) {
+        if (!cells.empty()) {
+            const auto last = std::prev(cells.end());
+            if (last->first == key) return last->second;
+            if (last->first < key) return cells.emplace_hint(cells.end(), key, SheetCell{})->second;
+        }
+        return cells[key];
     }
 
     // The cells of a row that the file repeats, copied to the rows it stands for.
@@ -251,6 +263,34 @@ private:
     Formula formula_;
     ss::col_t lastNamed_ = -1;
 };
+
+// The texts of the cells the library passes over, as XlsxInlineStrings takes them from the part.
+std::vector<InlineStringCell> PlainInlineStrings(const std::vector<PlainCell>& cells) {
+    std::vector<InlineStringCell> texts;
+    for (const PlainCell& c : cells) {
+        if (!c.hasBody) continue;
+        if (c.type == PlainCell::Type::InlineString)
+            texts.push_back({c.row, c.column, XlsxRunTexts(c.inlineText)});
+        else if (c.type == PlainCell::Type::String && c.hasValue)
+            texts.push_back({c.row, c.column, XmlUnescaped(c.value)});
+    }
+    return texts;
+}
+
+// The calls the library makes for each of these cells, in their order.
+void TakePlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
+    for (const PlainCell& c : cells) {
+        if (!c.value.empty()) {
+            if (c.type == PlainCell::Type::Number)
+                sheet.set_value(c.row, c.column, orcus::to_double(c.value));
+            else if (c.type == PlainCell::Type::SharedString)
+                sheet.set_string(c.row, c.column, static_cast<std::size_t>(orcus::to_long(c.value)));
+            else if (c.type == PlainCell::Type::Bool)
+                sheet.set_bool(c.row, c.column, orcus::to_long(c.value) != 0);
+        }
+        if (c.format != 0) sheet.set_format(c.row, c.column, c.format);
+    }
+}
 
 void Formula::commit() {
     if (result_) {
@@ -447,7 +487,7 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
     Factory factory(sheet);
     bool date1904 = false;
     try {
-        const std::map<std::string, std::string> parts = UnpackedParts(bytes);
+        std::map<std::string, std::string> parts = UnpackedParts(bytes);
         for (const auto& [name, xml] : parts)
             if (IsXmlPart(name) && !IsWellFormedXml(xml))
                 RaiseCheck(title, path + " cannot be read as " + what + ": its part " + name + " is not well-formed XML.");
@@ -455,14 +495,30 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
             RaiseCheck(title, path + " cannot be read as " + what + ": the archive holds no content.xml.");
         if (xlsx) {
             date1904 = UsesDate1904(parts);
-            factory.inlineStrings = XlsxInlineStrings(parts, sheet);
-            // Parts the library would misread are mended and the workbook packed again for it.
-            std::map<std::string, std::string> mended = parts;
+            // A sheet of plain cells is read here in one pass, and the library given the workbook
+            // without them: its document model costs several times the reading itself.
+            std::string sheetXml;
+            std::optional<PlainSheet> plain;
+            const auto sheetPart = parts.find(XlsxSheetPart(parts, sheet));
+            if (sheetPart != parts.end()) plain = ScanPlainSheet(sheetPart->second);
+            factory.inlineStrings = plain ? PlainInlineStrings(plain->cells) : XlsxInlineStrings(parts, sheet);
+            if (plain) {
+                sheetXml = std::move(sheetPart->second);
+                sheetPart->second = sheetXml.substr(0, plain->dataBegin) + sheetXml.substr(plain->dataEnd);
+            }
+            // Parts the library would misread are mended and the workbook packed again for it; the
+            // parts themselves are not needed after, so they are moved into the new archive.
             std::string repacked;
-            if (MakeTargetsRelative(mended))
-                repacked = ZipBytes(std::vector<std::pair<std::string, std::string>>(mended.begin(), mended.end()));
+            if (MakeTargetsRelative(parts) || plain) {
+                std::vector<std::pair<std::string, std::string>> entries;
+                entries.reserve(parts.size());
+                for (auto& [name, xml] : parts) entries.emplace_back(name, std::move(xml));
+                parts.clear();
+                repacked = ZipBytes(entries);
+            }
             orcus::orcus_xlsx filter(&factory);
             filter.read_stream(repacked.empty() ? bytes : std::string_view(repacked));
+            if (Sheet* kept = factory.Kept(); kept != nullptr && plain) TakePlainCells(*kept, plain->cells);
         } else {
             // A cell repeated past the widest sheet would be walked a column at a time by the library
             // (2^30 columns: seconds of work for nothing): refused before it reads the sheet.

@@ -172,6 +172,12 @@ bool MakeTargetsRelative(std::map<std::string, std::string>& parts) {
     return changed;
 }
 
+std::string XlsxRunTexts(std::string_view xml) { return Texts(xml); }
+
+std::string XlsxSheetPart(const std::map<std::string, std::string>& parts, const std::string& sheet) {
+    return SheetPart(parts, sheet);
+}
+
 std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std::string>& parts, const std::string& sheet) {
     std::vector<InlineStringCell> cells;
     const auto part = parts.find(SheetPart(parts, sheet));

@@ -26,6 +26,13 @@ struct InlineStringCell {
 std::vector<InlineStringCell> XlsxInlineStrings(const std::map<std::string, std::string>& parts,
                                                 const std::string& sheet);
 
+// The texts of the <t> elements in xml (an inline string's runs), one after another, unescaped.
+std::string XlsxRunTexts(std::string_view xml);
+
+// The name of the part of the sheet named `sheet` (empty: the first sheet); empty when the
+// workbook or the sheet cannot be found.
+std::string XlsxSheetPart(const std::map<std::string, std::string>& parts, const std::string& sheet);
+
 // Rewrites absolute targets of every relationship part (_rels/*.rels) relative to the folder the
 // part describes, as the library expects them; true when any was rewritten.
 bool MakeTargetsRelative(std::map<std::string, std::string>& parts);

@@ -54,6 +54,7 @@ struct ReplicateSeries {
     int Index = 0;  // 0-based replicate number: its random stream
     std::string Failure;
     std::vector<float> Values;
+    bool Unsmoothed = false;  // the replicate ran without the run's smoothing
 };
 
 struct AnalysisResult {

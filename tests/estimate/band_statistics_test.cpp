@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -39,6 +40,40 @@ double SdOf(const std::vector<double>& v) {
     double s = 0;
     for (double x : v) s += (x - m) * (x - m);
     return std::sqrt(s / static_cast<double>(v.size()));
+}
+
+// The centred band at one period: the median of the replicates that smoothed as the run did maps
+// onto the estimate, the percentiles of all of them move with it, and the two groups' offset, less
+// the unsmoothed replicates' extra noise, widens both sides in quadrature.
+TEST(CentredBounds, AnchorsTheSmoothedMedianAndAddsTheSmoothingBias) {
+    struct Case {
+        const char* what;
+        std::vector<double> own, unsmoothed;
+        double widening, lower, upper;
+    };
+    // Estimate 10 throughout. own {0, 1, 2}: median 1, variance 1.
+    const Case cases[] = {
+        // all {0..5}: 5th and 95th percentiles 0.25 and 4.75, distances 0.75 and 3.75 from 1;
+        // offset 4 - 1 = 3, equal variances: bias 9 in quadrature.
+        {"offset, no extra noise", {0, 1, 2}, {3, 4, 5}, 1.0, 6.907670780786755, 14.802343178074636},
+        {"the same where nothing was read", {0, 1, 2}, {3, 4, 5}, 2.0, 3.8153415615735096, 19.604686356149273},
+        // unsmoothed variance 9: 8 of the offset's 9 is noise, bias 1; percentiles 0.25 and 6.25.
+        {"noisier unsmoothed replicates", {0, 1, 2}, {1, 4, 7}, 1.0, 8.75, 15.344389581607988},
+        // no offset: the percentiles -7.5 and 9.5 moved by 10 - 1, nothing added.
+        {"no offset", {0, 1, 2}, {-10, 1, 12}, 1.0, 1.5, 18.5},
+        // one unsmoothed replicate: the median of all four (1.5) maps onto the estimate, nothing added.
+        {"one unsmoothed replicate", {0, 1, 2}, {7}, 1.0, 8.65, 14.75},
+        // a run without smoothing: every replicate its own; median 2, percentiles 0.2 and 3.8.
+        {"no unsmoothed replicate", {0, 1, 2, 3, 4}, {}, 1.0, 8.2, 11.8},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> all = c.own;
+        all.insert(all.end(), c.unsmoothed.begin(), c.unsmoothed.end());
+        std::sort(all.begin(), all.end());
+        const PeriodBounds b = CentredBounds(all, c.own, c.unsmoothed, 10.0, c.widening);
+        EXPECT_NEAR(b.Lower, c.lower, 1e-12) << c.what;
+        EXPECT_NEAR(b.Upper, c.upper, 1e-12) << c.what;
+    }
 }
 
 TEST(AlignToFull, PutsAReplicateOnTheFullSeriesMetricReflectingItWhenItRunsTheOtherWay) {

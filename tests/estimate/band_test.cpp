@@ -120,42 +120,72 @@ TEST(Band, TheSeedChoosesTheDraws) {
     EXPECT_EQ(other.Seed, 2u);
 }
 
-// Each kept replicate is on the full series' metric; the band is their 5th to 95th percentiles
-// moved by the estimate minus their median, so the median replicate maps onto the estimate: the
-// band lies within the replicates so moved, each period's lower end below its upper end.
+// Each kept replicate is on the full series' metric. Without smoothing the band is the replicates'
+// 5th to 95th percentiles moved by the estimate minus their median, so the median replicate maps
+// onto the estimate. With smoothing, half the replicates or so go without it: the median of those
+// that smoothed maps onto the estimate, and the band reaches at least the percentiles so moved and
+// at most as far again as the two groups' medians differ, in quadrature.
 TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandIsCentredOnTheEstimate) {
-    RunState st;
-    const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, true);
-    BandOptions o = Options(41, 0);
-    o.KeepReplicates = true;
-    const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
-    EXPECT_EQ(band.Construction, BandConstruction::Centred);
-    ASSERT_EQ(static_cast<int>(band.Aligned.size()), band.Replicates - band.Failed);
-    ASSERT_GT(band.Aligned.size(), 30u);
-    const int np = st.Settings.NumPeriods;
-    double fullMean = 0;
-    for (int t = 1; t <= np; ++t) fullMean += st.Est.FinalSeries(1, t);
-    fullMean /= np;
-    for (const Mat1<float>& r : band.Aligned) {
-        double mean = 0;
-        for (int t = 1; t <= np; ++t) mean += r(1, t);
-        EXPECT_NEAR(mean / np, fullMean, 1e-3);
-    }
-    ASSERT_EQ(band.Aligned.size() % 2, 1u) << "an odd count has a median replicate";
-    for (int t = 1; t <= np; ++t) {
-        std::vector<double> at;
-        for (const Mat1<float>& r : band.Aligned) at.push_back(r(1, t));
-        std::sort(at.begin(), at.end());
-        const double shift = st.Est.FinalSeries(1, t) - at[at.size() / 2];
-        EXPECT_FLOAT_EQ(static_cast<float>(at[at.size() / 2] + shift), st.Est.FinalSeries(1, t));
-        EXPECT_LE(band.Lower(1, t), st.Est.FinalSeries(1, t)) << t;
-        EXPECT_GE(band.Upper(1, t), st.Est.FinalSeries(1, t)) << t;
-        EXPECT_GE(band.Lower(1, t), static_cast<float>(at.front() + shift) - 1e-4f) << t;
-        EXPECT_LE(band.Upper(1, t), static_cast<float>(at.back() + shift) + 1e-4f) << t;
-        // The 5th and 95th percentiles of 41 replicates: order statistics 3 and 39 (0-based 2 and 38).
-        EXPECT_FLOAT_EQ(band.Lower(1, t), static_cast<float>(at[2] + shift)) << t;
-        EXPECT_FLOAT_EQ(band.Upper(1, t), static_cast<float>(at[38] + shift)) << t;
-        EXPECT_LT(at.front(), at.back()) << "replicates that do not differ at period " << t;
+    for (const bool smoothing : {false, true}) {
+        SCOPED_TRACE(smoothing ? "smoothed" : "unsmoothed");
+        RunState st;
+        const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, smoothing);
+        BandOptions o = Options(41, 0);
+        o.KeepReplicates = true;
+        const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
+        EXPECT_EQ(band.Construction, BandConstruction::Centred);
+        ASSERT_EQ(static_cast<int>(band.Aligned.size()), band.Replicates - band.Failed);
+        ASSERT_EQ(band.Unsmoothed.size(), band.Aligned.size());
+        ASSERT_GT(band.Aligned.size(), 30u);
+        const long unsmoothedCount = std::count(band.Unsmoothed.begin(), band.Unsmoothed.end(), true);
+        if (smoothing) {
+            EXPECT_GT(unsmoothedCount, 10);  // a fair coin over 41 replicates
+            EXPECT_LT(unsmoothedCount, 31);
+        } else {
+            EXPECT_EQ(unsmoothedCount, 0);
+        }
+        const int np = st.Settings.NumPeriods;
+        double fullMean = 0;
+        for (int t = 1; t <= np; ++t) fullMean += st.Est.FinalSeries(1, t);
+        fullMean /= np;
+        for (const Mat1<float>& r : band.Aligned) {
+            double mean = 0;
+            for (int t = 1; t <= np; ++t) mean += r(1, t);
+            EXPECT_NEAR(mean / np, fullMean, 1e-3);
+        }
+        ASSERT_EQ(band.Aligned.size() % 2, 1u) << "an odd count has a median replicate";
+        for (int t = 1; t <= np; ++t) {
+            std::vector<double> at, own, unsmoothed;
+            for (std::size_t k = 0; k < band.Aligned.size(); ++k) {
+                at.push_back(band.Aligned[k](1, t));
+                (band.Unsmoothed[k] ? unsmoothed : own).push_back(band.Aligned[k](1, t));
+            }
+            std::sort(at.begin(), at.end());
+            std::sort(own.begin(), own.end());
+            std::sort(unsmoothed.begin(), unsmoothed.end());
+            const double est = st.Est.FinalSeries(1, t);
+            EXPECT_LE(band.Lower(1, t), est) << t;
+            EXPECT_GE(band.Upper(1, t), est) << t;
+            EXPECT_LT(at.front(), at.back()) << "replicates that do not differ at period " << t;
+            if (!smoothing) {
+                const double shift = est - at[at.size() / 2];
+                // The 5th and 95th percentiles of 41 replicates: order statistics 3 and 39 (0-based 2 and 38).
+                EXPECT_FLOAT_EQ(band.Lower(1, t), static_cast<float>(at[2] + shift)) << t;
+                EXPECT_FLOAT_EQ(band.Upper(1, t), static_cast<float>(at[38] + shift)) << t;
+                continue;
+            }
+            const double median = SortedQuantile(own, 0.5);
+            const double below = median - SortedQuantile(at, kBandLowerQuantile);
+            const double above = SortedQuantile(at, kBandUpperQuantile) - median;
+            const double offset = SortedQuantile(unsmoothed, 0.5) - median;
+            EXPECT_GE(est - band.Lower(1, t), below - 1e-4) << t;
+            EXPECT_GE(band.Upper(1, t) - est, above - 1e-4) << t;
+            EXPECT_LE(est - band.Lower(1, t), std::hypot(below, offset) + 1e-4) << t;
+            EXPECT_LE(band.Upper(1, t) - est, std::hypot(above, offset) + 1e-4) << t;
+            const PeriodBounds b = CentredBounds(at, own, unsmoothed, est, 1.0);
+            EXPECT_FLOAT_EQ(band.Lower(1, t), static_cast<float>(b.Lower)) << t;
+            EXPECT_FLOAT_EQ(band.Upper(1, t), static_cast<float>(b.Upper)) << t;
+        }
     }
 }
 

@@ -46,14 +46,14 @@ TEST(BandVariation, RawCellMeansComeBackFromTheStandardizedCells) {
     EXPECT_EQ(RawCellMean(42.0f, 42.0f, 0.0f), 42.0);
 }
 
-TEST(BandVariation, HalfOfTheSmoothedRunsReplicatesGoWithoutSmoothing) {
+TEST(BandVariation, HalfOfTheExponentiallySmoothedRunsReplicatesGoWithoutSmoothing) {
     struct Case {
         const char* name;
         const char* flag;
         bool stateSpace;
         bool anyUnsmoothed;
     };
-    for (const Case c : {Case{"exponential", "Y", false, true}, Case{"state-space", "N", true, true},
+    for (const Case c : {Case{"exponential", "Y", false, true}, Case{"state-space", "N", true, false},
                          Case{"no smoothing", "N", false, false}}) {
         RunSettings s;
         s.SmoothingFlag = c.flag;

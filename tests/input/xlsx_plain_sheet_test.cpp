@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A sheet of plain cells read in one pass gives the same table as the spreadsheet library's own
+// reading of it; any other form is left to the library.
+#include "input/xlsx_plain_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input/file_kinds.h"
+#include "input/sheet_reader.h"
+#include "input/zip_writer.h"
+
+namespace serix {
+namespace {
+
+#ifdef SERIX_HAVE_ORCUS
+
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+std::string Workbook(const std::string& sheetXml) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    std::vector<std::pair<std::string, std::string>> parts;
+    parts.emplace_back("[Content_Types].xml",
+                       head + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                              "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                              "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                              "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                              "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                              "</Types>");
+    parts.emplace_back("_rels/.rels", head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                             "<Relationship Id=\"rId1\" Type=\"" + kRel +
+                                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    parts.emplace_back("xl/workbook.xml", head + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                                                 "\"><workbookPr/><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    parts.emplace_back("xl/_rels/workbook.xml.rels",
+                       head + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                              "<Relationship Id=\"rId1\" Type=\"" + kRel + "/worksheet\" Target=\"/xl/worksheets/sheet1.xml\"/>"
+                              "<Relationship Id=\"rIdS\" Type=\"" + kRel + "/styles\" Target=\"styles.xml\"/>"
+                              "<Relationship Id=\"rIdT\" Type=\"" + kRel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+    parts.emplace_back("xl/styles.xml", head + "<styleSheet xmlns=\"" + kMain +
+                                               "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+                                               "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\" applyNumberFormat=\"1\"/>"
+                                               "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>");
+    parts.emplace_back("xl/sharedStrings.xml", head + "<sst xmlns=\"" + kMain + "\" count=\"4\" uniqueCount=\"4\">"
+                                                      "<si><t>varname</t></si><si><t>Approve</t></si><si><t>B&amp;C</t></si>"
+                                                      "<si><t>n</t></si></sst>");
+    parts.emplace_back("xl/worksheets/sheet1.xml", head + "<worksheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel + "\">" +
+                                                       sheetXml + "</worksheet>");
+    return ZipBytes(parts);
+}
+
+// Every field of every cell, with the places and column names.
+std::vector<std::string> Shown(const TableData& t) {
+    std::vector<std::string> shown;
+    for (const TableColumn& c : t.columns) shown.push_back("column " + c.name);
+    for (std::size_t r = 0; r < t.RowCount(); ++r) {
+        shown.push_back("row at " + std::to_string(t.rowPlace.at(r)));
+        for (std::size_t c = 0; c < t.columns.size(); ++c) {
+            const TableCell cell = t.Cell(r, c);
+            shown.push_back(std::to_string(static_cast<int>(cell.kind)) + " " + std::to_string(cell.number) + " " + cell.text);
+        }
+    }
+    return shown;
+}
+
+TEST(XlsxPlainSheet, ReadsAsTheLibraryDoes) {
+    const std::string data =
+        "<row r=\"1\" spans=\"1:6\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>date</t></is></c>"
+        "<c r=\"C1\" t=\"str\"><v>value</v></c><c r=\"D1\" t=\"s\"><v>3</v></c><c r=\"E1\" s=\"1\"/><c r=\"F1\"/></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"B2\" s=\"1\"><v>36526.5</v></c><c r=\"C2\"><v>55.5</v></c>"
+        "<c r=\"D2\" t=\"n\"><v>1200</v></c><c r=\"E2\"><v>7</v></c><c r=\"G2\"><v>8</v></c></row>\n"
+        "<row r=\"3\" ht=\"15\" customHeight=\"1\"><c r=\"A3\" t=\"inlineStr\"><is><r><t>a</t></r><r><t xml:space=\"preserve\">b c</t></r></is></c>"
+        "<c r=\"B3\" s=\"0\"><v>36527</v></c><c r=\"C3\" t=\"b\"><v>1</v></c><c r=\"D3\"><v></v></c></row>"
+        "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>2</v></c><c r=\"B5\" s=\"2\"><v>36530</v></c><c r=\"C5\"><v>1E-3</v></c>"
+        "<c r=\"D5\"><v/></c></row>"
+        "<row r=\"6\"><c r=\"A6\" s=\"1\"/><c r=\"B6\" t=\"inlineStr\"></c><c r=\"C6\" t=\"str\"><v></v></c>"
+        "<c r=\"D6\" t=\"inlineStr\"><v>x</v></c></row><row r=\"7\" spans=\"1:4\"/>"
+        "<row r=\"8\"><c r=\"A8\" t=\"str\"/><c r=\"B8\" t=\"b\"><v>0</v></c><c r=\"C8\" t=\"s\" s=\"2\"><v>1</v></c></row>";
+    const std::string before = "<dimension ref=\"A1:G8\"/><cols><col min=\"2\" max=\"2\" width=\"12\" style=\"1\" customWidth=\"1\"/></cols>";
+    const std::string after = "<mergeCells count=\"1\"><mergeCell ref=\"F5:G5\"/></mergeCells>";
+    const std::string plain = before + "<sheetData>" + data + "</sheetData>" + after;
+    // A comment among the cells is no plain form: the library reads that sheet, the same otherwise.
+    const std::string other = before + "<sheetData><!-- the library's reading -->" + data + "</sheetData>" + after;
+    ASSERT_TRUE(ScanPlainSheet(plain).has_value());
+    ASSERT_FALSE(ScanPlainSheet(other).has_value());
+
+    const std::string title = "Read error in Module ReadSheetFile";
+    const TableData fast = ReadSheetBytes(Workbook(plain), "poll.xlsx", kFileXlsx, "", title);
+    const TableData library = ReadSheetBytes(Workbook(other), "poll.xlsx", kFileXlsx, "", title);
+    EXPECT_EQ(Shown(fast), Shown(library));
+    ASSERT_EQ(fast.RowCount(), 5u);
+    EXPECT_EQ(fast.Cell(0, 1).kind, TableCell::Kind::Date);
+    EXPECT_EQ(fast.Cell(1, 0).text, "ab c");
+    EXPECT_EQ(fast.Cell(2, 0).text, "B&C");
+    EXPECT_EQ(fast.Cell(4, 2).text, "Approve");
+}
+
+#endif
+
+TEST(XlsxPlainSheet, OtherFormsAreLeftToTheLibrary) {
+    const char* const others[] = {
+        "<sheetData><row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c></row></sheetData>",      // a formula
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"e\"><v>#N/A</v></c></row></sheetData>",     // an error
+        "<sheetData><row r=\"1\"><c><v>1</v></c></row></sheetData>",                          // no reference
+        "<sheetData><row><c r=\"A1\"><v>1</v></c></row></sheetData>",                         // a row without one
+        "<sheetData><row r=\"2\"><c r=\"A1\"><v>1</v></c></row></sheetData>",                 // a cell off its row
+        "<sheetData><row r=\"1\"><c r=\"A1\" cm=\"1\"><v>1</v></c></row></sheetData>",        // another attribute
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v> 1</v></c></row></sheetData>",        // an index with a blank
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>0x10</v></c></row></sheetData>",              // an odd number
+        "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row></x:sheetData>",  // prefixed names
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",                             // cut short
+    };
+    for (const char* xml : others) EXPECT_FALSE(ScanPlainSheet(xml).has_value()) << xml;
+    EXPECT_TRUE(ScanPlainSheet("<sheetData/>").has_value());
+}
+
+}  // namespace
+}  // namespace serix

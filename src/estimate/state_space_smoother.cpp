@@ -216,25 +216,102 @@ std::size_t StepsOffset(int np, int reads, int cell) {
            2u * static_cast<std::size_t>(reads) * static_cast<std::size_t>(cell);
 }
 
-// The AR(1) filter's variances at (phi, ratio) depend on the counts alone: per period read its
-// innovation variance and gain into steps; returns their sum of log innovation variances. The
-// same operations in the same order as Filter, so the likelihood is the same to the last bit.
-double ArVariances(const double* n, int np, double phi, double ratio, double* steps) {
-    double var = ratio / (1.0 - phi * phi);
-    LogSum logVar;
-    for (int t = 0; t < np; ++t) {
-        if (t > 0) var = phi * phi * var + ratio;
-        if (n[t] > 0) {
-            const double noise = 1.0 / n[t];
-            const double f = var + noise;
-            steps[0] = f;
-            steps[1] = var / f;
-            steps += 2;
-            logVar.Add(f);
-            var = var * noise / f;
+// The grid's ratios: exp of kRatioGridSize steps over [ln kMinRatio, ln kMaxRatio].
+struct RatioRow {
+    double log[kRatioGridSize];
+    double value[kRatioGridSize];
+    RatioRow() {
+        const double lo = std::log(kMinRatio), hi = std::log(kMaxRatio);
+        const double step = (hi - lo) / (kRatioGridSize - 1);
+        for (int j = 0; j < kRatioGridSize; ++j) {
+            log[j] = lo + step * j;
+            value[j] = std::exp(log[j]);
         }
     }
-    return logVar.Total();
+};
+
+// LogSum for every ratio of a row: the products are formed in the row's loop, which keeps that
+// loop free of branches, and their logarithms taken after every eighth period read.
+struct LogSums {
+    double sum[kRatioGridSize] = {};
+    double product[kRatioGridSize];
+    int pending = 0;
+    LogSums() { std::fill(std::begin(product), std::end(product), 1.0); }
+    void Step() {
+        if (++pending < 8) return;
+        for (int j = 0; j < kRatioGridSize; ++j) {
+            sum[j] += std::log(product[j]);
+            product[j] = 1.0;
+        }
+        pending = 0;
+    }
+    double Total(int j) const { return pending > 0 ? sum[j] + std::log(product[j]) : sum[j]; }
+};
+
+// The AR(1) filter's variances at (phi, ratio) depend on the counts alone: per period read its
+// innovation variance and gain into the cell's steps, for every ratio of the row side by side
+// (independent chains, so their divisions overlap); each cell's sum of log innovation variances
+// into logVar. The same operations in the same order as Filter, so the likelihood is the same to
+// the last bit.
+void ArVarianceRow(const double* n, int np, double phi, const RatioRow& ratios, double* const* steps,
+                   double* logVar) {
+    double var[kRatioGridSize];
+    LogSums logs;
+    for (int j = 0; j < kRatioGridSize; ++j) var[j] = ratios.value[j] / (1.0 - phi * phi);
+    std::size_t at = 0;
+    for (int t = 0; t < np; ++t) {
+        if (t > 0)
+            for (int j = 0; j < kRatioGridSize; ++j) var[j] = phi * phi * var[j] + ratios.value[j];
+        if (n[t] > 0) {
+            const double noise = 1.0 / n[t];
+            for (int j = 0; j < kRatioGridSize; ++j) {
+                const double f = var[j] + noise;
+                steps[j][at] = f;
+                steps[j][at + 1] = var[j] / f;
+                logs.product[j] *= f;
+                var[j] = var[j] * noise / f;
+            }
+            logs.Step();
+            at += 2;
+        }
+    }
+    for (int j = 0; j < kRatioGridSize; ++j) logVar[j] = logs.Total(j);
+}
+
+// The AR(1) log-likelihood of every ratio of the row, filtered side by side, when no grid store
+// holds the variances: the same operations in the same order as Filter.
+void ArLogLikRow(const double* y, const double* n, int np, double phi, double centre, const RatioRow& ratios,
+                 int reads, double scale, double* lik) {
+    double var[kRatioGridSize], mean[kRatioGridSize] = {}, squares[kRatioGridSize] = {};
+    LogSums logs;
+    for (int j = 0; j < kRatioGridSize; ++j) var[j] = ratios.value[j] / (1.0 - phi * phi);
+    for (int t = 0; t < np; ++t) {
+        if (t > 0)
+            for (int j = 0; j < kRatioGridSize; ++j) {
+                var[j] = phi * phi * var[j] + ratios.value[j];
+                mean[j] = phi * mean[j];
+            }
+        if (n[t] > 0) {
+            const double noise = 1.0 / n[t];
+            const double z = y[t] - centre;
+            for (int j = 0; j < kRatioGridSize; ++j) {
+                const double f = var[j] + noise;
+                const double v = z - mean[j];
+                squares[j] += v * v / f;
+                mean[j] = mean[j] + var[j] / f * v;
+                logs.product[j] *= f;
+                var[j] = var[j] * noise / f;
+            }
+            logs.Step();
+        }
+    }
+    for (int j = 0; j < kRatioGridSize; ++j) {
+        Innovations in;
+        in.squares = squares[j];
+        in.logVar = logs.Total(j);
+        in.count = reads;
+        lik[j] = ProfileLogLik(in, scale);
+    }
 }
 
 // The AR(1) grid cells for these counts: from the store when it was made for them, else made
@@ -249,12 +326,14 @@ const double* GridSteps(const double* n, int np, std::vector<double>* grid) {
     if (g.size() < size) g.resize(size);
     g[0] = np;
     std::copy(n, n + np, g.begin() + kGridHeader);
-    const double lo = std::log(kMinRatio), hi = std::log(kMaxRatio);
-    const double step = (hi - lo) / (kRatioGridSize - 1);
+    const RatioRow ratios;
     int cell = 0;
-    for (const double phi : kPhiGrid)
-        for (int j = 0; j < kRatioGridSize; ++j, ++cell)
-            g[kGridHeader + np + cell] = ArVariances(n, np, phi, std::exp(lo + step * j), g.data() + StepsOffset(np, reads, cell));
+    for (const double phi : kPhiGrid) {
+        double* steps[kRatioGridSize];
+        for (int j = 0; j < kRatioGridSize; ++j) steps[j] = g.data() + StepsOffset(np, reads, cell + j);
+        ArVarianceRow(n, np, phi, ratios, steps, g.data() + kGridHeader + np + cell);
+        cell += kRatioGridSize;
+    }
     return g.data();
 }
 
@@ -324,23 +403,24 @@ StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* wo
     const double* cells = GridSteps(n, np, grid);
     const int reads = ReadPeriods(n, np);
     const double centre = ReadMean(y, n, np);
+    const RatioRow ratios;
     int cell = 0;
-    for (const double phi : kPhiGrid)
+    for (const double phi : kPhiGrid) {
+        double lik[kRatioGridSize];
+        if (!cells) ArLogLikRow(y, n, np, phi, centre, ratios, reads, scale, lik);
         for (int j = 0; j < kRatioGridSize; ++j, ++cell) {
-            const double lr = lo + step * j;
-            double logVar = 0.0;
-            const double* steps = cells ? cells + StepsOffset(np, reads, cell) : work;
-            if (cells)
-                logVar = cells[kGridHeader + np + cell];
-            else
-                logVar = ArVariances(n, np, phi, std::exp(lr), work);
-            const double l = ArLogLik(y, n, np, phi, centre, steps, logVar, reads, scale, bestLik);
+            // From the store a cell is left once it cannot win, which chooses as its full
+            // likelihood would.
+            const double l = cells ? ArLogLik(y, n, np, phi, centre, cells + StepsOffset(np, reads, cell),
+                                              cells[kGridHeader + np + cell], reads, scale, bestLik)
+                                   : lik[j];
             if (Better(l, bestLik)) {
                 bestLik = l;
                 bestPhi = phi;
-                bestLog = lr;
+                bestLog = ratios.log[j];
             }
         }
+    }
     double arLik = bestLik, arLog = bestLog;
     if (std::isfinite(bestLik)) {
         double refined = kNotFinite;

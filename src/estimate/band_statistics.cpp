@@ -61,7 +61,7 @@ PeriodBounds CentredBounds(const std::vector<double>& all, const std::vector<dou
     const double anchor = SortedQuantile(split ? own : all, 0.5);
     double below = anchor - SortedQuantile(all, kBandLowerQuantile);
     double above = SortedQuantile(all, kBandUpperQuantile) - anchor;
-    double added = std::max(0.0, carried);
+    double added = kBandNormalQuantile * kBandNormalQuantile * std::max(0.0, carried);
     if (split) {
         const double offset = SortedQuantile(unsmoothed, 0.5) - anchor;
         const double noise = std::max(0.0, SampleVariance(unsmoothed) - SampleVariance(own));

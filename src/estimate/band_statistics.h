@@ -11,6 +11,9 @@ namespace serix {
 // The band's percentiles.
 inline constexpr double kBandLowerQuantile = 0.05;
 inline constexpr double kBandUpperQuantile = 0.95;
+// The standard normal's 95th percentile: how many deviations of a normal error the band's
+// distances from the estimate span.
+inline constexpr double kBandNormalQuantile = 1.6448536269514722;
 
 // Replaces rep[0..n-1] by the replicate series on the metric of full[0..n-1]: reflected first when
 // the two correlate negatively, then given the full-sample series' mean and standard deviation over
@@ -31,8 +34,8 @@ double SortedQuantile(const std::vector<double>& sorted, double p);
 // in quadrature: the squared difference of the two groups' medians less the share of it that is
 // the unsmoothed replicates' extra noise (their variance less the smoothed ones', never below 0).
 // With fewer than 2 replicates in either group the median of `all` is moved onto the estimate
-// and no bias is added. `carried`, a variance (CarriedVariance), is added to both distances in
-// quadrature as well.
+// and no bias is added. `carried`, the variance of an error the replicates do not see
+// (CarriedVariance), adds kBandNormalQuantile^2 x carried to both squared distances.
 struct PeriodBounds {
     double Lower = 0.0, Upper = 0.0;
 };

@@ -57,8 +57,8 @@ TEST(CentredBounds, AnchorsTheSmoothedMedianAndAddsTheSmoothingBias) {
         // all {0..5}: 5th and 95th percentiles 0.25 and 4.75, distances 0.75 and 3.75 from 1;
         // offset 4 - 1 = 3, equal variances: bias 9 in quadrature.
         {"offset, no extra noise", {0, 1, 2}, {3, 4, 5}, 0.0, 6.907670780786755, 14.802343178074636},
-        // carried 16 beside the bias 9: 0.75^2 + 25 and 3.75^2 + 25 = 6.25^2.
-        {"the same where nothing was read", {0, 1, 2}, {3, 4, 5}, 16.0, 4.944062895960829, 16.25},
+        // carried 16 beside the bias 9: 1.645^2 x 16 more on each squared distance.
+        {"the same where nothing was read", {0, 1, 2}, {3, 4, 5}, 16.0, 2.7301172454071443, 18.145624301766354},
         // unsmoothed variance 9: 8 of the offset's 9 is noise, bias 1; percentiles 0.25 and 6.25.
         {"noisier unsmoothed replicates", {0, 1, 2}, {1, 4, 7}, 0.0, 8.75, 15.344389581607988},
         // no offset: the percentiles -7.5 and 9.5 moved by 10 - 1, nothing added.
@@ -67,8 +67,8 @@ TEST(CentredBounds, AnchorsTheSmoothedMedianAndAddsTheSmoothingBias) {
         {"one unsmoothed replicate", {0, 1, 2}, {7}, 0.0, 8.65, 14.75},
         // a run without smoothing: every replicate its own; median 2, percentiles 0.2 and 3.8.
         {"no unsmoothed replicate", {0, 1, 2, 3, 4}, {}, 0.0, 8.2, 11.8},
-        // the same where nothing was read, carried 1: sqrt(1.8^2 + 1) on each side.
-        {"no unsmoothed replicate, not read", {0, 1, 2, 3, 4}, {}, 1.0, 7.9408739718026, 12.0591260281974},
+        // the same where nothing was read, carried 1: sqrt(1.8^2 + 1.645^2) on each side.
+        {"no unsmoothed replicate, not read", {0, 1, 2, 3, 4}, {}, 1.0, 7.561651490435501, 12.438348509564499},
     };
     for (const Case& c : cases) {
         std::vector<double> all = c.own;

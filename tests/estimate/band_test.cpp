@@ -244,7 +244,8 @@ TEST(Band, PeriodsWithoutReadingsWidenTheCentredBand) {
             for (int t = 1; t <= np; ++t) {
                 const bool widened = std::find(c.widened.begin(), c.widened.end(), std::make_pair(d, t)) != c.widened.end();
                 const double est = st.Est.FinalSeries(d, t);
-                const double grow = widened ? carried[static_cast<std::size_t>(t - 1)] : 0.0;
+                const double grow =
+                    widened ? kBandNormalQuantile * kBandNormalQuantile * carried[static_cast<std::size_t>(t - 1)] : 0.0;
                 if (widened) {
                     EXPECT_GT(grow, 0.0) << d << " " << t;
                 }

@@ -72,17 +72,22 @@ double ReadMean(const double* y, const double* n, int np) {
 
 // The filter from `from` on, the state before `from` given as predicted (mean, variance); with
 // `diffuse` the reading at `from` fixes the state outright and is not counted as an innovation.
+// Without Store only the likelihood is wanted (a search's evaluations): the moments are carried,
+// not kept, with the same operations.
+template <bool Store>
 Innovations Filter(const double* y, const double* n, int np, double phi, double ratio, double centre, int from,
                    double mean, double var, bool diffuse, const Moments& mo) {
     Innovations in;
     LogSum logVar;
     for (int t = from; t < np; ++t) {
         if (t > from) {
-            mean = phi * mo.filtered[t - 1];
-            var = phi * phi * mo.filteredVar[t - 1] + ratio;
+            mean = phi * mean;
+            var = phi * phi * var + ratio;
         }
-        mo.predicted[t] = mean;
-        mo.predictedVar[t] = var;
+        if constexpr (Store) {
+            mo.predicted[t] = mean;
+            mo.predictedVar[t] = var;
+        }
         if (n[t] > 0) {
             const double noise = 1.0 / n[t];
             const double z = y[t] - centre;
@@ -99,24 +104,27 @@ Innovations Filter(const double* y, const double* n, int np, double phi, double 
                 var = var * noise / f;
             }
         }
-        mo.filtered[t] = mean;
-        mo.filteredVar[t] = var;
+        if constexpr (Store) {
+            mo.filtered[t] = mean;
+            mo.filteredVar[t] = var;
+        }
     }
     in.logVar = logVar.Total();
     return in;
 }
 
 // Runs the filter of the model and returns where it started.
+template <bool Store>
 int RunFilter(const double* y, const double* n, int np, StateSpaceModel model, double phi, double ratio,
               const Moments& mo, Innovations& in, double& centre) {
     if (model == StateSpaceModel::LocalLevel) {
         centre = 0.0;
         const int first = FirstRead(n, np);
-        in = Filter(y, n, np, 1.0, ratio, 0.0, first, 0.0, 0.0, true, mo);
+        in = Filter<Store>(y, n, np, 1.0, ratio, 0.0, first, 0.0, 0.0, true, mo);
         return first;
     }
     centre = ReadMean(y, n, np);
-    in = Filter(y, n, np, phi, ratio, centre, 0, 0.0, ratio / (1.0 - phi * phi), false, mo);
+    in = Filter<Store>(y, n, np, phi, ratio, centre, 0, 0.0, ratio / (1.0 - phi * phi), false, mo);
     return 0;
 }
 
@@ -198,7 +206,7 @@ double StateSpaceLogLik(const double* y, const double* n, int np, StateSpaceMode
     const Moments mo(work, np);
     Innovations in;
     double centre = 0.0;
-    RunFilter(y, n, np, model, phi, ratio, mo, in, centre);
+    RunFilter<false>(y, n, np, model, phi, ratio, mo, in, centre);
     return ProfileLogLik(in, scale);
 }
 
@@ -447,7 +455,7 @@ void SmoothStateSpace(const double* y, const double* n, int np, const StateSpace
     const Moments mo(work, np);
     Innovations in;
     double centre = 0.0;
-    const int from = RunFilter(y, n, np, fit.Model, fit.Phi, fit.Ratio, mo, in, centre);
+    const int from = RunFilter<true>(y, n, np, fit.Model, fit.Phi, fit.Ratio, mo, in, centre);
     if (from >= np) return;
     // Rauch-Tung-Striebel: the smoothed level runs backwards from the last filtered one.
     double next = mo.filtered[np - 1];

@@ -45,6 +45,12 @@ BandOptions WithItemsRead(const AnalysisResult& result, BandOptions options) {
         if (static_cast<int>(options.ItemsRead.size()) < ds.Dimension) options.ItemsRead.resize(static_cast<std::size_t>(ds.Dimension));
         options.ItemsRead[static_cast<std::size_t>(ds.Dimension - 1)] = ds.Items;
     }
+    options.HeldModels.clear();
+    for (const DimensionRecord& d : result.DimensionInfo) {
+        if (d.Dimension < 1) continue;
+        if (static_cast<int>(options.HeldModels.size()) < d.Dimension) options.HeldModels.resize(static_cast<std::size_t>(d.Dimension));
+        options.HeldModels[static_cast<std::size_t>(d.Dimension - 1)] = {d.Forward, d.Backward, d.Readings};
+    }
     return options;
 }
 
@@ -68,7 +74,7 @@ BandResult ComputeResultBand(const AnalysisResult& result, const PreparedSeries&
 std::optional<std::vector<ReplicateSeries>> RunBandPart(const AnalysisResult& result, const PreparedSeries& prepared,
                                                         const AnalysisOptions& o, const BandRequest& request,
                                                         int first, int last) {
-    return RunReplicates(prepared, FullSeries(result), OptionsOf(o, request), first, last);
+    return RunReplicates(prepared, FullSeries(result), WithItemsRead(result, OptionsOf(o, request)), first, last);
 }
 
 BandResult MergeResultBand(const AnalysisResult& result, const std::vector<ReplicateSeries>& replicates,

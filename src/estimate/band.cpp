@@ -42,7 +42,9 @@ void RunOne(const PreparedSeries& prepared, const Mat1<float>& full, const BandO
                                              : ReplicateVariation{};
     Mat1<float> series;
     try {
-        series = RunReplicate(prepared, drawn, gen, options.Cancel, variation);
+        // The earlier band repeats the run's settings alone, each replicate choosing its models.
+        series = RunReplicate(prepared, drawn, gen, options.Cancel, variation,
+                              options.Construction == BandConstruction::Centred ? &options.HeldModels : nullptr);
     } catch (const Failure& f) {
         out.failure[static_cast<std::size_t>(k)] = f.Text();
         return;

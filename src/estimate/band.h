@@ -48,6 +48,10 @@ struct BandOptions {
     // them; with them the centred band widens where no item was read (CarriedVariance). Empty:
     // no widening.
     std::vector<std::vector<int>> ItemsRead;
+    // A state-space run's last models per dimension ([dimension - 1]), as its result has them:
+    // each replicate keeps them and fits their ratios afresh (the model's choice is the run's).
+    // Empty: every replicate chooses its models.
+    std::vector<HeldSmoothing> HeldModels;
 };
 
 // More failed replicates than this share of those asked for make a note.

@@ -9,7 +9,7 @@ namespace serix {
 ReplicateVariation DrawVariation(std::mt19937& gen, const RunSettings& settings) {
     ReplicateVariation v;
     const bool coin = (gen() >> 31) != 0;
-    // The state-space smoother's uncertainty is its fit's: every replicate fits it afresh.
+    // The state-space smoother's uncertainty is its fit's: every replicate fits its ratios afresh.
     v.Unsmoothed = coin && settings.SmoothingFlag == "Y" && !settings.StateSpaceSmoothing;
     v.PollError = true;
     return v;

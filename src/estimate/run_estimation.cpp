@@ -177,6 +177,7 @@ void RunEstimation(RunState& st) {
     e.FinalSeries.Redim(s.NumDimensions, s.NumPeriods);
     for (s.CurrentDimension = 1; s.CurrentDimension <= s.NumDimensions; ++s.CurrentDimension) {
         e.Dimensions.push_back({});
+        e.SmoothingR = {};
         e.Dimensions.back().Dimension = s.CurrentDimension;
         e.Convergence = e.StartConvergence;
         e.Criterion = e.StartCriterion;
@@ -202,6 +203,7 @@ void RunEstimation(RunState& st) {
         if (s.StateSpaceSmoothing) {
             e.Dimensions.back().Forward = e.SmoothingF;
             e.Dimensions.back().Backward = e.SmoothingB;
+            e.Dimensions.back().Readings = e.SmoothingR;
         }
         NoteDimensionEnd(st, kMaxIterations);
         for (int p = 1; p <= s.NumPeriods; ++p) e.FinalSeries(s.CurrentDimension, p) = e.Latent(3, p);

@@ -131,7 +131,7 @@ void SmoothOverReadings(RunState& st) {
         CombineReadings(cells, line, np, y, w);
         // The models are fitted to the first round's combined readings; the later rounds, whose
         // readings move little, are smoothed by the same fit (as accurate, at a fifth of the cost).
-        if (round == 0) fit = FitStateSpace(y, w, np, work, 1.0);
+        if (round == 0) fit = FitColumn(st, 3, y, w, np, work, 1.0, nullptr);
         if (!fit.Fitted) break;
         SmoothStateSpace(y, w, np, fit, work, y);
         double m = 0.0, s = 0.0;
@@ -142,7 +142,10 @@ void SmoothOverReadings(RunState& st) {
         smoothed = true;
         if (change < kSettled) break;
     }
+    est.SmoothingR = {fit.Model == StateSpaceModel::LocalLevel ? "local level" : "AR(1)", static_cast<float>(fit.Phi),
+                      fit.Ratio};
     if (!smoothed) {
+        est.SmoothingR = {};
         NoteStateSpaceOnce(st, NoteKind::StateSpaceUnchanged,
                            "The estimate of dimension " + std::to_string(st.Settings.CurrentDimension) +
                                " could not be smoothed over the readings (no series read in more than two periods "

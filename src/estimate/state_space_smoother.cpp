@@ -451,6 +451,19 @@ StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* wo
     return fit;
 }
 
+StateSpaceFit FitHeldModel(const double* y, const double* n, int np, double* work, double scale,
+                           StateSpaceModel model, double phi) {
+    if (model == StateSpaceModel::LocalLevel) return FitLocalLevel(y, n, np, work, scale);
+    StateSpaceFit fit;
+    if (!Fittable(y, n, np)) return fit;
+    double lik = kNotFinite;
+    const double lr = GoldenMax(
+        [&](double x) { return StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, phi, std::exp(x), work, scale); },
+        std::log(kMinRatio), std::log(kMaxRatio), lik);
+    if (std::isfinite(lik)) fit = {true, StateSpaceModel::AutoRegressive, phi, std::exp(lr), lik};
+    return fit;
+}
+
 void SmoothStateSpace(const double* y, const double* n, int np, const StateSpaceFit& fit, double* work, double* out) {
     const Moments mo(work, np);
     Innovations in;

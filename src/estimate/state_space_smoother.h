@@ -64,6 +64,11 @@ StateSpaceFit FitLocalLevel(const double* y, const double* n, int np, double* wo
 StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* work, double scale = 0.0,
                             std::vector<double>* grid = nullptr);
 
+// The fit of a model chosen beforehand: the local level's ratio (FitLocalLevel), or the AR(1)
+// model's ratio at the given phi by golden section over the whole range of ln ratio.
+StateSpaceFit FitHeldModel(const double* y, const double* n, int np, double* work, double scale,
+                           StateSpaceModel model, double phi);
+
 // The smoothed levels of the fitted model into out[0..np-1] (out may be y). Periods before the
 // first reading take the first reading's smoothed level under the local level.
 void SmoothStateSpace(const double* y, const double* n, int np, const StateSpaceFit& fit, double* work, double* out);

@@ -239,6 +239,7 @@ struct EstimationState {
     Vec1<int> DyadsPerPeriod;
     float AlphaF = 1.0f, AlphaB = 1.0f;
     PassSmoothing SmoothingF, SmoothingB;  // the state-space smoother's latest passes
+    PassSmoothing SmoothingR;              // and its latest smoothing over the readings
     double SmoothingScale = 0.0;           // its noise scale from the latest pair of passes; 0: none
     Vec1<int> PeriodSeriesCount;
     Vec1<std::int64_t> PeriodDyadCount;  // a sum over series of periods: may pass 2^31
@@ -356,6 +357,9 @@ struct RunState {
     // Set from another thread to stop the estimation (a band replicate that the window cancels);
     // seen once per iteration and per pass over the periods. Null: nothing stops it but the UI.
     const std::atomic<bool>* Stop = nullptr;
+    // A band replicate of a state-space run: the models it keeps from the run, per dimension
+    // (index dimension - 1). Null: each fit chooses its model.
+    const std::vector<HeldSmoothing>* HeldModels = nullptr;
 
     // Records a note and lets the front end show it.
     void AddNote(Note note) {

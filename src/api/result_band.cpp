@@ -49,7 +49,7 @@ BandOptions WithItemsRead(const AnalysisResult& result, BandOptions options) {
     for (const DimensionRecord& d : result.DimensionInfo) {
         if (d.Dimension < 1) continue;
         if (static_cast<int>(options.HeldModels.size()) < d.Dimension) options.HeldModels.resize(static_cast<std::size_t>(d.Dimension));
-        options.HeldModels[static_cast<std::size_t>(d.Dimension - 1)] = {d.Forward, d.Backward, d.Readings};
+        options.HeldModels[static_cast<std::size_t>(d.Dimension - 1)] = d.Readings;
     }
     return options;
 }

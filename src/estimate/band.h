@@ -48,10 +48,10 @@ struct BandOptions {
     // them; with them the centred band widens where no item was read (CarriedVariance). Empty:
     // no widening.
     std::vector<std::vector<int>> ItemsRead;
-    // A state-space run's last models per dimension ([dimension - 1]), as its result has them:
-    // each replicate keeps them and fits their ratios afresh (the model's choice is the run's).
-    // Empty: every replicate chooses its models.
-    std::vector<HeldSmoothing> HeldModels;
+    // A state-space run's last model of the smoothing over the readings per dimension
+    // ([dimension - 1]), as its result has it: each centred replicate keeps it (and its phi) and
+    // fits its ratio afresh. Empty: every replicate chooses its model.
+    std::vector<PassSmoothing> HeldModels;
 };
 
 // More failed replicates than this share of those asked for make a note.

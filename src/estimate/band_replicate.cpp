@@ -58,7 +58,7 @@ std::vector<int> DrawSeries(std::mt19937& gen, int numSeries) {
 
 Mat1<float> RunReplicate(const PreparedSeries& p, const std::vector<int>& drawn, std::mt19937& gen,
                          const std::atomic<bool>* stop, const ReplicateVariation& variation,
-                         const std::vector<HeldSmoothing>* held) {
+                         const std::vector<PassSmoothing>* held) {
     // The polls are drawn again first, every reading of every prepared series once, and the items
     // then drawn from them: a series drawn twice brings the same readings twice.
     const Vec1<float> polled = variation.PollError ? PolledReadings(p, gen) : Vec1<float>();

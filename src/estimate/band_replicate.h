@@ -24,10 +24,10 @@ std::vector<int> DrawSeries(std::mt19937& gen, int numSeries);
 // series, (dimension, period). Raises Failure where a run would, and Cancelled once `stop` is set.
 // With a variation: every prepared reading first moves by its poll error (drawn from gen in the
 // order of the prepared readings, so that a series drawn twice brings the same readings twice),
-// and the replicate may run without smoothing. `held`: the state-space models the replicate keeps
+// and the replicate may run without smoothing. `held`: the state-space model the replicate keeps
 // from the run (RunState::HeldModels).
 Mat1<float> RunReplicate(const PreparedSeries& prepared, const std::vector<int>& drawn, std::mt19937& gen,
                          const std::atomic<bool>* stop = nullptr, const ReplicateVariation& variation = {},
-                         const std::vector<HeldSmoothing>* held = nullptr);
+                         const std::vector<PassSmoothing>* held = nullptr);
 
 }  // namespace serix

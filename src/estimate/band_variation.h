@@ -15,8 +15,8 @@ struct ReplicateVariation {
 
 // One draw from the replicate's generator: with probability 1/2 a replicate of a run with the
 // exponential smoothing goes without it. A state-space run's replicates keep the smoother and the
-// run's models (BandOptions::HeldModels), whose ratios each of them fits afresh: that refit is the
-// smoother's own uncertainty. Every replicate adds
+// run's model of the smoothing over the readings (BandOptions::HeldModels), whose ratio each of
+// them fits afresh: that refit is the smoother's own uncertainty. Every replicate adds
 // the poll error.
 ReplicateVariation DrawVariation(std::mt19937& gen, const RunSettings& settings);
 

@@ -20,19 +20,6 @@ std::string PassText(const RunState& st) {
 
 }  // namespace
 
-StateSpaceFit FitColumn(const RunState& st, int column, const double* y, const double* n, int np, double* work,
-                        double scale, std::vector<double>* grid) {
-    const std::size_t d = static_cast<std::size_t>(st.Settings.CurrentDimension - 1);
-    if (st.HeldModels != nullptr && d < st.HeldModels->size()) {
-        const HeldSmoothing& h = (*st.HeldModels)[d];
-        const PassSmoothing& p = column == 1 ? h.Forward : column == 2 ? h.Backward : h.Readings;
-        if (p.Model == "local level") return FitHeldModel(y, n, np, work, scale, StateSpaceModel::LocalLevel, 1.0);
-        if (p.Model == "AR(1)")
-            return FitHeldModel(y, n, np, work, scale, StateSpaceModel::AutoRegressive, static_cast<double>(p.Phi));
-    }
-    return FitStateSpace(y, n, np, work, scale, grid);
-}
-
 void NoteStateSpaceOnce(RunState& st, NoteKind kind, const std::string& what) {
     for (const Note& n : st.Notes)
         if (n.Kind == kind && n.Text.compare(0, what.size(), what) == 0) return;
@@ -92,7 +79,7 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
         outcome = {"exponential", rate, 0.0};
         return;
     }
-    const StateSpaceFit fit = FitColumn(st, col, y, n, np, work, est.SmoothingScale, &ix.StateSpaceGrid);
+    const StateSpaceFit fit = FitStateSpace(y, n, np, work, est.SmoothingScale, &ix.StateSpaceGrid);
     if (fit.Fitted) {
         // The filter has read the column when the smoother writes it: the levels replace it.
         SmoothStateSpace(y, n, np, fit, work, y);

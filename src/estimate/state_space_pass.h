@@ -3,9 +3,6 @@
 // The state-space smoothing of one pass of the extraction, in place of its exponential smoothing.
 #include <string>
 
-#include <vector>
-
-#include "estimate/state_space_smoother.h"
 #include "state/run_state.h"
 
 namespace serix {
@@ -16,12 +13,6 @@ namespace serix {
 // whose likelihood cannot be formed keeps the exponential smoothing. Either makes a note, once per
 // dimension and pass. The outcome goes to SmoothingF or SmoothingB.
 void SmoothStateSpacePass(RunState& st, float& rate);
-
-// The state-space fit of a column that a band replicate keeps from the run when it holds one for
-// the current dimension and `column` (1 forward, 2 backward, 3 the smoothing over the readings):
-// the run's model with its phi, the ratio fitted afresh. Otherwise FitStateSpace's.
-StateSpaceFit FitColumn(const RunState& st, int column, const double* y, const double* n, int np, double* work,
-                        double scale, std::vector<double>* grid);
 
 // A note of the state-space smoother made once per dimension and finding (`what`, which names
 // the dimension): the iterations repeat the same finding, and the note names the first.

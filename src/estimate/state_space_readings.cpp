@@ -98,10 +98,26 @@ void CombineReadings(const SeriesCells& cells, const SeriesLine* line, int np, d
         if (w[t] > 0.0) y[t] /= w[t];
 }
 
+// The models fitted to the combined readings: in a band replicate that keeps the run's model, that
+// model at the run's phi with the ratio fitted afresh (a replicate that could switch between the
+// local level and the AR(1) model would show the choice's spread, not the estimate's); otherwise
+// the model chosen by the likelihood.
+StateSpaceFit FitReadings(const RunState& st, const double* y, const double* w, int np, double* work) {
+    const std::size_t d = static_cast<std::size_t>(st.Settings.CurrentDimension - 1);
+    if (st.HeldModels != nullptr && d < st.HeldModels->size()) {
+        const PassSmoothing& held = (*st.HeldModels)[d];
+        if (held.Model == "local level") return FitHeldModel(y, w, np, work, 1.0, StateSpaceModel::LocalLevel, 1.0);
+        if (held.Model == "AR(1)")
+            return FitHeldModel(y, w, np, work, 1.0, StateSpaceModel::AutoRegressive, static_cast<double>(held.Phi));
+    }
+    return FitStateSpace(y, w, np, work, 1.0);
+}
+
 }  // namespace
 
 void SmoothOverReadings(RunState& st) {
     EstimationState& est = st.Est;
+    est.SmoothingR = {};
     const int np = st.Settings.NumPeriods;
     if (np < 3) return;
     if (!ReadingIndexIsCurrent(st)) BuildReadingIndex(st);
@@ -131,7 +147,7 @@ void SmoothOverReadings(RunState& st) {
         CombineReadings(cells, line, np, y, w);
         // The models are fitted to the first round's combined readings; the later rounds, whose
         // readings move little, are smoothed by the same fit (as accurate, at a fifth of the cost).
-        if (round == 0) fit = FitColumn(st, 3, y, w, np, work, 1.0, nullptr);
+        if (round == 0) fit = FitReadings(st, y, w, np, work);
         if (!fit.Fitted) break;
         SmoothStateSpace(y, w, np, fit, work, y);
         double m = 0.0, s = 0.0;
@@ -142,10 +158,7 @@ void SmoothOverReadings(RunState& st) {
         smoothed = true;
         if (change < kSettled) break;
     }
-    est.SmoothingR = {fit.Model == StateSpaceModel::LocalLevel ? "local level" : "AR(1)", static_cast<float>(fit.Phi),
-                      fit.Ratio};
     if (!smoothed) {
-        est.SmoothingR = {};
         NoteStateSpaceOnce(st, NoteKind::StateSpaceUnchanged,
                            "The estimate of dimension " + std::to_string(st.Settings.CurrentDimension) +
                                " could not be smoothed over the readings (no series read in more than two periods "
@@ -153,6 +166,8 @@ void SmoothOverReadings(RunState& st) {
         return;
     }
     for (int t = 0; t < np; ++t) mean3[t + 1] = static_cast<float>(mean + sd * g[t]);
+    est.SmoothingR = {fit.Model == StateSpaceModel::LocalLevel ? "local level" : "AR(1)", static_cast<float>(fit.Phi),
+                      fit.Ratio};
 }
 
 }  // namespace serix

@@ -37,15 +37,10 @@ struct DimensionRecord {
     // The last iteration's state-space smoothing of the forward and backward pass (empty models
     // without the state-space smoother).
     PassSmoothing Forward, Backward;
-    // The last iteration's state-space smoothing of the estimate over the readings.
+    // The last iteration's state-space smoothing of the estimate over the readings (an empty model
+    // where it could not be smoothed).
     PassSmoothing Readings;
 };
 
-// The models a band replicate of a state-space run keeps from the run, per dimension: the last
-// iteration's models of its forward and backward pass and of the readings' smoothing (an empty
-// model: none kept, the replicate chooses).
-struct HeldSmoothing {
-    PassSmoothing Forward, Backward, Readings;
-};
 
 }  // namespace serix

@@ -357,9 +357,10 @@ struct RunState {
     // Set from another thread to stop the estimation (a band replicate that the window cancels);
     // seen once per iteration and per pass over the periods. Null: nothing stops it but the UI.
     const std::atomic<bool>* Stop = nullptr;
-    // A band replicate of a state-space run: the models it keeps from the run, per dimension
-    // (index dimension - 1). Null: each fit chooses its model.
-    const std::vector<HeldSmoothing>* HeldModels = nullptr;
+    // A band replicate of a state-space run: the run's model of the smoothing over the readings,
+    // per dimension (index dimension - 1), which the replicate keeps. Null, or an empty model:
+    // the fit chooses its model.
+    const std::vector<PassSmoothing>* HeldModels = nullptr;
 
     // Records a note and lets the front end show it.
     void AddNote(Note note) {

@@ -16,7 +16,7 @@ AnalysisResult Result(const std::string& code, int periods, int dims, int items)
         s.Dimension = d;
         s.Value.assign(static_cast<std::size_t>(periods), 0.0f);
         r.Series.push_back(s);
-        r.DimensionInfo.push_back({d, true, true, 1, 1, 1, 3, {}, {}});
+        r.DimensionInfo.push_back({d, true, true, 1, 1, 1, 3, {}, {}, {}});
     }
     r.Items.resize(static_cast<std::size_t>(items));
     r.RecordsInRange = 1234;

@@ -67,6 +67,41 @@ TEST(Band, AReplicateOfEverySeriesOnceRepeatsTheRunExactly) {
     }
 }
 
+// A state-space run records the model of its smoothing over the readings, and a replicate that
+// holds it keeps it: holding the run's own local level, a replicate of every series once repeats
+// the run to the last bit; holding an AR(1) model instead gives another estimate.
+TEST(Band, AStateSpaceReplicateKeepsTheRunsModelOfTheReadings) {
+    bool found = false;
+    for (unsigned seed = 3; seed < 12 && !found; ++seed) {
+        TempDir dir;
+        RunState st;
+        const std::shared_ptr<const PreparedSeries> prepared =
+            AnalyzeSurvey(st, MakeSyntheticSurvey(SmallSpec(seed)), dir, true, 1, true, true);
+        ASSERT_TRUE(prepared);
+        ASSERT_EQ(st.Est.Dimensions.size(), 1u);
+        const PassSmoothing& model = st.Est.Dimensions[0].Readings;
+        ASSERT_FALSE(model.Model.empty()) << seed;
+        if (model.Model != "local level") continue;
+        found = true;
+        std::vector<int> all(static_cast<std::size_t>(prepared->Series.NumSeries));
+        std::iota(all.begin(), all.end(), 1);
+        const std::vector<PassSmoothing> own{model};
+        std::mt19937 a;
+        EXPECT_EQ(Bits(RunReplicate(*prepared, all, a, nullptr, {}, &own)), Bits(st.Est.FinalSeries)) << seed;
+        const std::vector<PassSmoothing> other{{"AR(1)", 0.2f, 0.0}};
+        std::mt19937 b;
+        EXPECT_NE(Bits(RunReplicate(*prepared, all, b, nullptr, {}, &other)), Bits(st.Est.FinalSeries)) << seed;
+    }
+    EXPECT_TRUE(found) << "no run chose the local level";
+}
+
+// An exponential run has no state-space model to hold.
+TEST(Band, AnExponentialRunRecordsNoModelOfTheReadings) {
+    RunState st;
+    ASSERT_TRUE(FinishedRun(st, 3, true));
+    for (const DimensionRecord& d : st.Est.Dimensions) EXPECT_TRUE(d.Readings.Model.empty());
+}
+
 // Keeping the series for a band is all it changes: a plain run keeps none, and both runs
 // estimate the same series to the last bit.
 TEST(Band, PlainRunsKeepNoPreparedSeriesAndEstimateTheSame) {

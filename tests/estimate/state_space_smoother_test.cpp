@@ -174,6 +174,48 @@ TEST(StateSpaceSmoother, ModelChoiceFollowsTheData) {
                             kModelChoiceMargin);
 }
 
+// A model held from another fit is kept whatever the data say: the AR(1) model at the held phi
+// on a series the free choice calls a local level, its ratio the likelihood's maximum at that phi;
+// the local level held on a series the free choice calls AR(1), fitted as FitLocalLevel fits it.
+TEST(StateSpaceSmoother, AHeldModelKeepsItsPhiAndFitsItsRatio) {
+    std::mt19937 gen(7u);
+    const int np = 400;
+    std::vector<double> walk(np), ar(np), work(StateSpaceWorkSize(np));
+    std::vector<double> n(np, 4);
+    double a = 100.0, b = 0.0;
+    for (int t = 0; t < np; ++t) {
+        a += 0.3 * Normal(gen);
+        b = 0.3 * b + 2.0 * Normal(gen);
+        walk[static_cast<std::size_t>(t)] = a + Normal(gen) / 2.0;
+        ar[static_cast<std::size_t>(t)] = 100.0 + b + Normal(gen) / 2.0;
+    }
+    ASSERT_EQ(FitStateSpace(walk.data(), n.data(), np, work.data()).Model, StateSpaceModel::LocalLevel);
+    ASSERT_EQ(FitStateSpace(ar.data(), n.data(), np, work.data()).Model, StateSpaceModel::AutoRegressive);
+
+    const StateSpaceFit held =
+        FitHeldModel(walk.data(), n.data(), np, work.data(), 0.0, StateSpaceModel::AutoRegressive, 0.4);
+    ASSERT_TRUE(held.Fitted);
+    EXPECT_EQ(held.Model, StateSpaceModel::AutoRegressive);
+    EXPECT_EQ(held.Phi, 0.4);
+    EXPECT_DOUBLE_EQ(held.LogLik, StateSpaceLogLik(walk.data(), n.data(), np, StateSpaceModel::AutoRegressive, 0.4,
+                                                   held.Ratio, work.data()));
+    for (double lr = std::log(kMinRatio); lr <= std::log(kMaxRatio); lr += 0.25)
+        EXPECT_GE(held.LogLik + 1e-6, StateSpaceLogLik(walk.data(), n.data(), np, StateSpaceModel::AutoRegressive,
+                                                       0.4, std::exp(lr), work.data()))
+            << lr;
+
+    const StateSpaceFit level =
+        FitHeldModel(ar.data(), n.data(), np, work.data(), 0.0, StateSpaceModel::LocalLevel, 0.4);
+    const StateSpaceFit free = FitLocalLevel(ar.data(), n.data(), np, work.data());
+    ASSERT_TRUE(level.Fitted);
+    EXPECT_EQ(level.Model, StateSpaceModel::LocalLevel);
+    EXPECT_EQ(level.Phi, 1.0);
+    EXPECT_EQ(level.Ratio, free.Ratio);
+
+    const std::vector<double> flat(np, 50.0);
+    EXPECT_FALSE(FitHeldModel(flat.data(), n.data(), np, work.data(), 0.0, StateSpaceModel::AutoRegressive, 0.4).Fitted);
+}
+
 TEST(StateSpaceSmoother, TheNoiseScaleOfTwoPassesComesFromTheirChangesFromPeriodToPeriod) {
     // a - b: 0, 2, -1 in the periods read (the third, unread, takes no part), read by 3, 2 and 4.
     const std::vector<double> a = {100.0, 102.0, 55.0, 99.0}, b = {100.0, 100.0, 0.0, 100.0};

@@ -33,6 +33,14 @@ public:
 
     // Whether byte i is there, reading on as far as it.
     bool Has(std::size_t i) { return i < size_ || Extend(i); }
+    // The first position from i on whose byte stop() holds, or the end of the text.
+    template <class Stop>
+    std::size_t Until(std::size_t i, Stop stop) {
+        for (;;) {
+            while (i < size_ && !stop(data_[i])) ++i;
+            if (i < size_ || !Extend(i)) return i;
+        }
+    }
     char operator[](std::size_t i) const { return data_[i]; }
     std::string_view View(std::size_t at, std::size_t n) const { return {data_ + at, n}; }
     std::size_t Held() const { return size_; }
@@ -48,7 +56,8 @@ public:
     char Last() const { return in_ == nullptr ? (size_ > 0 ? data_[size_ - 1] : '\0') : last_; }
 
 private:
-    bool Extend(std::size_t i) {
+    // Out of line: the scan's loops test the held bytes alone.
+    [[gnu::noinline]] bool Extend(std::size_t i) {
         if (in_ == nullptr) return false;
         while (i >= size_) {
             if (ended_) return false;
@@ -99,7 +108,9 @@ struct CsvField {
 class CsvScanner {
 public:
     CsvScanner(CsvText& text, char delimiter, const std::string& path, const std::string& title)
-        : s_(text), delimiter_(delimiter), path_(path), title_(title) {}
+        : s_(text), delimiter_(delimiter), path_(path), title_(title) {
+        ends_[static_cast<unsigned char>(delimiter)] = ends_['\n'] = ends_['\r'] = true;
+    }
 
     std::int64_t Line() const { return line_; }
 
@@ -120,7 +131,7 @@ public:
             }
             // Unquoted text, or what follows a closing quote (kept, as lenient readers do).
             std::size_t start = pos_;
-            while (s_.Has(pos_) && s_[pos_] != delimiter_ && s_[pos_] != '\n' && s_[pos_] != '\r') ++pos_;
+            pos_ = s_.Until(pos_, [this](char c) { return ends_[static_cast<unsigned char>(c)]; });
             std::size_t end = pos_;
             while (start < end && Blank(s_[start])) ++start;
             while (start < end && Blank(s_[end - 1])) --end;
@@ -163,6 +174,10 @@ private:
             if (!s_.Has(pos_))
                 RaiseCheck(title_, path_ + ", line " + IntText(opened) +
                                        ": a quoted field begins there and its closing quote never comes.");
+            if (!f.apart) {
+                pos_ = s_.Until(pos_, [](char b) { return b == '"' || b == '\n' || b == '\r'; });
+                if (!s_.Has(pos_)) continue;
+            }
             const char c = s_[pos_];
             if (c == '"') {
                 if (s_.Has(pos_ + 1) && s_[pos_ + 1] == '"') {
@@ -184,6 +199,7 @@ private:
 
     CsvText& s_;
     char delimiter_;
+    bool ends_[256] = {};  // the bytes that end an unquoted field
     const std::string& path_;
     const std::string& title_;
     std::size_t pos_ = 0;

@@ -109,7 +109,7 @@ class CsvScanner {
 public:
     CsvScanner(CsvText& text, char delimiter, const std::string& path, const std::string& title)
         : s_(text), delimiter_(delimiter), path_(path), title_(title) {
-        ends_[static_cast<unsigned char>(delimiter)] = ends_['\n'] = ends_['\r'] = true;
+        for (const char c : {delimiter, '\n', '\r'}) ends_[static_cast<unsigned char>(c)] = true;
     }
 
     std::int64_t Line() const { return line_; }

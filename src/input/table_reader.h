@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/date_text.h"
-
 #include "input/table_data.h"
+#include "platform/date_text.h"
 #include "state/run_state.h"
 
 namespace serix {
@@ -31,7 +30,8 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
 
 // The same loader fed one row at a time, for a reader that does not hold the table: made once the
 // columns, the count of rows and the reader's notes are known (it records the columns and notes,
-// asks for missing columns and makes the record columns), then given each row in order.
+// asks for missing columns and makes the record columns), then given each row in order. The
+// columns, path and title it is given must outlive it.
 class TableRecordLoader {
 public:
     TableRecordLoader(RunState& st, const std::vector<TableColumn>& columns, std::size_t rowCount,
@@ -57,7 +57,7 @@ private:
     const std::string& path_;
     const std::string& title_;
     int wanted_[kFields] = {};
-    DateOrder order_;
+    DateOrder order_ = DateOrder::YearMonthDay;
     std::int32_t n_ = 0;
 };
 

@@ -380,7 +380,7 @@ bool InAscendingOrder(const std::vector<PlainCell>& cells) {
 void TakeAscendingPlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
     for (const PlainCell& c : cells) {
         if (c.hasBody && c.type == PlainCell::Type::InlineString)
-            sheet.Seed(c.row, c.column, TableCell::Of(XlsxRunTexts(c.inlineText)));
+            sheet.Seed(c.row, c.column, TableCell::Of(c.plainTextAt != 0 ? std::string(*c.PlainText()) : XlsxRunTexts(c.inlineText)));
         else if (c.hasBody && c.type == PlainCell::Type::String && c.hasValue)
             sheet.Seed(c.row, c.column, TableCell::Of(XmlUnescaped(c.value)));
         if (!c.value.empty()) {
@@ -603,19 +603,23 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
     bool date1904 = false;
     try {
         std::map<std::string, std::string> parts = UnpackedParts(bytes);
-        for (const auto& [name, xml] : parts)
-            if (IsXmlPart(name) && !IsWellFormedXml(xml))
+        // A sheet of plain cells is read here in one pass, and the library given the workbook
+        // without them: its document model costs several times the reading itself. Cells read so
+        // need no second look for well-formedness.
+        std::optional<PlainSheet> plain;
+        const auto sheetPart = xlsx ? parts.find(XlsxSheetPart(parts, sheet)) : parts.end();
+        if (sheetPart != parts.end()) plain = ScanPlainSheet(sheetPart->second);
+        for (const auto& [name, xml] : parts) {
+            if (!IsXmlPart(name)) continue;
+            const bool known = plain && plain->wellFormed && name == sheetPart->first;
+            if (!IsWellFormedXml(xml, known ? plain->dataBegin : 0, known ? plain->dataEnd : 0))
                 RaiseCheck(title, path + " cannot be read as " + what + ": its part " + name + " is not well-formed XML.");
+        }
         if (!xlsx && parts.count("content.xml") == 0)
             RaiseCheck(title, path + " cannot be read as " + what + ": the archive holds no content.xml.");
         if (xlsx) {
             date1904 = UsesDate1904(parts);
-            // A sheet of plain cells is read here in one pass, and the library given the workbook
-            // without them: its document model costs several times the reading itself.
             std::string sheetXml;
-            std::optional<PlainSheet> plain;
-            const auto sheetPart = parts.find(XlsxSheetPart(parts, sheet));
-            if (sheetPart != parts.end()) plain = ScanPlainSheet(sheetPart->second);
             // Cells in ascending order are placed after the library's reading, each with its inline
             // text; any others need the texts placed first.
             const bool ascending = plain && InAscendingOrder(plain->cells);

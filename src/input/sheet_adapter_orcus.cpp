@@ -30,6 +30,7 @@
 #include "input/zip_entries.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
+#include "platform/huge_pages.h"
 #include "platform/number_text.h"
 #include "state/run_state.h"
 
@@ -62,7 +63,9 @@ public:
 
     std::size_t size() const { return mapped_ ? map_.size() : sorted_.size(); }
     void reserve(std::size_t n) {
-        if (!mapped_) sorted_.reserve(n);
+        if (mapped_) return;
+        sorted_.reserve(n);
+        AdviseHugePages(sorted_.data(), sorted_.capacity() * sizeof(Entry));
     }
 
     bool Contains(Key key) const {

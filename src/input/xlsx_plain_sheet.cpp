@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/xlsx_plain_sheet.h"
 
+#include "platform/huge_pages.h"
+
 namespace serix {
 
 namespace {
@@ -10,11 +12,14 @@ public:
     explicit PlainScan(std::string_view xml) : s_(xml) {}
 
     std::optional<PlainSheet> Sheet() {
+        // One sheetData element only. Within the cells' text a second could only stand in an inline
+        // text that is not plain (each is looked at); after it, it is searched for.
         const std::size_t open = s_.find("<sheetData");
-        if (open == std::string_view::npos || s_.find("<sheetData", open + 1) != std::string_view::npos) return std::nullopt;
+        if (open == std::string_view::npos) return std::nullopt;
         at_ = open + 10;
         PlainSheet sheet;
         if (Take("/>")) {
+            if (s_.find("<sheetData", at_) != std::string_view::npos) return std::nullopt;
             sheet.dataBegin = sheet.dataEnd = at_;
             sheet.wellFormed = true;
             return sheet;
@@ -23,11 +28,13 @@ public:
         sheet.dataBegin = at_;
         // A cell takes at least 11 bytes (<c r="A1"/>): room for all at once, touched as used.
         sheet.cells.reserve((s_.size() - at_) / 11);
+        AdviseHugePages(sheet.cells.data(), sheet.cells.capacity() * sizeof(PlainCell));
         for (;;) {
             Blanks();
             if (Ahead("</sheetData>")) break;
             if (!Row(sheet.cells)) return std::nullopt;
         }
+        if (s_.find("<sheetData", at_) != std::string_view::npos) return std::nullopt;
         sheet.dataEnd = at_;
         sheet.wellFormed = wellFormed_;
         return sheet;
@@ -202,7 +209,9 @@ private:
                     const std::size_t end = s_.find("</is>", at_);
                     if (end == std::string_view::npos) return false;
                     cell.inlineText = s_.substr(at_, end - at_);
-                    if (cell.inlineText.find("</c>") != std::string_view::npos || cell.inlineText.empty()) return false;
+                    if (cell.inlineText.find("</c>") != std::string_view::npos || cell.inlineText.empty() ||
+                        cell.inlineText.find("<sheetData") != std::string_view::npos)
+                        return false;
                     wellFormed_ = false;
                     at_ = end + 5;
                 } else {

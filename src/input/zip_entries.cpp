@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/huge_pages.h"
+
 namespace serix {
 
 namespace {
@@ -23,7 +25,10 @@ constexpr std::size_t kLocalHeader = 30;
 std::optional<std::string> Inflated(const unsigned char* packed, std::size_t packedSize, std::size_t size) {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
-    std::string out(size, '\0');
+    std::string out;
+    out.reserve(size);
+    AdviseHugePages(out.data(), size);
+    out.resize(size);
     z.next_in = const_cast<unsigned char*>(packed);
     z.avail_in = static_cast<uInt>(packedSize);
     z.next_out = reinterpret_cast<unsigned char*>(out.data());

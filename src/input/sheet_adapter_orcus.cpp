@@ -567,6 +567,8 @@ TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset,
         RaiseCheck(title, path + ": the sheet has more than " + std::to_string(kMaxSheetCells) +
                               " cells in its named columns; at most that many can be read.");
     // Rows below the header that hold a cell in a named column are the records, in sheet order.
+    table.rows.reserve(recordRows);
+    table.rowPlace.reserve(recordRows);
     auto next = records;
     while (next != cells.end()) {
         const ss::row_t row = next->first.first;

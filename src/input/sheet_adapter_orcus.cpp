@@ -371,9 +371,9 @@ void TakePlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
     }
 }
 
-// The cells of a sheet whose cells stand in ascending order (row by row, column by column, each
-// once). Their inline texts then need not go before everything else: each is seeded just before
-// its own cell's calls, which gives the same cells, placed in order.
+// Whether the cells stand in ascending order (row by row, column by column, each once). Their
+// inline texts then need not go in before everything else: each is seeded just before its own
+// cell's calls, which gives the same cells, placed in order.
 bool InAscendingOrder(const std::vector<PlainCell>& cells) {
     for (std::size_t i = 1; i < cells.size(); ++i)
         if (std::pair(cells[i - 1].row, cells[i - 1].column) >= std::pair(cells[i].row, cells[i].column)) return false;

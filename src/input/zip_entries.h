@@ -18,7 +18,8 @@ public:
 
     // The unpacked bytes of the entry named `name`; nullopt when the name is not found exactly
     // once in the directory, or the entry is not in the common form, does not unpack to just the
-    // size that its headers declare, is empty, or ends with a byte 0.
+    // size that its headers declare, is empty, or ends with a byte 0 (which the caller could not
+    // tell from the byte 0 that the library's reader adds).
     std::optional<std::string> Unpack(std::string_view name) const;
 
 private:

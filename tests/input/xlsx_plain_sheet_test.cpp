@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +147,54 @@ TEST(XlsxPlainSheet, CellsOutOfOrderAndFaultsAmongThem) {
             EXPECT_EQ(f.Text(), "poll.xlsx cannot be read as an Excel workbook (.xlsx): its part xl/worksheets/sheet1.xml is not well-formed XML.");
         }
     }
+}
+
+// Sheets of random plain cells (in order or not, some given twice, of every type, with and
+// without styles and bodies) read as the library reads them, or refused with the same message.
+TEST(XlsxPlainSheet, RandomSheetsReadAsTheLibraryDoes) {
+    std::mt19937 gen(7);
+    auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const std::string title = "Read error in Module ReadSheetFile";
+    auto outcome = [&](const std::string& sheetXml) {
+        try {
+            return Shown(ReadSheetBytes(Workbook(sheetXml), "poll.xlsx", kFileXlsx, "", title));
+        } catch (const Failure& f) {
+            return std::vector<std::string>{"refused: " + f.Text()};
+        }
+    };
+    int read = 0;
+    for (int sheet = 0; sheet < 300; ++sheet) {
+        std::vector<std::pair<int, std::string>> rows;  // row number, its cells
+        const int rowCount = 1 + pick(6);
+        for (int r = 1; r <= rowCount; ++r) {
+            std::string cells;
+            const int cellCount = pick(5);
+            for (int k = 0; k < cellCount; ++k) {
+                const std::string ref = std::string(1, static_cast<char>('A' + pick(4))) + std::to_string(r);
+                const std::string style = pick(3) == 0 ? " s=\"" + std::to_string(pick(3)) + "\"" : "";
+                switch (pick(7)) {
+                    case 0: cells += "<c r=\"" + ref + "\"" + style + "><v>" + std::to_string(36000 + pick(900)) + "</v></c>"; break;
+                    case 1: cells += "<c r=\"" + ref + "\" t=\"s\"" + style + "><v>" + std::to_string(pick(4)) + "</v></c>"; break;
+                    case 2: cells += "<c r=\"" + ref + "\" t=\"inlineStr\"" + style + "><is><t>i" + std::to_string(pick(9)) + "</t></is></c>"; break;
+                    case 3: cells += "<c r=\"" + ref + "\" t=\"str\"><v>s" + std::to_string(pick(9)) + "</v></c>"; break;
+                    case 4: cells += "<c r=\"" + ref + "\" t=\"b\"><v>" + std::to_string(pick(2)) + "</v></c>"; break;
+                    case 5: cells += "<c r=\"" + ref + "\"" + style + "/>"; break;
+                    default: cells += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>&amp;" + std::to_string(pick(9)) + "</t></r></is></c>";
+                }
+            }
+            rows.emplace_back(r, cells);
+        }
+        if (pick(3) == 0) std::swap(rows[static_cast<std::size_t>(pick(rowCount))], rows[static_cast<std::size_t>(pick(rowCount))]);
+        std::string data;
+        for (const auto& [r, cells] : rows) data += "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>";
+        const std::string plain = "<sheetData>" + data + "</sheetData>";
+        const std::string other = "<sheetData><!-- the library's reading -->" + data + "</sheetData>";
+        ASSERT_TRUE(ScanPlainSheet(plain).has_value()) << plain;
+        const std::vector<std::string> fast = outcome(plain);
+        EXPECT_EQ(fast, outcome(other)) << plain;
+        read += fast.front().rfind("refused", 0) != 0;
+    }
+    EXPECT_GT(read, 100);  // most sheets are read, not refused
 }
 
 #endif

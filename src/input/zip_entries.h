@@ -26,7 +26,7 @@ private:
     struct Entry {
         std::uint32_t method = 0, packed = 0, unpacked = 0;
         std::size_t data = 0;  // where the packed bytes begin
-        bool plain = false;    // in the common form; duplicates are not
+        bool plain = false;    // in the common form, its name found once
     };
     std::string_view bytes_;
     std::map<std::string_view, Entry> entries_;

@@ -70,8 +70,13 @@ private:
         std::size_t i = 0;
         long col = 0;
         for (; i < r.size() && r[i] >= 'A' && r[i] <= 'Z' && i < 3; ++i) col = col * 26 + (r[i] - 'A' + 1);
-        if (col == 0 || col > 16384 || !Digits(r.substr(i))) return false;
-        const int n = Number(r.substr(i));
+        // Up to 9 digits, read as they are checked.
+        if (col == 0 || col > 16384 || i == r.size() || r.size() - i > 9) return false;
+        int n = 0;
+        for (; i < r.size(); ++i) {
+            if (r[i] < '0' || r[i] > '9') return false;
+            n = n * 10 + (r[i] - '0');
+        }
         if (n == 0 || n > 1048576) return false;
         row = n - 1;
         column = static_cast<int>(col - 1);
@@ -140,8 +145,10 @@ private:
                 if (!XmlName(name)) wellFormed_ = false;
                 return true;
             }
-            if (!Digits(value) || Number(value) == 0 || Number(value) > 1048576) return false;
-            row = Number(value) - 1;
+            if (!Digits(value)) return false;
+            const int n = Number(value);
+            if (n == 0 || n > 1048576) return false;
+            row = n - 1;
             return true;
         });
         if (!plain || row < 0) return false;

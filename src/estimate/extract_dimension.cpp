@@ -173,6 +173,21 @@ void AddSeriesPairs(const SeriesVisit& v, const int* seriesPeriods, const float*
     for (; q < last; ++q) AddPair<kMark>(v, q, seriesPeriods, seriesValues, latent, sums, met);
 }
 
+// Asks for the readings first..last-1 of a series (periods and values) to be brought into the
+// cache ahead of their use. On a large run the readings do not fit in the cache, and a series'
+// readings are too short a stretch for the processor's own prefetching to learn before they end.
+__attribute__((always_inline)) inline void FetchReadings(const int* seriesPeriods, const float* seriesValues, int first,
+                                                         int last) {
+    constexpr int kPerLine = 64 / sizeof(float);
+    for (int q = first; q < last; q += kPerLine) {
+        __builtin_prefetch(seriesPeriods + q);
+        __builtin_prefetch(seriesValues + q);
+    }
+    // The last line when the stretch ends in a line the steps above passed over.
+    __builtin_prefetch(seriesPeriods + last - 1);
+    __builtin_prefetch(seriesValues + last - 1);
+}
+
 // One pass of the recursion over the reading index. For period t it visits only the series read
 // at t and, for each, its readings s in the comparison range (packed together, in ascending s),
 // accumulating per s; the pair estimates are then added in ascending s. For a fixed s the series
@@ -213,11 +228,21 @@ void SparsePass(RunState& st, int col) {
         pending.period = 0;
     };
     const int step = forward ? 1 : -1;
+    constexpr int kLookAhead = 8;
     for (int t = forward ? 2 : np - 1; t >= 1 && t <= np; t += step) {
         int lowest = np + 1, highest = 0;
         std::int64_t readings = 0;
         int n = 0;
-        for (int e = periodStart[t]; e < periodStart[t + 1]; ++e) {
+        const int endEntry = periodStart[t + 1];
+        for (int e = periodStart[t]; e < endEntry; ++e) {
+            // The ends of a series' readings a few entries ahead, which the lines below read.
+            if (e + kLookAhead < endEntry) {
+                const int ahead = periodReading[e + kLookAhead];
+                const int series = periodSeries[e + kLookAhead];
+                __builtin_prefetch(seriesValues + ahead);
+                __builtin_prefetch(seriesPeriods + (forward ? seriesStart[series] : ahead + 1));
+                __builtin_prefetch(seriesPeriods + (forward ? ahead - 1 : seriesStart[series + 1] - 1));
+            }
             const int i = periodSeries[e];
             // The series' readings before t (forward) or after t (backward).
             const int here = periodReading[e];
@@ -236,7 +261,10 @@ void SparsePass(RunState& st, int col) {
         // Many readings over a short range meet most of its periods: walking the range is then
         // cheaper than marking each period met.
         const bool walk = n > 0 && highest - lowest < 2 * readings;
+        if (n > 0) FetchReadings(seriesPeriods, seriesValues, visits[1].first, visits[1].last);
         for (int j = 1; j <= n; ++j) {
+            // The next series' readings arrive while this one's pairs are formed.
+            if (j < n) FetchReadings(seriesPeriods, seriesValues, visits[j + 1].first, visits[j + 1].last);
             if (walk)
                 AddSeriesPairs<false>(visits[j], seriesPeriods, seriesValues, latent, sums, met, pending);
             else

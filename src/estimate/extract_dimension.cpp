@@ -228,7 +228,8 @@ void SparsePass(RunState& st, int col) {
         pending.period = 0;
     };
     const int step = forward ? 1 : -1;
-    constexpr int kLookAhead = 8;
+    // How far ahead the readings are asked for: entries of a period's list, and series visits.
+    constexpr int kLookAhead = 8, kFetchAhead = 2;
     for (int t = forward ? 2 : np - 1; t >= 1 && t <= np; t += step) {
         int lowest = np + 1, highest = 0;
         std::int64_t readings = 0;
@@ -261,10 +262,12 @@ void SparsePass(RunState& st, int col) {
         // Many readings over a short range meet most of its periods: walking the range is then
         // cheaper than marking each period met.
         const bool walk = n > 0 && highest - lowest < 2 * readings;
-        if (n > 0) FetchReadings(seriesPeriods, seriesValues, visits[1].first, visits[1].last);
+        for (int j = 1; j <= std::min(n, kFetchAhead); ++j)
+            FetchReadings(seriesPeriods, seriesValues, visits[j].first, visits[j].last);
         for (int j = 1; j <= n; ++j) {
-            // The next series' readings arrive while this one's pairs are formed.
-            if (j < n) FetchReadings(seriesPeriods, seriesValues, visits[j + 1].first, visits[j + 1].last);
+            // A later series' readings arrive while this one's pairs are formed.
+            if (j + kFetchAhead <= n)
+                FetchReadings(seriesPeriods, seriesValues, visits[j + kFetchAhead].first, visits[j + kFetchAhead].last);
             if (walk)
                 AddSeriesPairs<false>(visits[j], seriesPeriods, seriesValues, latent, sums, met, pending);
             else

@@ -195,6 +195,7 @@ __attribute__((always_inline)) inline void FetchReadings(const int* seriesPeriod
 // the result is the same to the last bit. The sum of period t's estimates is finished while the
 // pairs of the next period are formed; the one pair of a series that needs t's own estimate (its
 // reading at t) waits until the sum is done, and is the only contribution to the sums of t.
+template <bool kFetch>
 void SparsePass(RunState& st, int col) {
     const int np = st.Settings.NumPeriods;
     const bool forward = col == 1;
@@ -237,7 +238,7 @@ void SparsePass(RunState& st, int col) {
         const int endEntry = periodStart[t + 1];
         for (int e = periodStart[t]; e < endEntry; ++e) {
             // The ends of a series' readings a few entries ahead, which the lines below read.
-            if (e + kLookAhead < endEntry) {
+            if (kFetch && e + kLookAhead < endEntry) {
                 const int ahead = periodReading[e + kLookAhead];
                 const int series = periodSeries[e + kLookAhead];
                 __builtin_prefetch(seriesValues + ahead);
@@ -262,11 +263,11 @@ void SparsePass(RunState& st, int col) {
         // Many readings over a short range meet most of its periods: walking the range is then
         // cheaper than marking each period met.
         const bool walk = n > 0 && highest - lowest < 2 * readings;
-        for (int j = 1; j <= std::min(n, kFetchAhead); ++j)
+        for (int j = 1; kFetch && j <= std::min(n, kFetchAhead); ++j)
             FetchReadings(seriesPeriods, seriesValues, visits[j].first, visits[j].last);
         for (int j = 1; j <= n; ++j) {
             // A later series' readings arrive while this one's pairs are formed.
-            if (j + kFetchAhead <= n)
+            if (kFetch && j + kFetchAhead <= n)
                 FetchReadings(seriesPeriods, seriesValues, visits[j + kFetchAhead].first, visits[j + kFetchAhead].last);
             if (walk)
                 AddSeriesPairs<false>(visits[j], seriesPeriods, seriesValues, latent, sums, met, pending);
@@ -302,7 +303,10 @@ void ExtractDimension(RunState& st) {
     for (int col = 1; col <= 2; ++col) {
         StopIfAsked(st);
         extraction::StartPass(st, col);
-        SparsePass(st, col);
+        if (st.Est.Index.FetchAhead)
+            SparsePass<true>(st, col);
+        else
+            SparsePass<false>(st, col);
         extraction::EndPass(st);
     }
     extraction::AverageAndRescale(st);

@@ -13,9 +13,10 @@ band's and its centring (mean |estimate - band midpoint| / half-width). Then the
 the bundled example. statsmodels is needed by this study only, never by the build or the tests.
 
     PYTHONPATH=build/rel/python /usr/bin/python3 tools/smoother_study.py [--sets 50] [--factor-sets 20]
-        [--replicates 100] [--processes 8]
+        [--replicates 100] [--processes 8] [--first-set 1]
 
-Every set is drawn from its own seed (kind and number), so a run repeats its figures exactly; a
+Every set is drawn from its own seed (kind and number), so a run repeats its figures exactly
+(--first-set picks the numbers, so sets not seen before are one option away); a
 drifting sparse set shares its seed with the sparse set of the same number.
 """
 import argparse
@@ -210,6 +211,9 @@ def example_figures(path, replicates, processes):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--sets", type=int, default=50, help="fresh sets per kind (default 50)")
+    parser.add_argument("--first-set", type=int, default=1,
+                        help="the number of each kind's first set (default 1): another range gives sets not "
+                             "seen before, to measure on sets nothing was tuned on")
     parser.add_argument("--factor-sets", type=int, default=20,
                         help="of these, the sets the factor model is fitted on (default 20)")
     parser.add_argument("--replicates", type=int, default=100, help="band replicates (default 100)")
@@ -222,8 +226,8 @@ def main():
     started = time.time()
     wanted = [part.strip() for part in args.kinds.split(",") if part.strip()]
     kinds = [k for k in KINDS if not wanted or any(part in kind_name(k) for part in wanted)]
-    tasks = [(kind, n, args.replicates, n <= args.factor_sets, args.accuracy_only) for kind in kinds
-             for n in range(1, args.sets + 1)]
+    tasks = [(kind, n, args.replicates, n < args.first_set + args.factor_sets, args.accuracy_only) for kind in kinds
+             for n in range(args.first_set, args.first_set + args.sets)]
     with multiprocessing.Pool(args.processes) as pool:
         found = pd.DataFrame(pool.map(study_set, tasks, chunksize=1))
     found["name"] = [kind_name(k) for k in found["kind"]]

@@ -123,11 +123,29 @@ bool RunAll(const PreparedSeries& prepared, const Mat1<float>& full, const BandO
     return completed && !CancelAsked(options);
 }
 
-// Whether no item was read in period t of dimension d, as far as the options tell.
-bool Unread(const BandOptions& options, int d, int t) {
-    if (d > static_cast<int>(options.ItemsRead.size())) return false;
-    const std::vector<int>& items = options.ItemsRead[static_cast<std::size_t>(d - 1)];
-    return t <= static_cast<int>(items.size()) && items[static_cast<std::size_t>(t - 1)] == 0;
+// The items read per period of dimension d, as far as the options tell (empty: none said).
+const std::vector<int>& ItemsReadIn(const BandOptions& options, int d) {
+    static const std::vector<int> none;
+    return d <= static_cast<int>(options.ItemsRead.size()) ? options.ItemsRead[static_cast<std::size_t>(d - 1)] : none;
+}
+
+// The variance the centred band adds where dimension d was not read (CarriedVariance): the step
+// from the replicates that ran without smoothing when there are enough of them to form their own
+// median (their movement is the series' own, not the smoothing's), else from all of them.
+std::vector<double> CarriedIn(ReplicateOutcomes& out, const Mat1<float>& full, const BandOptions& options,
+                              const std::vector<int>& good, bool split, int d) {
+    std::vector<const float*> rows;
+    rows.reserve(good.size());
+    for (int k : good)
+        if (!split || out.unsmoothed[static_cast<std::size_t>(k)]) rows.push_back(out.Row(k, d));
+    const double step = HalfMeanSquaredStep(rows.data(), rows.size(), out.periods);
+    double mean = 0.0;
+    for (int t = 1; t <= out.periods; ++t) mean += full(d, t);
+    mean /= static_cast<double>(out.periods);
+    double spread = 0.0;
+    for (int t = 1; t <= out.periods; ++t) spread += (full(d, t) - mean) * (full(d, t) - mean);
+    spread /= static_cast<double>(out.periods);
+    return CarriedVariance(ItemsReadIn(options, d), out.periods, step, spread);
 }
 
 // The band from the outcomes of replicates 0..Replicates-1.
@@ -148,7 +166,11 @@ void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOpti
     own.reserve(good.size());
     unsmoothed.reserve(good.size());
     const bool centred = options.Construction == BandConstruction::Centred;
+    std::size_t unsmoothedCount = 0;
+    for (int k : good) unsmoothedCount += out.unsmoothed[static_cast<std::size_t>(k)] ? 1 : 0;
+    const bool split = unsmoothedCount >= 2 && good.size() - unsmoothedCount >= 2;
     for (int d = 1; d <= out.dims; ++d) {
+        const std::vector<double> carried = centred ? CarriedIn(out, full, options, good, split, d) : std::vector<double>();
         for (int t = 1; t <= out.periods; ++t) {
             for (std::size_t r = 0; r < good.size(); ++r) at[r] = out.Row(good[r], d)[t - 1];
             if (!centred) {
@@ -164,8 +186,8 @@ void Percentiles(ReplicateOutcomes& out, const Mat1<float>& full, const BandOpti
             std::sort(at.begin(), at.end());
             std::sort(own.begin(), own.end());
             std::sort(unsmoothed.begin(), unsmoothed.end());
-            const PeriodBounds b = CentredBounds(at, own, unsmoothed, full(d, t),
-                                                 Unread(options, d, t) ? kBandUnreadWidening : 1.0);
+            const PeriodBounds b =
+                CentredBounds(at, own, unsmoothed, full(d, t), carried[static_cast<std::size_t>(t - 1)]);
             result.Lower(d, t) = static_cast<float>(b.Lower);
             result.Upper(d, t) = static_cast<float>(b.Upper);
         }

@@ -45,15 +45,10 @@ struct BandOptions {
     bool KeepReplicates = false;
     BandConstruction Construction = BandConstruction::Centred;
     // Items read per dimension and period ([dimension - 1][period - 1]), as the run's result has
-    // them; with them the centred band widens where no item was read (kBandUnreadWidening). Empty:
+    // them; with them the centred band widens where no item was read (CarriedVariance). Empty:
     // no widening.
     std::vector<std::vector<int>> ItemsRead;
 };
-
-// A period without readings carries its estimate from its neighbours, and between them the series
-// moves: the replicates, which carry it too, miss that movement. The centred band's distances from
-// the estimate there are multiplied by sqrt(2), doubling their variance.
-inline constexpr double kBandUnreadWidening = 1.4142135623730951;
 
 // More failed replicates than this share of those asked for make a note.
 inline constexpr double kBandFailureShareNoted = 0.05;

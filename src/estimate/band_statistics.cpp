@@ -56,19 +56,56 @@ double SampleVariance(const std::vector<double>& x) {
 }  // namespace
 
 PeriodBounds CentredBounds(const std::vector<double>& all, const std::vector<double>& own,
-                           const std::vector<double>& unsmoothed, double estimate, double widening) {
+                           const std::vector<double>& unsmoothed, double estimate, double carried) {
     const bool split = own.size() >= 2 && unsmoothed.size() >= 2;
     const double anchor = SortedQuantile(split ? own : all, 0.5);
     double below = anchor - SortedQuantile(all, kBandLowerQuantile);
     double above = SortedQuantile(all, kBandUpperQuantile) - anchor;
+    double added = kBandNormalQuantile * kBandNormalQuantile * std::max(0.0, carried);
     if (split) {
         const double offset = SortedQuantile(unsmoothed, 0.5) - anchor;
         const double noise = std::max(0.0, SampleVariance(unsmoothed) - SampleVariance(own));
-        const double bias2 = std::max(0.0, offset * offset - noise);
-        below = std::sqrt(std::max(0.0, below) * std::max(0.0, below) + bias2);
-        above = std::sqrt(std::max(0.0, above) * std::max(0.0, above) + bias2);
+        added += std::max(0.0, offset * offset - noise);
     }
-    return {estimate - widening * below, estimate + widening * above};
+    below = std::sqrt(std::max(0.0, below) * std::max(0.0, below) + added);
+    above = std::sqrt(std::max(0.0, above) * std::max(0.0, above) + added);
+    return {estimate - below, estimate + above};
+}
+
+std::vector<double> CarriedVariance(const std::vector<int>& items, int periods, double step, double spread) {
+    const std::size_t n = static_cast<std::size_t>(std::max(0, periods));
+    std::vector<double> v(n, 0.0);
+    const auto unread = [&](std::size_t t) { return t < items.size() && items[t] == 0; };
+    for (std::size_t t = 0; t < n;) {
+        if (!unread(t)) {
+            ++t;
+            continue;
+        }
+        const std::size_t from = t;
+        while (t < n && unread(t)) ++t;
+        const double length = static_cast<double>(t - from);
+        for (std::size_t j = from; j < t; ++j) {
+            const double k = static_cast<double>(j - from + 1);
+            double f;
+            if (from == 0 && t == n) f = 1.0;
+            else if (from == 0) f = 2.0 * static_cast<double>(t - j);
+            else if (t == n) f = 2.0 * k;
+            else f = 2.0 * k * (length + 1.0 - k) / (length + 1.0);
+            v[j] = std::min(f * step, spread);
+        }
+    }
+    return v;
+}
+
+double HalfMeanSquaredStep(const float* const* rows, std::size_t count, int periods) {
+    if (count == 0 || periods < 2) return 0.0;
+    double sum = 0.0;
+    for (std::size_t r = 0; r < count; ++r)
+        for (int t = 1; t < periods; ++t) {
+            const double d = static_cast<double>(rows[r][t]) - static_cast<double>(rows[r][t - 1]);
+            sum += d * d;
+        }
+    return sum / (2.0 * static_cast<double>(count) * static_cast<double>(periods - 1));
 }
 
 }  // namespace serix

@@ -79,7 +79,7 @@ void SmoothStateSpacePass(RunState& st, float& rate) {
         outcome = {"exponential", rate, 0.0};
         return;
     }
-    const StateSpaceFit fit = FitStateSpace(y, n, np, work, est.SmoothingScale);
+    const StateSpaceFit fit = FitStateSpace(y, n, np, work, est.SmoothingScale, &ix.StateSpaceGrid);
     if (fit.Fitted) {
         // The filter has read the column when the smoother writes it: the levels replace it.
         SmoothStateSpace(y, n, np, fit, work, y);

@@ -8,8 +8,10 @@
 //   local level:  x[t] = x[t-1] + e[t],        var e = ratio * h, started at the first reading;
 //   AR(1):        x[t] = phi * x[t-1] + e[t],  on the column centred on its readings' mean,
 //                 started from the stationary distribution.
-// Plain C++, double precision throughout; nothing here allocates.
+// Plain C++, double precision throughout; nothing here allocates but a grid store handed in,
+// when it is first made for more periods than it holds.
 #include <cstddef>
+#include <vector>
 
 namespace serix {
 
@@ -56,8 +58,11 @@ StateSpaceFit FitLocalLevel(const double* y, const double* n, int np, double* wo
 
 // The local level's ratio by golden section over ln ratio; then the AR(1) model by its grid and a
 // golden section around the best cell; the AR(1) fit when it beats the local level by more than
-// kModelChoiceMargin.
-StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* work, double scale = 0.0);
+// kModelChoiceMargin. The AR(1) filter's variances depend on the counts alone: with a grid store
+// the grid's are kept in it for the counts last seen and reused while they are the same (the
+// passes of one dimension), the same fit to the last bit as without.
+StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* work, double scale = 0.0,
+                            std::vector<double>* grid = nullptr);
 
 // The smoothed levels of the fitted model into out[0..np-1] (out may be y). Periods before the
 // first reading take the first reading's smoothed level under the local level.

@@ -227,6 +227,7 @@ struct ReadingIndex {
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
     std::vector<double> StateSpaceCounts;  // series read per period, for the state-space smoother
+    std::vector<double> StateSpaceGrid;    // the state-space smoother's AR(1) grid for those counts
     std::vector<double> ReadingSmootherWork;   // the smoothing over the readings: columns and moments
     std::vector<SeriesLine> ReadingSmootherLines;  // and each series' line
     bool Built = false;

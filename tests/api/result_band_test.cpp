@@ -36,9 +36,15 @@ TEST(ResultBand, PeriodsTheResultReadNothingInAreWidenedWholeOrInParts) {
     const BandResult band = ComputeResultBand(result, *prepared, o);
     for (int t = 1; t <= static_cast<int>(items.size()); ++t) {
         const double est = st.Est.FinalSeries(1, t);
-        const double factor = items[static_cast<std::size_t>(t - 1)] == 0 ? std::sqrt(2.0) : 1.0;
-        EXPECT_NEAR(band.Upper(1, t) - est, factor * (plain.Upper(1, t) - est), 1e-4) << t;
-        EXPECT_NEAR(band.Lower(1, t) - est, factor * (plain.Lower(1, t) - est), 1e-4) << t;
+        // Unread: both squared distances grow by the same carried variance; read: as without the items.
+        const double grow = std::pow(band.Upper(1, t) - est, 2) - std::pow(plain.Upper(1, t) - est, 2);
+        EXPECT_NEAR(std::pow(band.Lower(1, t) - est, 2) - std::pow(plain.Lower(1, t) - est, 2), grow, 1e-3) << t;
+        if (items[static_cast<std::size_t>(t - 1)] == 0) {
+            EXPECT_GT(grow, 1e-3) << t;
+        } else {
+            EXPECT_EQ(band.Upper(1, t), plain.Upper(1, t)) << t;
+            EXPECT_EQ(band.Lower(1, t), plain.Lower(1, t)) << t;
+        }
     }
 
     const AnalysisOptions options =

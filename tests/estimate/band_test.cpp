@@ -182,16 +182,17 @@ TEST(Band, ReplicatesAreOnTheFullSeriesMetricAndTheBandIsCentredOnTheEstimate) {
             EXPECT_GE(band.Upper(1, t) - est, above - 1e-4) << t;
             EXPECT_LE(est - band.Lower(1, t), std::hypot(below, offset) + 1e-4) << t;
             EXPECT_LE(band.Upper(1, t) - est, std::hypot(above, offset) + 1e-4) << t;
-            const PeriodBounds b = CentredBounds(at, own, unsmoothed, est, 1.0);
+            const PeriodBounds b = CentredBounds(at, own, unsmoothed, est, 0.0);
             EXPECT_FLOAT_EQ(band.Lower(1, t), static_cast<float>(b.Lower)) << t;
             EXPECT_FLOAT_EQ(band.Upper(1, t), static_cast<float>(b.Upper)) << t;
         }
     }
 }
 
-// Where no item was read the centred band's distances from the estimate grow by sqrt(2), in the
-// dimension and periods said and nowhere else; the parts' merge widens the same; the earlier
-// construction and a band without the items read are not widened.
+// Where no item was read the centred band's squared distances from the estimate both grow by the
+// carried variance (the bridge of the step of the replicates that ran unsmoothed), in the dimension
+// and periods said and nowhere else; the parts' merge widens the same; the earlier construction and
+// a band without the items read are not widened.
 TEST(Band, PeriodsWithoutReadingsWidenTheCentredBand) {
     RunState st;
     const std::shared_ptr<const PreparedSeries> prepared = FinishedRun(st, 7, true, 2);
@@ -203,10 +204,10 @@ TEST(Band, PeriodsWithoutReadingsWidenTheCentredBand) {
         std::vector<std::pair<int, int>> widened;  // (dimension, period)
     };
     std::vector<int> read(static_cast<std::size_t>(np), 3), someUnread = read;
-    someUnread[0] = someUnread[4] = someUnread[static_cast<std::size_t>(np - 1)] = 0;
+    someUnread[0] = someUnread[4] = someUnread[5] = someUnread[static_cast<std::size_t>(np - 1)] = 0;
     const std::vector<Case> cases = {
-        {BandConstruction::Centred, {someUnread, read}, {{1, 1}, {1, 5}, {1, np}}},
-        {BandConstruction::Centred, {read, someUnread}, {{2, 1}, {2, 5}, {2, np}}},
+        {BandConstruction::Centred, {someUnread, read}, {{1, 1}, {1, 5}, {1, 6}, {1, np}}},
+        {BandConstruction::Centred, {read, someUnread}, {{2, 1}, {2, 5}, {2, 6}, {2, np}}},
         {BandConstruction::Centred, {read, read}, {}},
         {BandConstruction::Centred, {{0, 0}}, {{1, 1}, {1, 2}}},  // shorter than the run: the rest as read
         {BandConstruction::Resampled, {someUnread, someUnread}, {}},
@@ -214,17 +215,44 @@ TEST(Band, PeriodsWithoutReadingsWidenTheCentredBand) {
     for (const Case& c : cases) {
         BandOptions plain = Options(31, 2);
         plain.Construction = c.construction;
+        plain.KeepReplicates = true;
         BandOptions o = plain;
         o.ItemsRead = c.items;
         const BandResult base = ComputeBand(*prepared, st.Est.FinalSeries, plain);
         const BandResult band = ComputeBand(*prepared, st.Est.FinalSeries, o);
-        for (int d = 1; d <= 2; ++d)
+        for (int d = 1; d <= 2; ++d) {
+            // The carried variance as the band should find it: the unsmoothed replicates' step.
+            const std::size_t unsmoothed =
+                static_cast<std::size_t>(std::count(band.Unsmoothed.begin(), band.Unsmoothed.end(), true));
+            ASSERT_TRUE(c.construction == BandConstruction::Resampled ||
+                        (unsmoothed >= 2 && band.Aligned.size() - unsmoothed >= 2));
+            std::vector<const float*> rows;
+            std::vector<std::vector<float>> kept;
+            for (std::size_t k = 0; k < band.Aligned.size(); ++k)
+                if (band.Unsmoothed[k]) {
+                    kept.emplace_back();
+                    for (int t = 1; t <= np; ++t) kept.back().push_back(band.Aligned[k](d, t));
+                }
+            for (const std::vector<float>& r : kept) rows.push_back(r.data());
+            double mean = 0, spread = 0;
+            for (int t = 1; t <= np; ++t) mean += st.Est.FinalSeries(d, t) / np;
+            for (int t = 1; t <= np; ++t) spread += std::pow(st.Est.FinalSeries(d, t) - mean, 2) / np;
+            const double step = HalfMeanSquaredStep(rows.data(), rows.size(), np);
+            const std::vector<int> items = d <= static_cast<int>(c.items.size()) ? c.items[static_cast<std::size_t>(d - 1)]
+                                                                                  : std::vector<int>();
+            const std::vector<double> carried = CarriedVariance(items, np, step, spread);
             for (int t = 1; t <= np; ++t) {
                 const bool widened = std::find(c.widened.begin(), c.widened.end(), std::make_pair(d, t)) != c.widened.end();
                 const double est = st.Est.FinalSeries(d, t);
-                const double factor = widened ? std::sqrt(2.0) : 1.0;
-                EXPECT_NEAR(band.Lower(d, t) - est, factor * (base.Lower(d, t) - est), 1e-4) << d << " " << t;
-                EXPECT_NEAR(band.Upper(d, t) - est, factor * (base.Upper(d, t) - est), 1e-4) << d << " " << t;
+                const double grow =
+                    widened ? kBandNormalQuantile * kBandNormalQuantile * carried[static_cast<std::size_t>(t - 1)] : 0.0;
+                if (widened) {
+                    EXPECT_GT(grow, 0.0) << d << " " << t;
+                }
+                EXPECT_NEAR(std::pow(band.Lower(d, t) - est, 2), std::pow(base.Lower(d, t) - est, 2) + grow, 1e-3)
+                    << d << " " << t;
+                EXPECT_NEAR(std::pow(band.Upper(d, t) - est, 2), std::pow(base.Upper(d, t) - est, 2) + grow, 1e-3)
+                    << d << " " << t;
                 if (!widened) {
                     EXPECT_EQ(band.Lower(d, t), base.Lower(d, t)) << d << " " << t;
                     EXPECT_EQ(band.Upper(d, t), base.Upper(d, t)) << d << " " << t;
@@ -233,6 +261,7 @@ TEST(Band, PeriodsWithoutReadingsWidenTheCentredBand) {
                     EXPECT_GT(band.Upper(d, t), base.Upper(d, t)) << d << " " << t;
                 }
             }
+        }
         std::optional<std::vector<ReplicateSeries>> reps = RunReplicates(*prepared, st.Est.FinalSeries, o, 0, 31);
         ASSERT_TRUE(reps);
         const BandResult merged = MergeReplicates(*reps, st.Est.FinalSeries, o);

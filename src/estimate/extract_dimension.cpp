@@ -173,6 +173,21 @@ void AddSeriesPairs(const SeriesVisit& v, const int* seriesPeriods, const float*
     for (; q < last; ++q) AddPair<kMark>(v, q, seriesPeriods, seriesValues, latent, sums, met);
 }
 
+// Asks for the readings first..last-1 of a series (periods and values) to be brought into the
+// cache ahead of their use. On a large run the readings do not fit in the cache, and a series'
+// readings are too short a stretch for the processor's own prefetching to learn before they end.
+__attribute__((always_inline)) inline void FetchReadings(const int* seriesPeriods, const float* seriesValues, int first,
+                                                         int last) {
+    constexpr int kPerLine = 64 / sizeof(float);
+    for (int q = first; q < last; q += kPerLine) {
+        __builtin_prefetch(seriesPeriods + q);
+        __builtin_prefetch(seriesValues + q);
+    }
+    // The last line when the stretch ends in a line the steps above passed over.
+    __builtin_prefetch(seriesPeriods + last - 1);
+    __builtin_prefetch(seriesValues + last - 1);
+}
+
 // One pass of the recursion over the reading index. For period t it visits only the series read
 // at t and, for each, its readings s in the comparison range (packed together, in ascending s),
 // accumulating per s; the pair estimates are then added in ascending s. For a fixed s the series
@@ -180,6 +195,7 @@ void AddSeriesPairs(const SeriesVisit& v, const int* seriesPeriods, const float*
 // the result is the same to the last bit. The sum of period t's estimates is finished while the
 // pairs of the next period are formed; the one pair of a series that needs t's own estimate (its
 // reading at t) waits until the sum is done, and is the only contribution to the sums of t.
+template <bool kFetch>
 void SparsePass(RunState& st, int col) {
     const int np = st.Settings.NumPeriods;
     const bool forward = col == 1;
@@ -213,11 +229,22 @@ void SparsePass(RunState& st, int col) {
         pending.period = 0;
     };
     const int step = forward ? 1 : -1;
+    // How far ahead the readings are asked for: entries of a period's list, and series visits.
+    constexpr int kLookAhead = 8, kFetchAhead = 2;
     for (int t = forward ? 2 : np - 1; t >= 1 && t <= np; t += step) {
         int lowest = np + 1, highest = 0;
         std::int64_t readings = 0;
         int n = 0;
-        for (int e = periodStart[t]; e < periodStart[t + 1]; ++e) {
+        const int endEntry = periodStart[t + 1];
+        for (int e = periodStart[t]; e < endEntry; ++e) {
+            // The ends of a series' readings a few entries ahead, which the lines below read.
+            if (kFetch && e + kLookAhead < endEntry) {
+                const int ahead = periodReading[e + kLookAhead];
+                const int series = periodSeries[e + kLookAhead];
+                __builtin_prefetch(seriesValues + ahead);
+                __builtin_prefetch(seriesPeriods + (forward ? seriesStart[series] : ahead + 1));
+                __builtin_prefetch(seriesPeriods + (forward ? ahead - 1 : seriesStart[series + 1] - 1));
+            }
             const int i = periodSeries[e];
             // The series' readings before t (forward) or after t (backward).
             const int here = periodReading[e];
@@ -236,7 +263,12 @@ void SparsePass(RunState& st, int col) {
         // Many readings over a short range meet most of its periods: walking the range is then
         // cheaper than marking each period met.
         const bool walk = n > 0 && highest - lowest < 2 * readings;
+        for (int j = 1; kFetch && j <= std::min(n, kFetchAhead); ++j)
+            FetchReadings(seriesPeriods, seriesValues, visits[j].first, visits[j].last);
         for (int j = 1; j <= n; ++j) {
+            // A later series' readings arrive while this one's pairs are formed.
+            if (kFetch && j + kFetchAhead <= n)
+                FetchReadings(seriesPeriods, seriesValues, visits[j + kFetchAhead].first, visits[j + kFetchAhead].last);
             if (walk)
                 AddSeriesPairs<false>(visits[j], seriesPeriods, seriesValues, latent, sums, met, pending);
             else
@@ -269,7 +301,10 @@ void ExtractDimension(RunState& st) {
     for (int col = 1; col <= 2; ++col) {
         StopIfAsked(st);
         extraction::StartPass(st, col);
-        SparsePass(st, col);
+        if (st.Est.Index.FetchAhead)
+            SparsePass<true>(st, col);
+        else
+            SparsePass<false>(st, col);
         extraction::EndPass(st);
     }
     extraction::AverageAndRescale(st);

@@ -184,5 +184,26 @@ void BM_DailyPass(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same pass asking for each series' readings ahead, as a run whose readings outgrow the cache
+// does (ReadingIndex::FetchAhead): on the daily set, whose readings fit, what the requests cost.
+void BM_DailyPassFetchingAhead(benchmark::State& state) {
+    RunState& st = PreparedDaily();
+    const double pairs = PairUpdatesPerPass(st.Est.Index);
+    const bool before = st.Est.Index.FetchAhead;
+    st.Est.Index.FetchAhead = true;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ExtractDimension(st);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(st.Est.Latent(3, 1));
+    }
+    st.Est.Index.FetchAhead = before;
+    const double perPass = seconds / static_cast<double>(state.iterations()) / 2.0;
+    state.counters["s_per_pass"] = perPass;
+    state.counters["ns_per_pair"] = perPass / pairs * 1e9;
+}
+BENCHMARK(BM_DailyPassFetchingAhead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 }  // namespace serix

@@ -27,8 +27,6 @@ bool InSafeRange(float x) { return std::fabs(x) >= 0x1p-40f && std::fabs(x) <= 0
 // The sum of a period's pair estimates, added term by term in ascending s. Its terms are formed
 // first (independent divisions) and the additions, one long chain of dependent operations, are
 // then spread over the next period's pairs, so that the processor runs the two side by side.
-// A term may be +0 for a period that does not count: the sum starts at +0 and so is never -0,
-// and adding +0 leaves its bits as they are.
 struct PendingSum {
     const float* terms = nullptr;
     int next = 0, end = 0;  // terms next..end-1 are still to be added
@@ -64,15 +62,15 @@ int CollectPairs(std::uint64_t* met, int firstWord, int lastWord, PairSum* sums,
     return k;
 }
 
-// The terms of period t's sum when most periods of lowest..highest were met: one for every period
-// of the range, +0 for one that does not count, four at a time; the sums are cleared on the way.
+// The terms of period t's sum when most periods of lowest..highest were met: the range is walked
+// four periods at a time, and the terms of the periods that count are packed in ascending s (a
+// period that does not count would only add +0 to the sum); the sums are cleared on the way.
 // Returns the number of periods that count (k).
 int WalkPairs(int lowest, int highest, PairSum* sums, float* terms) {
     const Floats4 one = {1.0f, 1.0f, 1.0f, 1.0f};
-    Ints4 counted = {0, 0, 0, 0};
+    int k = 0;
     int s = lowest;
-    float* term = terms;
-    for (; s + 4 <= highest + 1; s += 4, term += 4) {
+    for (; s + 4 <= highest + 1; s += 4) {
         Floats4 low, high;
         std::memcpy(&low, sums + s, sizeof low);
         std::memcpy(&high, sums + s + 2, sizeof high);
@@ -81,16 +79,18 @@ int WalkPairs(int lowest, int highest, PairSum* sums, float* terms) {
         const Ints4 counts = weight != 0.0f;  // all bits set where the period counts
         const Floats4 divisor = reinterpret_cast<Floats4>((reinterpret_cast<Ints4>(weight) & counts) |
                                                           (reinterpret_cast<Ints4>(one) & ~counts));
-        const Floats4 q = reinterpret_cast<Floats4>(reinterpret_cast<Ints4>(total / divisor) & counts);
-        std::memcpy(term, &q, sizeof q);
-        counted -= counts;
+        const Floats4 q = total / divisor;
+        // Each lane is written where the next term goes and kept only if its period counts.
+        for (int lane = 0; lane < 4; ++lane) {
+            terms[k] = q[lane];
+            k -= counts[lane];
+        }
         std::memset(static_cast<void*>(sums + s), 0, 4 * sizeof(PairSum));
     }
-    int k = counted[0] + counted[1] + counted[2] + counted[3];
-    for (; s <= highest; ++s, ++term) {
+    for (; s <= highest; ++s) {
         PairSum& p = sums[s];
         const bool counts = p.Weight != 0.0f;
-        *term = counts ? p.Total / p.Weight : 0.0f;
+        terms[k] = counts ? p.Total / p.Weight : 0.0f;
         k += counts ? 1 : 0;
         p = PairSum{};
     }
@@ -173,6 +173,21 @@ void AddSeriesPairs(const SeriesVisit& v, const int* seriesPeriods, const float*
     for (; q < last; ++q) AddPair<kMark>(v, q, seriesPeriods, seriesValues, latent, sums, met);
 }
 
+// Asks for the readings first..last-1 of a series (periods and values) to be brought into the
+// cache ahead of their use. On a large run the readings do not fit in the cache, and a series'
+// readings are too short a stretch for the processor's own prefetching to learn before they end.
+__attribute__((always_inline)) inline void FetchReadings(const int* seriesPeriods, const float* seriesValues, int first,
+                                                         int last) {
+    constexpr int kPerLine = 64 / sizeof(float);
+    for (int q = first; q < last; q += kPerLine) {
+        __builtin_prefetch(seriesPeriods + q);
+        __builtin_prefetch(seriesValues + q);
+    }
+    // The last line when the stretch ends in a line the steps above passed over.
+    __builtin_prefetch(seriesPeriods + last - 1);
+    __builtin_prefetch(seriesValues + last - 1);
+}
+
 // One pass of the recursion over the reading index. For period t it visits only the series read
 // at t and, for each, its readings s in the comparison range (packed together, in ascending s),
 // accumulating per s; the pair estimates are then added in ascending s. For a fixed s the series
@@ -180,6 +195,7 @@ void AddSeriesPairs(const SeriesVisit& v, const int* seriesPeriods, const float*
 // the result is the same to the last bit. The sum of period t's estimates is finished while the
 // pairs of the next period are formed; the one pair of a series that needs t's own estimate (its
 // reading at t) waits until the sum is done, and is the only contribution to the sums of t.
+template <bool kFetch>
 void SparsePass(RunState& st, int col) {
     const int np = st.Settings.NumPeriods;
     const bool forward = col == 1;
@@ -213,11 +229,22 @@ void SparsePass(RunState& st, int col) {
         pending.period = 0;
     };
     const int step = forward ? 1 : -1;
+    // How far ahead the readings are asked for: entries of a period's list, and series visits.
+    constexpr int kLookAhead = 8, kFetchAhead = 2;
     for (int t = forward ? 2 : np - 1; t >= 1 && t <= np; t += step) {
         int lowest = np + 1, highest = 0;
         std::int64_t readings = 0;
         int n = 0;
-        for (int e = periodStart[t]; e < periodStart[t + 1]; ++e) {
+        const int endEntry = periodStart[t + 1];
+        for (int e = periodStart[t]; e < endEntry; ++e) {
+            // The ends of a series' readings a few entries ahead, which the lines below read.
+            if (kFetch && e + kLookAhead < endEntry) {
+                const int ahead = periodReading[e + kLookAhead];
+                const int series = periodSeries[e + kLookAhead];
+                __builtin_prefetch(seriesValues + ahead);
+                __builtin_prefetch(seriesPeriods + (forward ? seriesStart[series] : ahead + 1));
+                __builtin_prefetch(seriesPeriods + (forward ? ahead - 1 : seriesStart[series + 1] - 1));
+            }
             const int i = periodSeries[e];
             // The series' readings before t (forward) or after t (backward).
             const int here = periodReading[e];
@@ -236,7 +263,12 @@ void SparsePass(RunState& st, int col) {
         // Many readings over a short range meet most of its periods: walking the range is then
         // cheaper than marking each period met.
         const bool walk = n > 0 && highest - lowest < 2 * readings;
+        for (int j = 1; kFetch && j <= std::min(n, kFetchAhead); ++j)
+            FetchReadings(seriesPeriods, seriesValues, visits[j].first, visits[j].last);
         for (int j = 1; j <= n; ++j) {
+            // A later series' readings arrive while this one's pairs are formed.
+            if (kFetch && j + kFetchAhead <= n)
+                FetchReadings(seriesPeriods, seriesValues, visits[j + kFetchAhead].first, visits[j + kFetchAhead].last);
             if (walk)
                 AddSeriesPairs<false>(visits[j], seriesPeriods, seriesValues, latent, sums, met, pending);
             else
@@ -251,14 +283,12 @@ void SparsePass(RunState& st, int col) {
             else
                 AddPair<true>(v, v.held, seriesPeriods, seriesValues, latent, sums, met);
         }
-        int count = 0, k = 0;
-        if (walk) {
+        int k = 0;
+        if (walk)
             k = WalkPairs(lowest, highest, sums, terms);
-            count = highest - lowest + 1;
-        } else if (n > 0) {
-            k = count = CollectPairs(met, lowest >> 6, highest >> 6, sums, terms);
-        }
-        pending = PendingSum{terms, 0, count, 0.0f, k, t};
+        else if (n > 0)
+            k = CollectPairs(met, lowest >> 6, highest >> 6, sums, terms);
+        pending = PendingSum{terms, 0, k, 0.0f, k, t};
     }
     finish();
 }
@@ -271,7 +301,10 @@ void ExtractDimension(RunState& st) {
     for (int col = 1; col <= 2; ++col) {
         StopIfAsked(st);
         extraction::StartPass(st, col);
-        SparsePass(st, col);
+        if (st.Est.Index.FetchAhead)
+            SparsePass<true>(st, col);
+        else
+            SparsePass<false>(st, col);
         extraction::EndPass(st);
     }
     extraction::AverageAndRescale(st);

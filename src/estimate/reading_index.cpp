@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -115,6 +116,9 @@ void BuildReadingIndexFromCells(RunState& st, SeriesCells cells) {
     ix.PairSums.Redim(np);
     ix.PairEstimates.Redim(np);
     ix.Met.assign(static_cast<std::size_t>(np) / 64 + 1, 0);
+    // Readings the cache holds gain nothing from being asked for ahead, and the requests cost time.
+    constexpr std::int64_t kCachedBytes = std::int64_t{16} << 20;
+    ix.FetchAhead = std::int64_t{total} * static_cast<std::int64_t>(sizeof(int) + sizeof(float)) > kCachedBytes;
     ix.NumSeries = ns;
     ix.NumPeriods = np;
     ix.Built = true;

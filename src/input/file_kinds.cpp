@@ -55,7 +55,7 @@ const FileKindTable& FileKindRows() {
             // reads its header. Its bytes are text, as ASCII's.
             {.code = kFileCsv, .name = "csv", .dialogLabel = "CSV File with Column Names *.csv",
              .dialogFilter = "*.csv", .readAs = "CSV text", .helpName = "CSV with a header row", .text = true,
-             .load = ReadTableFile, .readTable = CsvTable, .readerTitle = "Read error in Module ReadCsvFile"},
+             .load = ReadCsvFile, .readTable = CsvTable, .readerTitle = "Read error in Module ReadCsvFile"},
             {.code = kFileXlsx, .name = "xlsx", .extensions = {".xlsx"}, .dialogLabel = "Excel Workbook *.xlsx",
              .dialogFilter = "*.xlsx", .readAs = "an Excel workbook (.xlsx)", .looksLike = "an Excel workbook (.xlsx)",
              .helpName = "Excel", .helpEnding = ".xlsx", .signature = IsXlsxHead, .load = ReadTableFile,

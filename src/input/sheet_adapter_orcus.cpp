@@ -27,8 +27,10 @@
 #include "input/xlsx_plain_sheet.h"
 #include "input/zip_writer.h"
 #include "input/zip_directory.h"
+#include "input/zip_entries.h"
 #include "platform/day_serial.h"
 #include "platform/failure.h"
+#include "platform/huge_pages.h"
 #include "platform/number_text.h"
 #include "state/run_state.h"
 
@@ -50,6 +52,97 @@ struct SheetCell {
     TableCell cell;
     std::size_t stringId = kNoFormat;  // a shared string not yet looked up
     std::size_t format = kNoFormat;    // the cell's format (xlsx: index of its cellXfs entry)
+};
+
+// A sheet's cells by position, ascending. Cells mostly come in order, so they are appended to a
+// sorted vector; the first that would go before the last moves them all into a map for the rest.
+class SheetCells {
+public:
+    using Key = std::pair<ss::row_t, ss::col_t>;
+    using Entry = std::pair<Key, SheetCell>;
+
+    std::size_t size() const { return mapped_ ? map_.size() : sorted_.size(); }
+    void reserve(std::size_t n) {
+        if (mapped_) return;
+        sorted_.reserve(n);
+        AdviseHugePages(sorted_.data(), sorted_.capacity() * sizeof(Entry));
+    }
+
+    bool Contains(Key key) const {
+        if (mapped_) return map_.count(key) != 0;
+        const auto at = LowerBound(key);
+        return at != sorted_.end() && at->first == key;
+    }
+
+    SheetCell& Slot(Key key) {
+        if (mapped_) {
+            if (!map_.empty()) {
+                const auto last = std::prev(map_.end());
+                if (last->first == key) return last->second;
+                if (last->first < key) return map_.emplace_hint(map_.end(), key, SheetCell{})->second;
+            }
+            return map_[key];
+        }
+        if (sorted_.empty() || sorted_.back().first < key) return sorted_.emplace_back(key, SheetCell{}).second;
+        if (sorted_.back().first == key) return sorted_.back().second;
+        const auto at = LowerBound(key);
+        if (at->first == key) return at->second;
+        map_.insert(std::make_move_iterator(sorted_.begin()), std::make_move_iterator(sorted_.end()));
+        sorted_.clear();
+        sorted_.shrink_to_fit();
+        mapped_ = true;
+        return map_[key];
+    }
+
+    // The cells of `row` holding something, by column.
+    std::vector<std::pair<ss::col_t, SheetCell>> RowCells(ss::row_t row) const {
+        std::vector<std::pair<ss::col_t, SheetCell>> found;
+        auto take = [&](const auto& begin, const auto& end) {
+            for (auto at = begin; at != end && at->first.first == row; ++at)
+                if (at->second.cell.kind != TableCell::Kind::Empty) found.emplace_back(at->first.second, at->second);
+        };
+        if (mapped_)
+            take(map_.lower_bound({row, 0}), map_.end());
+        else
+            take(LowerBound({row, 0}), sorted_.end());
+        return found;
+    }
+
+    // The last column of row 0 that holds a cell, of any kind; -1 while none does.
+    ss::col_t LastColumnOfFirstRow() const {
+        ss::col_t last = -1;
+        auto walk = [&](const auto& begin, const auto& end) {
+            for (auto at = begin; at != end && at->first.first == 0; ++at) last = at->first.second;
+        };
+        if (mapped_)
+            walk(map_.begin(), map_.end());
+        else
+            walk(sorted_.begin(), sorted_.end());
+        return last;
+    }
+
+    // Every cell in ascending order, as one vector (the cells are left there).
+    std::vector<Entry>& Sorted() {
+        if (mapped_) {
+            sorted_.reserve(map_.size());
+            for (auto& entry : map_) sorted_.emplace_back(entry.first, std::move(entry.second));
+            map_.clear();
+            mapped_ = false;
+        }
+        return sorted_;
+    }
+
+private:
+    std::vector<Entry>::const_iterator LowerBound(Key key) const {
+        return std::lower_bound(sorted_.begin(), sorted_.end(), key, [](const Entry& e, const Key& k) { return e.first < k; });
+    }
+    std::vector<Entry>::iterator LowerBound(Key key) {
+        return std::lower_bound(sorted_.begin(), sorted_.end(), key, [](const Entry& e, const Key& k) { return e.first < k; });
+    }
+
+    std::vector<Entry> sorted_;
+    std::map<Key, SheetCell> map_;
+    bool mapped_ = false;
 };
 
 class Strings : public ss::iface::import_shared_strings {
@@ -162,7 +255,7 @@ class Sheet : public ss::iface::import_sheet {
 public:
     explicit Sheet(bool keep) : keep_(keep), formula_(*this) {}
 
-    std::map<std::pair<ss::row_t, ss::col_t>, SheetCell> cells;
+    SheetCells cells;
     struct FormatRange {
         ss::row_t row1, row2;
         ss::col_t col1, col2;
@@ -174,6 +267,7 @@ public:
     // could only be refused or dropped later, and a repeated cell may stand for millions of them.
     bool tooManyRows = false;
     bool tooManyCells = false;
+    bool touched = false;  // a cell was offered other than by Seed
 
     void Put(ss::row_t row, ss::col_t col, TableCell cell, std::size_t stringId = kNoFormat) {
         SheetCell* c = Place(row, col);
@@ -189,11 +283,12 @@ public:
         } else if (cells.size() >= kMaxSheetCells) {
             tooManyCells = true;
         } else {
-            Slot({row, col}).cell = std::move(cell);
+            cells.Slot({row, col}).cell = std::move(cell);
         }
     }
 
     SheetCell* Place(ss::row_t row, ss::col_t col) {
+        touched = true;
         if (!keep_ || row < 0 || col < 0) return nullptr;
         if (row > 0 && lastNamed_ < 0) lastNamed_ = LastNamedColumn();
         if (row > 0 && col > lastNamed_) return nullptr;
@@ -201,29 +296,17 @@ public:
             tooManyRows = true;
             return nullptr;
         }
-        if (cells.size() >= kMaxSheetCells && cells.find({row, col}) == cells.end()) {
+        if (cells.size() >= kMaxSheetCells && !cells.Contains({row, col})) {
             tooManyCells = true;
             return nullptr;
         }
-        return &Slot({row, col});
-    }
-
-    // Cells mostly come in order: one at or after the last is placed without a search.
-    SheetCell& Slot(std::pair<ss::row_t, ss::col_t> key) {
-        if (!cells.empty()) {
-            const auto last = std::prev(cells.end());
-            if (last->first == key) return last->second;
-            if (last->first < key) return cells.emplace_hint(cells.end(), key, SheetCell{})->second;
-        }
-        return cells[key];
+        return &cells.Slot({row, col});
     }
 
     // The cells of a row that the file repeats, copied to the rows it stands for.
     void Repeat(std::int64_t row, std::int64_t count) {
         std::vector<std::pair<ss::col_t, SheetCell>> source;
-        for (auto at = cells.lower_bound({static_cast<ss::row_t>(std::min<std::int64_t>(row, kMaxTableRecords + 1)), 0});
-             at != cells.end() && at->first.first == row; ++at)
-            if (at->second.cell.kind != TableCell::Kind::Empty) source.emplace_back(at->first.second, at->second);
+        if (row <= kMaxTableRecords) source = cells.RowCells(static_cast<ss::row_t>(row));
         for (std::int64_t i = 1; i < count && !source.empty() && !tooManyRows && !tooManyCells; ++i) {
             if (row + i > kMaxTableRecords) {
                 tooManyRows = true;
@@ -253,11 +336,7 @@ public:
 
 private:
     // The last column of row 1 (the header) that holds a cell; -1 while none does.
-    ss::col_t LastNamedColumn() const {
-        ss::col_t last = -1;
-        for (auto at = cells.begin(); at != cells.end() && at->first.first == 0; ++at) last = at->first.second;
-        return last;
-    }
+    ss::col_t LastNamedColumn() const { return cells.LastColumnOfFirstRow(); }
 
     bool keep_;
     Formula formula_;
@@ -292,6 +371,33 @@ void TakePlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
     }
 }
 
+// Whether the cells stand in ascending order (row by row, column by column, each once). Their
+// inline texts then need not go in before everything else: each is seeded just before its own
+// cell's calls, which gives the same cells, placed in order.
+bool InAscendingOrder(const std::vector<PlainCell>& cells) {
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        if (std::pair(cells[i - 1].row, cells[i - 1].column) >= std::pair(cells[i].row, cells[i].column)) return false;
+    return true;
+}
+
+void TakeAscendingPlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
+    for (const PlainCell& c : cells) {
+        if (c.hasBody && c.type == PlainCell::Type::InlineString)
+            sheet.Seed(c.row, c.column, TableCell::Of(c.plainTextAt != 0 ? std::string(*c.PlainText()) : XlsxRunTexts(c.inlineText)));
+        else if (c.hasBody && c.type == PlainCell::Type::String && c.hasValue)
+            sheet.Seed(c.row, c.column, TableCell::Of(XmlUnescaped(c.value)));
+        if (!c.value.empty()) {
+            if (c.type == PlainCell::Type::Number)
+                sheet.set_value(c.row, c.column, orcus::to_double(c.value));
+            else if (c.type == PlainCell::Type::SharedString)
+                sheet.set_string(c.row, c.column, static_cast<std::size_t>(orcus::to_long(c.value)));
+            else if (c.type == PlainCell::Type::Bool)
+                sheet.set_bool(c.row, c.column, orcus::to_long(c.value) != 0);
+        }
+        if (c.format != 0) sheet.set_format(c.row, c.column, c.format);
+    }
+}
+
 void Formula::commit() {
     if (result_) {
         sheet_.Put(row_, col_, *result_);
@@ -313,6 +419,7 @@ public:
     std::vector<std::string> names;
     int kept = -1;  // the index of the wanted sheet among the sheets
     std::vector<InlineStringCell> inlineStrings;  // the wanted sheet's, which the library passes over
+    std::size_t cellsExpected = 0;                // room made for the wanted sheet's cells
 
     ss::iface::import_global_settings* get_global_settings() override { return &settings; }
     ss::iface::import_shared_strings* get_shared_strings() override { return &strings; }
@@ -325,6 +432,7 @@ public:
         if (keep) kept = static_cast<int>(names.size());
         names.emplace_back(name);
         sheets_.push_back(std::make_unique<Sheet>(keep));
+        if (keep) sheets_.back()->cells.reserve(cellsExpected);
         if (keep)
             for (InlineStringCell& c : inlineStrings) sheets_.back()->Seed(c.row, c.column, TableCell::Of(std::move(c.text)));
         return sheets_.back().get();
@@ -350,15 +458,21 @@ private:
     std::vector<std::unique_ptr<Sheet>> sheets_;
 };
 
-// The archive's parts by name, unpacked here on the calling thread.
+// The archive's parts by name, unpacked here on the calling thread: straight into their strings
+// where the entry is in the common form, by the library's archive reader otherwise.
 std::map<std::string, std::string> UnpackedParts(std::string_view bytes) {
     orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     orcus::zip_archive archive(&stream);
     archive.load();
+    const ZipEntries entries(bytes);
     std::map<std::string, std::string> parts;
     std::vector<unsigned char> part;
     for (std::size_t i = 0; i < archive.get_file_entry_count(); ++i) {
         const std::string name(archive.get_file_entry_name(i));
+        if (std::optional<std::string> unpacked = entries.Unpack(name)) {
+            parts[name] = std::move(*unpacked);
+            continue;
+        }
         part.clear();
         if (!archive.read_file_entry(name, part)) continue;
         // The library ends each unpacked part with a byte 0 of its own.
@@ -411,14 +525,15 @@ TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset,
     TableData table;
     table.placeWord = "row";
     table.numberDateOffset = offset;
+    std::vector<SheetCells::Entry>& cells = sheet.cells.Sorted();
     for (const auto& range : sheet.ranges)
-        for (auto& [at, c] : sheet.cells)
+        for (auto& [at, c] : cells)
             if (c.format == kNoFormat && at.first >= range.row1 && at.first <= range.row2 && at.second >= range.col1 &&
                 at.second <= range.col2)
                 c.format = range.format;
 
     ss::col_t lastColumn = -1;
-    for (auto& [at, c] : sheet.cells) {
+    for (auto& [at, c] : cells) {
         if (c.stringId != kNoFormat)
             c.cell.text = c.stringId < f.strings.texts.size() ? f.strings.texts[c.stringId] : std::string();
         if (xlsx && c.cell.kind == TableCell::Kind::Number && ShowsDate(f.styles, c.format))
@@ -430,7 +545,7 @@ TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset,
         RaiseCheck(title, path + ": row 1 names " + IntText(lastColumn + 1) + " columns; at most " +
                               IntText(kMaxTableColumns) + " can be read.");
     table.columns.resize(static_cast<std::size_t>(lastColumn) + 1);
-    for (auto& [at, c] : sheet.cells) {
+    for (auto& [at, c] : cells) {
         if (at.first != 0 || at.second > lastColumn) continue;
         const TableColumn unnamed;
         table.columns[static_cast<std::size_t>(at.second)].name = CellName(c.cell, unnamed);
@@ -440,7 +555,9 @@ TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset,
     // million cells from a small workbook).
     std::uint64_t recordRows = 0;
     ss::row_t counted = 0;
-    for (auto at = sheet.cells.lower_bound({1, 0}); at != sheet.cells.end(); ++at)
+    const auto records = std::lower_bound(cells.begin(), cells.end(), SheetCells::Key{1, 0},
+                                          [](const SheetCells::Entry& e, const SheetCells::Key& k) { return e.first < k; });
+    for (auto at = records; at != cells.end(); ++at)
         if (at->first.first != counted && at->first.second <= lastColumn &&
             at->second.cell.kind != TableCell::Kind::Empty) {
             counted = at->first.first;
@@ -450,21 +567,23 @@ TableData TableOfSheet(Factory& f, Sheet& sheet, bool xlsx, std::int32_t offset,
         RaiseCheck(title, path + ": the sheet has more than " + std::to_string(kMaxSheetCells) +
                               " cells in its named columns; at most that many can be read.");
     // Rows below the header that hold a cell in a named column are the records, in sheet order.
-    auto next = sheet.cells.lower_bound({1, 0});
-    while (next != sheet.cells.end()) {
+    table.rows.reserve(recordRows);
+    table.rowPlace.reserve(recordRows);
+    auto next = records;
+    while (next != cells.end()) {
         const ss::row_t row = next->first.first;
-        std::vector<TableCell> cells(table.columns.size());
+        std::vector<TableCell> fields(table.columns.size());
         bool any = false;
-        for (; next != sheet.cells.end() && next->first.first == row; ++next) {
+        for (; next != cells.end() && next->first.first == row; ++next) {
             if (next->first.second > lastColumn || next->second.cell.kind == TableCell::Kind::Empty) continue;
-            cells[static_cast<std::size_t>(next->first.second)] = std::move(next->second.cell);
+            fields[static_cast<std::size_t>(next->first.second)] = std::move(next->second.cell);
             any = true;
         }
         if (!any) continue;
         if (static_cast<std::int64_t>(table.rows.size()) == kMaxTableRecords)
             RaiseCheck(title, path + ", row " + IntText(row + 1) + ": more than " + IntText(kMaxTableRecords) +
                                   " records; a run handles at most " + IntText(kMaxTableRecords) + ".");
-        table.rows.push_back(std::move(cells));
+        table.rows.push_back(std::move(fields));
         table.rowPlace.push_back(static_cast<std::uint32_t>(row + 1));
     }
     return table;
@@ -484,24 +603,33 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
     if (*unpacked > kMaxWorkbookUnpackedBytes)
         RaiseCheck(title, path + ": its parts unpack to " + std::to_string(*unpacked) + " bytes; a workbook may unpack to at most " +
                               std::to_string(kMaxWorkbookUnpackedBytes >> 20) + " MiB.");
-    Factory factory(sheet);
+    auto factoryOwner = std::make_unique<Factory>(sheet);
+    Factory* factory = factoryOwner.get();
     bool date1904 = false;
     try {
         std::map<std::string, std::string> parts = UnpackedParts(bytes);
-        for (const auto& [name, xml] : parts)
-            if (IsXmlPart(name) && !IsWellFormedXml(xml))
+        // A sheet of plain cells is read here in one pass, and the library given the workbook
+        // without them: its document model costs several times the reading itself. Cells read so
+        // need no second look for well-formedness.
+        std::optional<PlainSheet> plain;
+        const auto sheetPart = xlsx ? parts.find(XlsxSheetPart(parts, sheet)) : parts.end();
+        if (sheetPart != parts.end()) plain = ScanPlainSheet(sheetPart->second);
+        for (const auto& [name, xml] : parts) {
+            if (!IsXmlPart(name)) continue;
+            const bool known = plain && plain->wellFormed && name == sheetPart->first;
+            if (!IsWellFormedXml(xml, known ? plain->dataBegin : 0, known ? plain->dataEnd : 0))
                 RaiseCheck(title, path + " cannot be read as " + what + ": its part " + name + " is not well-formed XML.");
+        }
         if (!xlsx && parts.count("content.xml") == 0)
             RaiseCheck(title, path + " cannot be read as " + what + ": the archive holds no content.xml.");
         if (xlsx) {
             date1904 = UsesDate1904(parts);
-            // A sheet of plain cells is read here in one pass, and the library given the workbook
-            // without them: its document model costs several times the reading itself.
             std::string sheetXml;
-            std::optional<PlainSheet> plain;
-            const auto sheetPart = parts.find(XlsxSheetPart(parts, sheet));
-            if (sheetPart != parts.end()) plain = ScanPlainSheet(sheetPart->second);
-            factory.inlineStrings = plain ? PlainInlineStrings(plain->cells) : XlsxInlineStrings(parts, sheet);
+            // Cells in ascending order are placed after the library's reading, each with its inline
+            // text; any others need the texts placed first.
+            const bool ascending = plain && InAscendingOrder(plain->cells);
+            if (!ascending) factory->inlineStrings = plain ? PlainInlineStrings(plain->cells) : XlsxInlineStrings(parts, sheet);
+            if (plain) factory->cellsExpected = plain->cells.size();
             if (plain) {
                 sheetXml = std::move(sheetPart->second);
                 sheetPart->second = sheetXml.substr(0, plain->dataBegin) + sheetXml.substr(plain->dataEnd);
@@ -516,9 +644,25 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
                 parts.clear();
                 repacked = ZipBytes(entries);
             }
-            orcus::orcus_xlsx filter(&factory);
-            filter.read_stream(repacked.empty() ? bytes : std::string_view(repacked));
-            if (Sheet* kept = factory.Kept(); kept != nullptr && plain) TakePlainCells(*kept, plain->cells);
+            const std::string_view workbook = repacked.empty() ? bytes : std::string_view(repacked);
+            {
+                orcus::orcus_xlsx filter(factory);
+                filter.read_stream(workbook);
+            }
+            if (Sheet* kept = factory->Kept(); kept != nullptr && ascending && kept->touched) {
+                // The library offered cells of the sheet itself: read again with the texts first.
+                factoryOwner = std::make_unique<Factory>(sheet);
+                factory = factoryOwner.get();
+                factory->inlineStrings = PlainInlineStrings(plain->cells);
+                factory->cellsExpected = plain->cells.size();
+                orcus::orcus_xlsx filter(factory);
+                filter.read_stream(workbook);
+                if (Sheet* again = factory->Kept()) TakePlainCells(*again, plain->cells);
+            } else if (kept != nullptr && ascending) {
+                TakeAscendingPlainCells(*kept, plain->cells);
+            } else if (kept != nullptr && plain) {
+                TakePlainCells(*kept, plain->cells);
+            }
         } else {
             // A cell repeated past the widest sheet would be walked a column at a time by the library
             // (2^30 columns: seconds of work for nothing): refused before it reads the sheet.
@@ -527,9 +671,9 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
                 RaiseCheck(title, path + ", row " + IntText(rows.widestRow + 1) + ": its cells span " +
                                       IntText(rows.widestColumns) + " columns; a sheet has at most " +
                                       IntText(kMaxSheetColumns) + ".");
-            orcus::orcus_ods filter(&factory);
+            orcus::orcus_ods filter(factory);
             filter.read_stream(bytes);
-            if (Sheet* kept = factory.Kept())
+            if (Sheet* kept = factory->Kept())
                 for (const RepeatedRow& r : rows.repeated) kept->Repeat(r.row, r.count);
         }
     } catch (const Failure&) {
@@ -537,10 +681,10 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
     } catch (const std::exception& e) {
         RaiseCheck(title, path + " cannot be read as " + what + ": " + EchoText(e.what()));
     }
-    Sheet* kept = factory.Kept();
+    Sheet* kept = factory->Kept();
     if (kept == nullptr) {
         if (sheet.empty()) RaiseCheck(title, path + " holds no sheet.");
-        RaiseCheck(title, path + " has no sheet named \"" + EchoText(sheet) + "\"; its sheets are " + SheetList(factory.names) + ".");
+        RaiseCheck(title, path + " has no sheet named \"" + EchoText(sheet) + "\"; its sheets are " + SheetList(factory->names) + ".");
     }
     if (kept->tooManyRows)
         RaiseCheck(title, path + ": the sheet has rows past row " + IntText(kMaxTableRecords + 1) + "; a run handles at most " +
@@ -548,8 +692,8 @@ TableData ReadSheetBytes(std::string_view bytes, const std::string& path, int ki
     if (kept->tooManyCells)
         RaiseCheck(title, path + ": the sheet has more than " + std::to_string(kMaxSheetCells) +
                               " cells in its named columns; at most that many can be read.");
-    const std::int32_t offset = date1904 || factory.settings.date1904 ? k1904Offset : 0;
-    return TableOfSheet(factory, *kept, xlsx, offset, path, title);
+    const std::int32_t offset = date1904 || factory->settings.date1904 ? k1904Offset : 0;
+    return TableOfSheet(*factory, *kept, xlsx, offset, path, title);
 }
 
 }  // namespace serix

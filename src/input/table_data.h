@@ -19,7 +19,8 @@ namespace serix {
 // bits).
 inline constexpr std::int64_t kMaxTableRecords = kMaxCount;
 inline constexpr std::int64_t kMaxTableColumns = kMaxCount;
-// A table file is read whole into memory; larger files are refused before reading.
+// A table file is read whole into memory (a CSV file for its records a block at a time); larger
+// files are refused before reading.
 inline constexpr std::uint64_t kMaxTableFileBytes = std::uint64_t{512} << 20;
 
 struct TableCell {

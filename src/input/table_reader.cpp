@@ -36,14 +36,18 @@ void CheckKindOfBytes(std::string_view bytes, const FileKindRow& row, const std:
 
 }  // namespace
 
-TableData ReadTableData(const std::string& path, int kind, const std::string& sheet, KindWording wording) {
-    const FileKindRow& row = KindRowOf(kind);
-    const std::string& title = row.readerTitle;
+void CheckTableFileSize(const std::string& path, const std::string& title) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxTableFileBytes)
         RaiseCheck(title, path + " has " + std::to_string(size) + " bytes; a table file may have at most " +
                               std::to_string(kMaxTableFileBytes >> 20) + " MiB.");
+}
+
+TableData ReadTableData(const std::string& path, int kind, const std::string& sheet, KindWording wording) {
+    const FileKindRow& row = KindRowOf(kind);
+    const std::string& title = row.readerTitle;
+    CheckTableFileSize(path, title);
     std::string bytes = ReadWholeFileText(path);
     CheckKindOfBytes(bytes, row, path, title, wording);
     return row.readTable(std::move(bytes), path, kind, sheet, title);

@@ -14,14 +14,18 @@ namespace serix {
 
 namespace {
 
-struct CellWhere {
+// The place of a cell is put into words only when it cannot be read.
+struct CellPlace {
     const std::string& path;
-    const TableData& table;
+    const std::string& placeWord;
+    const TableColumn& column;
+    std::int64_t place;
+    int columnNumber;
+    const char* field;
 
-    std::string operator()(std::size_t r, int column, const char* field) const {
-        const std::int64_t place = r < table.rowPlace.size() ? std::int64_t{table.rowPlace[r]} : static_cast<std::int64_t>(r) + 1;
-        return path + ", " + table.placeWord + " " + IntText(place) + ", column " + IntText(column) +
-               " (" + EchoText(table.columns[static_cast<std::size_t>(column - 1)].name) + "): the " + field;
+    std::string Text() const {
+        return path + ", " + placeWord + " " + IntText(place) + ", column " + IntText(columnNumber) + " (" +
+               EchoText(column.name) + "): the " + field;
     }
 };
 
@@ -35,31 +39,24 @@ std::string Shown(const TableCell& cell) {
     return ShortestNumberText(cell.number);
 }
 
-// The place of a cell is put into words only when it cannot be read.
-struct CellPlace {
-    const CellWhere& where;
-    std::size_t row;
-    int column;
-    const char* field;
-};
-
 double Reading(const CellReading& reading, const TableCell& cell, const std::string& title, const CellPlace& place) {
-    if (!reading.value)
-        RaiseCheck(title, place.where(place.row, place.column, place.field) + " " + Shown(cell) + " " + reading.problem + ".");
+    if (!reading.value) RaiseCheck(title, place.Text() + " " + Shown(cell) + " " + reading.problem + ".");
     return *reading.value;
 }
 
 }  // namespace
 
-void LoadTableRecords(RunState& st, const TableData& table, const std::string& path, const std::string& title) {
-    const auto ncol = static_cast<int>(table.columns.size());
+TableRecordLoader::TableRecordLoader(RunState& st, const std::vector<TableColumn>& tableColumns, std::size_t rowCount,
+                                     const std::vector<Note>& notes, const std::string& path, const std::string& title)
+    : st_(st), columns_(tableColumns), path_(path), title_(title) {
+    const auto ncol = static_cast<int>(tableColumns.size());
     InputColumns& columns = st.Columns;
     columns.NumColumns = ncol;
     columns.FirstColumn = 1;
     columns.ColumnNames.clear();
-    for (const TableColumn& c : table.columns) columns.ColumnNames.push_back(c.name);
-    if (table.RowCount() == 0) RaiseCheck(title, path + " holds no records: it has no rows below its row of column names.");
-    for (const Note& note : table.notes) st.AddNote(note);
+    for (const TableColumn& c : tableColumns) columns.ColumnNames.push_back(c.name);
+    if (rowCount == 0) RaiseCheck(title, path + " holds no records: it has no rows below its row of column names.");
+    for (const Note& note : notes) st.AddNote(note);
 
     ColumnMatch match;
     std::vector<ListedColumn> list;
@@ -70,52 +67,63 @@ void LoadTableRecords(RunState& st, const TableData& table, const std::string& p
     AskMissingColumns(match, *st.UI, list, 0);
 
     ObservationTable& obs = st.Obs;
-    const auto n = static_cast<std::int32_t>(table.RowCount());
-    obs.NumRecords = n;
-    DimensionRecords(obs, n);
+    n_ = static_cast<std::int32_t>(rowCount);
+    obs.NumRecords = n_;
+    DimensionRecords(obs, n_);
 
     // A column feeds the first of date, value and cases that it is assigned to, as in a Stata file;
     // a column that the file does not have feeds nothing, so that field is missing.
     auto existing = [&](int c) { return c >= 1 && c <= ncol ? c : 0; };
-    const int nameColumn = existing(match.NameColumn);
-    const int dateColumn = existing(match.DateColumn);
-    const int valueColumn = match.ValueColumn != match.DateColumn ? existing(match.ValueColumn) : 0;
-    const int casesColumn =
+    wanted_[0] = existing(match.NameColumn);
+    wanted_[1] = existing(match.DateColumn);
+    wanted_[2] = match.ValueColumn != match.DateColumn ? existing(match.ValueColumn) : 0;
+    wanted_[3] =
         match.CasesColumn != match.DateColumn && match.CasesColumn != match.ValueColumn ? existing(match.CasesColumn) : 0;
+    order_ = SystemDateOrder();
+}
 
-    const DateOrder order = SystemDateOrder();
-    const CellWhere where{path, table};
-    for (std::int32_t r = 1; r <= n; ++r) {
-        const auto row = static_cast<std::size_t>(r - 1);
-        auto cell = [&](int c) { return table.Cell(row, static_cast<std::size_t>(c - 1)); };
-        if (nameColumn) {
-            const TableCell& c = cell(nameColumn);
-            const std::string problem = CellNameProblem(c);
-            if (!problem.empty()) Reading({std::nullopt, problem}, c, title, CellPlace{where, row, nameColumn, "item name"});
-            obs.ObsName.Set(r, CellName(c, table.columns[static_cast<std::size_t>(nameColumn - 1)]));
-        }
-        obs.ObsDate(r) = kMissingReading;
-        obs.ObsValue(r) = kMissingReading;
-        obs.ObsCases(r) = 1000;
-        if (dateColumn) {
-            const TableCell& c = cell(dateColumn);
-            obs.ObsDate(r) = static_cast<float>(
-                Reading(CellDate(c, order, table.numberDateOffset), c, title, CellPlace{where, row, dateColumn, "date"}));
-        }
-        if (valueColumn) {
-            const TableCell& c = cell(valueColumn);
-            obs.ObsValue(r) = static_cast<float>(Reading(CellValue(c), c, title, CellPlace{where, row, valueColumn, "value"}));
-        }
-        if (casesColumn) {
-            const TableCell& c = cell(casesColumn);
-            obs.ObsCases(r) =
-                static_cast<std::int32_t>(Reading(CellCases(c), c, title, CellPlace{where, row, casesColumn, "number of cases"}));
-        }
+void TableRecordLoader::Row(std::size_t row, std::int64_t place, const TableCell (&cells)[kFields]) {
+    ObservationTable& obs = st_.Obs;
+    const auto r = static_cast<std::int32_t>(row + 1);
+    auto where = [&](int k, const char* field) {
+        return CellPlace{path_, placeWord, columns_[static_cast<std::size_t>(wanted_[k] - 1)], place, wanted_[k], field};
+    };
+    if (wanted_[0]) {
+        const TableCell& c = cells[0];
+        const std::string problem = CellNameProblem(c);
+        if (!problem.empty()) Reading({std::nullopt, problem}, c, title_, where(0, "item name"));
+        obs.ObsName.Set(r, CellName(c, columns_[static_cast<std::size_t>(wanted_[0] - 1)]));
     }
+    obs.ObsDate(r) = kMissingReading;
+    obs.ObsValue(r) = kMissingReading;
+    obs.ObsCases(r) = 1000;
+    if (wanted_[1])
+        obs.ObsDate(r) = static_cast<float>(Reading(CellDate(cells[1], order_, numberDateOffset), cells[1], title_, where(1, "date")));
+    if (wanted_[2]) obs.ObsValue(r) = static_cast<float>(Reading(CellValue(cells[2]), cells[2], title_, where(2, "value")));
+    if (wanted_[3])
+        obs.ObsCases(r) = static_cast<std::int32_t>(Reading(CellCases(cells[3]), cells[3], title_, where(3, "number of cases")));
+}
 
-    if (RecordDateRange(st, n) == 0)
-        RaiseCheck(title, path + ": none of its " + IntText(n) +
-                              " records has both a date and a value; every one of them is missing one.");
+void TableRecordLoader::Finish() {
+    if (RecordDateRange(st_, n_) == 0)
+        RaiseCheck(title_, path_ + ": none of its " + IntText(n_) +
+                               " records has both a date and a value; every one of them is missing one.");
+}
+
+void LoadTableRecords(RunState& st, const TableData& table, const std::string& path, const std::string& title) {
+    TableRecordLoader loader(st, table.columns, table.RowCount(), table.notes, path, title);
+    loader.placeWord = table.placeWord;
+    loader.numberDateOffset = table.numberDateOffset;
+    const int* wanted = loader.Wanted();
+    TableCell cells[TableRecordLoader::kFields];
+    const std::size_t n = table.RowCount();
+    for (std::size_t row = 0; row < n; ++row) {
+        for (int k = 0; k < TableRecordLoader::kFields; ++k)
+            if (wanted[k]) cells[k] = table.Cell(row, static_cast<std::size_t>(wanted[k] - 1));
+        const std::int64_t place = row < table.rowPlace.size() ? std::int64_t{table.rowPlace[row]} : static_cast<std::int64_t>(row) + 1;
+        loader.Row(row, place, cells);
+    }
+    loader.Finish();
 }
 
 }  // namespace serix

@@ -72,13 +72,20 @@ namespace {
 // A forward scan of an XML text that stops at the first fault.
 class XmlScan {
 public:
-    explicit XmlScan(std::string_view x) : x_(x) {}
+    XmlScan(std::string_view x, std::size_t knownBegin, std::size_t knownEnd)
+        : x_(x), knownBegin_(knownBegin), knownEnd_(knownEnd) {}
 
     bool Document() {
         if (x_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
         bool rootSeen = false;
         std::vector<std::string_view> open;
         while (i_ < x_.size()) {
+            // The known content, met as the content of its element, is passed over.
+            if (i_ == knownBegin_ && knownEnd_ > knownBegin_ && knownEnd_ <= x_.size() && !open.empty() &&
+                open.size() + kKnownDepth < kDeepest) {
+                i_ = knownEnd_;
+                continue;
+            }
             if (x_[i_] != '<') {
                 const std::size_t next = x_.find('<', i_);
                 const std::string_view text = x_.substr(i_, next == std::string_view::npos ? x_.size() - i_ : next - i_);
@@ -124,6 +131,7 @@ public:
 
 private:
     static constexpr std::size_t kDeepest = 1000;
+    static constexpr std::size_t kKnownDepth = 4;
 
     bool Starts(std::string_view s) const { return x_.substr(i_, s.size()) == s; }
     bool Skip(std::string_view end) {
@@ -187,11 +195,14 @@ private:
     }
 
     std::string_view x_;
+    std::size_t knownBegin_, knownEnd_;
     std::size_t i_ = 0;
 };
 
 }  // namespace
 
-bool IsWellFormedXml(std::string_view xml) { return XmlScan(xml).Document(); }
+bool IsWellFormedXml(std::string_view xml, std::size_t knownBegin, std::size_t knownEnd) {
+    return XmlScan(xml, knownBegin, knownEnd).Document();
+}
 
 }  // namespace serix

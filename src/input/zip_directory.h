@@ -23,6 +23,9 @@ std::optional<std::uint64_t> ZipUnpackedSize(std::string_view bytes);
 // processing instructions and CDATA sections, and no document type declaration (whose entities
 // could expand without bound). The spreadsheet library's parsers assume well-formed input and end
 // the program on some malformed parts instead of failing the read.
-bool IsWellFormedXml(std::string_view xml);
+// [knownBegin, knownEnd), when not empty, is text already known to be well-formed content of an
+// element, its elements balanced and at most four deep: the check passes over it where it meets
+// it as an element's content, and reads it as any other text elsewhere.
+bool IsWellFormedXml(std::string_view xml, std::size_t knownBegin = 0, std::size_t knownEnd = 0);
 
 }  // namespace serix

@@ -2,6 +2,8 @@
 #include "prep/series_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -12,65 +14,74 @@ namespace serix {
 
 namespace {
 
-// A tournament tree over record positions: each node holds the position of the smallest key
-// below it, the leftmost one on ties, so the root answers "first position of the smallest key".
-// Positions already placed carry a key above every real one (keys fit 32 bits).
-class FirstMinimumTree {
-public:
-    explicit FirstMinimumTree(std::vector<std::int64_t> keys) : keys_(std::move(keys)) {
-        const int n = static_cast<int>(keys_.size()) - 1;
-        while (leaves_ < n) leaves_ <<= 1;
-        best_.assign(static_cast<std::size_t>(2 * leaves_), 0);
-        for (int p = 1; p <= n; ++p) best_[static_cast<std::size_t>(leaves_ + p - 1)] = p;
-        for (int node = leaves_ - 1; node >= 1; --node) Recompute(node);
-    }
-
-    int First() const { return best_[1]; }
-
-    void SetKey(int position, std::int64_t key) {
-        keys_[static_cast<std::size_t>(position)] = key;
-        for (int node = (leaves_ + position - 1) / 2; node >= 1; node /= 2) Recompute(node);
-    }
-
-    std::int64_t Key(int position) const { return keys_[static_cast<std::size_t>(position)]; }
-
-private:
-    void Recompute(int node) {
-        const int left = best_[static_cast<std::size_t>(2 * node)];
-        const int right = best_[static_cast<std::size_t>(2 * node + 1)];
-        // Every position under the left child comes before those under the right one.
-        if (left == 0 || (right != 0 && Key(right) < Key(left)))
-            best_[static_cast<std::size_t>(node)] = right;
-        else
-            best_[static_cast<std::size_t>(node)] = left;
-    }
-
-    std::vector<std::int64_t> keys_;  // slot 0 unused
-    std::vector<int> best_;           // 0: no position below the node
-    int leaves_ = 1;
+// Work storage of the sort, kept from one stretch to the next.
+struct SortWork {
+    std::vector<std::pair<std::int64_t, int>> order;  // (key, offset) of each record, ascending
+    std::vector<int> group;                           // key group of the record now at each offset
+    std::vector<int> heapStart, heapSize;             // each group's slice of `heap`
+    std::vector<int> heap;                            // offsets holding each group's key, a min-heap
 };
 
-// Selection sort of positions first..last: for each position, the first record holding the
-// smallest key among it and the positions after it is swapped in.
-void SelectionSortRange(ObservationTable& obs, int first, int last) {
-    if (last - first < 1) return;
-    std::vector<std::int64_t> keys(static_cast<std::size_t>(last - first) + 2, 0);
-    for (int p = first; p <= last; ++p) keys[static_cast<std::size_t>(p - first + 1)] = obs.ObsKey(p);
-    FirstMinimumTree tree(std::move(keys));
-    constexpr std::int64_t kPlaced = std::numeric_limits<std::int64_t>::max();
+void SwapRecords(ObservationTable& obs, int a, int b) {
+    obs.ObsName.Swap(a, b);
+    std::swap(obs.ObsDate(a), obs.ObsDate(b));
+    std::swap(obs.ObsValue(a), obs.ObsValue(b));
+    std::swap(obs.ObsCases(a), obs.ObsCases(b));
+    std::swap(obs.ObsSeries(a), obs.ObsSeries(b));
+    std::swap(obs.ObsKey(a), obs.ObsKey(b));
+}
 
-    for (int i = 1; i <= last - first; ++i) {
-        const int smallest = tree.First();
-        const std::int64_t displacedKey = tree.Key(i);
-        const int a = first + i - 1, b = first + smallest - 1;
-        obs.ObsName.Swap(a, b);
-        std::swap(obs.ObsDate(a), obs.ObsDate(b));
-        std::swap(obs.ObsValue(a), obs.ObsValue(b));
-        std::swap(obs.ObsCases(a), obs.ObsCases(b));
-        std::swap(obs.ObsSeries(a), obs.ObsSeries(b));
-        std::swap(obs.ObsKey(a), obs.ObsKey(b));
-        tree.SetKey(i, kPlaced);
-        if (smallest != i) tree.SetKey(smallest, displacedKey);
+// Selection sort of positions first..last: for each position, the first record holding the
+// smallest key among it and the positions after it is swapped in. The smallest key left is that
+// of the lowest key group not yet placed, and its first position the least of the offsets that
+// group holds; a swap moves the record from the position being filled (the least offset of its
+// own group) to the one just taken. So each group keeps its offsets in a small heap, and each
+// step costs a heap step instead of a scan. Keys in ascending order already make no swap.
+void SelectionSortRange(ObservationTable& obs, int first, int last, SortWork& w) {
+    const int n = last - first + 1;
+    if (n < 2) return;
+    bool ordered = true;
+    for (int p = first; p < last && ordered; ++p) ordered = obs.ObsKey(p) <= obs.ObsKey(p + 1);
+    if (ordered) return;
+
+    w.order.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) w.order[static_cast<std::size_t>(k)] = {obs.ObsKey(first + k), k};
+    std::sort(w.order.begin(), w.order.end());
+    w.group.resize(static_cast<std::size_t>(n));
+    w.heap.resize(static_cast<std::size_t>(n));
+    w.heapStart.clear();
+    w.heapSize.clear();
+    for (int k = 0; k < n; ++k) {
+        const auto& [key, offset] = w.order[static_cast<std::size_t>(k)];
+        if (k == 0 || key != w.order[static_cast<std::size_t>(k) - 1].first) {
+            w.heapStart.push_back(k);
+            w.heapSize.push_back(0);
+        }
+        // A group's offsets come ascending: its slice is a heap as it stands.
+        w.heap[static_cast<std::size_t>(k)] = offset;
+        ++w.heapSize.back();
+        w.group[static_cast<std::size_t>(offset)] = static_cast<int>(w.heapSize.size()) - 1;
+    }
+
+    const auto heapOf = [&](int g) { return w.heap.begin() + w.heapStart[static_cast<std::size_t>(g)]; };
+    int current = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        while (w.heapSize[static_cast<std::size_t>(current)] == 0) ++current;
+        int& size = w.heapSize[static_cast<std::size_t>(current)];
+        const auto smallest = heapOf(current);
+        const int m = *smallest;
+        std::pop_heap(smallest, smallest + size, std::greater<>());
+        --size;
+        if (m == i) continue;
+        // The record at i (whose group's least offset is i) moves to m.
+        const int moved = w.group[static_cast<std::size_t>(i)];
+        const auto its = heapOf(moved);
+        const int movedSize = w.heapSize[static_cast<std::size_t>(moved)];
+        std::pop_heap(its, its + movedSize, std::greater<>());
+        its[movedSize - 1] = m;
+        std::push_heap(its, its + movedSize, std::greater<>());
+        std::swap(w.group[static_cast<std::size_t>(i)], w.group[static_cast<std::size_t>(m)]);
+        SwapRecords(obs, first + i, first + m);
     }
 }
 
@@ -83,7 +94,7 @@ void SortObservations(RunState& st, std::int32_t n) {
 
     // The order must be exactly that of a selection sort which, for each position i, swaps in the
     // first record holding the smallest key among i..n: case-weighted sums over records of one
-    // series and day depend on it. The tree finds that record in O(log n) instead of a scan.
+    // series and day depend on it.
     // Where no key before a cut is larger than a key after it (records come series by series),
     // the selection sort never swaps across the cut: each stretch is sorted on its own.
     std::vector<std::int64_t> lowestAfter(static_cast<std::size_t>(n) + 2, std::numeric_limits<std::int64_t>::max());
@@ -91,10 +102,11 @@ void SortObservations(RunState& st, std::int32_t n) {
         lowestAfter[static_cast<std::size_t>(p)] = std::min(lowestAfter[static_cast<std::size_t>(p) + 1], obs.ObsKey(p));
     std::int64_t highest = std::numeric_limits<std::int64_t>::min();
     int first = 1;
+    SortWork work;
     for (int p = 1; p <= n; ++p) {
         highest = std::max(highest, obs.ObsKey(p));
         if (p == n || highest <= lowestAfter[static_cast<std::size_t>(p) + 1]) {
-            SelectionSortRange(obs, first, p);
+            SelectionSortRange(obs, first, p, work);
             first = p + 1;
             highest = std::numeric_limits<std::int64_t>::min();
         }

@@ -223,6 +223,7 @@ struct ReadingIndex {
     Vec1<float> PairEstimates;       // the terms of the last period's sum of pair estimates, in order
     Vec1<SeriesVisit> Visits;        // the series read in the period being estimated
     std::vector<std::uint64_t> Met;  // bit s % 64 of word s / 64: period s met for the current t
+    bool FetchAhead = false;         // the pass asks for each series' readings before it needs them
     Vec1<float> Smoothed;            // SmoothLatent's work row, kept so the iterations allocate nothing
     std::vector<double> StateSpaceWork;  // the state-space smoother's column and filter moments
     std::vector<double> StateSpaceCounts;  // series read per period, for the state-space smoother

@@ -400,6 +400,9 @@ TEST(ExtractDimension, SparseMatchesLiteralBitForBit) {
         RandomState(sparse, seed, true, maxPeriods, maxDensity);
         RandomState(literal, seed, true, maxPeriods, maxDensity);
         const int np = sparse.Settings.NumPeriods;
+        // Every other state asks for the readings ahead, as a run too large for the cache does.
+        BuildReadingIndex(sparse);
+        sparse.Est.Index.FetchAhead = seed % 2 == 1;
         for (int call = 1; call <= 2; ++call) {
             const std::mt19937 draws = ProcessGenerator();
             const std::string where = "seed " + std::to_string(seed) + " call " + std::to_string(call);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "input/file_kinds.h"
 #include "input/sheet_reader.h"
 #include "input/zip_writer.h"
+#include "platform/failure.h"
 
 namespace serix {
 namespace {
@@ -101,7 +103,127 @@ TEST(XlsxPlainSheet, ReadsAsTheLibraryDoes) {
     EXPECT_EQ(fast.Cell(4, 2).text, "Approve");
 }
 
+// Plain cells out of order or given twice are placed as the library places them, and a fault
+// in the cells' text is found as in any other part.
+TEST(XlsxPlainSheet, CellsOutOfOrderAndFaultsAmongThem) {
+    const std::string header = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>date</t></is></c>"
+                               "<c r=\"C1\" t=\"inlineStr\"><is><t>value</t></is></c></row>";
+    const char* const rows[] = {
+        // In order: cells placed with their texts as they come.
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"B2\" s=\"1\"><v>36526</v></c><c r=\"C2\"><v>5</v></c></row>",
+        // Columns out of order, and a row before the one above it.
+        "<row r=\"3\"><c r=\"C3\"><v>6</v></c><c r=\"A3\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+        "<row r=\"2\"><c r=\"B2\"><v>7</v></c></row>",
+        // One cell twice: a text, then a number; and a number, then a text.
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>y</t></is></c><c r=\"A2\"><v>8</v></c>"
+        "<c r=\"C2\"><v>9</v></c><c r=\"C2\" t=\"inlineStr\"><is><t>z</t></is></c></row>",
+        // Texts of several runs and with references.
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>&amp;b</t></r></is></c>"
+        "<c r=\"C2\" t=\"inlineStr\"><is><t>1&lt;2</t></is></c></row>",
+    };
+    const std::string title = "Read error in Module ReadSheetFile";
+    for (const char* data : rows) {
+        SCOPED_TRACE(data);
+        const std::string plain = "<sheetData>" + header + data + "</sheetData>";
+        const std::string other = "<sheetData><!-- the library's reading -->" + header + data + "</sheetData>";
+        ASSERT_TRUE(ScanPlainSheet(plain).has_value());
+        EXPECT_EQ(Shown(ReadSheetBytes(Workbook(plain), "poll.xlsx", kFileXlsx, "", title)),
+                  Shown(ReadSheetBytes(Workbook(other), "poll.xlsx", kFileXlsx, "", title)));
+    }
+
+    for (const char* data : {
+             "<row r=\"2\" 9ht=\"1\"><c r=\"A2\"><v>1</v></c></row>",                       // no XML name
+             "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a</u></is></c></row>",          // tags that do not match
+             "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c></row>",     // an unknown reference
+         }) {
+        SCOPED_TRACE(data);
+        const std::string plain = "<sheetData>" + header + data + "</sheetData>";
+        ASSERT_TRUE(ScanPlainSheet(plain).has_value());
+        EXPECT_FALSE(ScanPlainSheet(plain)->wellFormed);
+        try {
+            ReadSheetBytes(Workbook(plain), "poll.xlsx", kFileXlsx, "", title);
+            ADD_FAILURE() << "read";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.Text(), "poll.xlsx cannot be read as an Excel workbook (.xlsx): its part xl/worksheets/sheet1.xml is not well-formed XML.");
+        }
+    }
+}
+
+// Sheets of random plain cells (in order or not, some given twice, of every type, with and
+// without styles and bodies) read as the library reads them, or refused with the same message.
+TEST(XlsxPlainSheet, RandomSheetsReadAsTheLibraryDoes) {
+    std::mt19937 gen(7);
+    auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const std::string title = "Read error in Module ReadSheetFile";
+    auto outcome = [&](const std::string& sheetXml) {
+        try {
+            return Shown(ReadSheetBytes(Workbook(sheetXml), "poll.xlsx", kFileXlsx, "", title));
+        } catch (const Failure& f) {
+            return std::vector<std::string>{"refused: " + f.Text()};
+        }
+    };
+    int read = 0;
+    for (int sheet = 0; sheet < 300; ++sheet) {
+        std::vector<std::pair<int, std::string>> rows;  // row number, its cells
+        const int rowCount = 1 + pick(6);
+        for (int r = 1; r <= rowCount; ++r) {
+            std::string cells;
+            const int cellCount = pick(5);
+            for (int k = 0; k < cellCount; ++k) {
+                const std::string ref = std::string(1, static_cast<char>('A' + pick(4))) + std::to_string(r);
+                const std::string style = pick(3) == 0 ? " s=\"" + std::to_string(pick(3)) + "\"" : "";
+                switch (pick(7)) {
+                    case 0: cells += "<c r=\"" + ref + "\"" + style + "><v>" + std::to_string(36000 + pick(900)) + "</v></c>"; break;
+                    case 1: cells += "<c r=\"" + ref + "\" t=\"s\"" + style + "><v>" + std::to_string(pick(4)) + "</v></c>"; break;
+                    case 2: cells += "<c r=\"" + ref + "\" t=\"inlineStr\"" + style + "><is><t>i" + std::to_string(pick(9)) + "</t></is></c>"; break;
+                    case 3: cells += "<c r=\"" + ref + "\" t=\"str\"><v>s" + std::to_string(pick(9)) + "</v></c>"; break;
+                    case 4: cells += "<c r=\"" + ref + "\" t=\"b\"><v>" + std::to_string(pick(2)) + "</v></c>"; break;
+                    case 5: cells += "<c r=\"" + ref + "\"" + style + "/>"; break;
+                    default: cells += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>&amp;" + std::to_string(pick(9)) + "</t></r></is></c>";
+                }
+            }
+            rows.emplace_back(r, cells);
+        }
+        if (pick(3) == 0) std::swap(rows[static_cast<std::size_t>(pick(rowCount))], rows[static_cast<std::size_t>(pick(rowCount))]);
+        std::string data;
+        for (const auto& [r, cells] : rows) data += "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>";
+        const std::string plain = "<sheetData>" + data + "</sheetData>";
+        const std::string other = "<sheetData><!-- the library's reading -->" + data + "</sheetData>";
+        ASSERT_TRUE(ScanPlainSheet(plain).has_value()) << plain;
+        const std::vector<std::string> fast = outcome(plain);
+        EXPECT_EQ(fast, outcome(other)) << plain;
+        read += fast.front().rfind("refused", 0) != 0;
+    }
+    EXPECT_GT(read, 100);  // most sheets are read, not refused
+}
+
 #endif
+
+TEST(XlsxPlainSheet, PlainTextsAndWellFormedCells) {
+    const std::optional<PlainSheet> sheet = ScanPlainSheet(
+        "<sheetData><row r=\"1\" spans=\"1:3\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" t=\"inlineStr\"><is><t>a b</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> c </t></is></c><c r=\"C1\"><v>1</v></c></row></sheetData>");
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_TRUE(sheet->wellFormed);
+    ASSERT_EQ(sheet->cells.size(), 3u);
+    EXPECT_EQ(sheet->cells[0].PlainText(), "a b");
+    EXPECT_EQ(sheet->cells[1].PlainText(), " c ");
+    EXPECT_EQ(sheet->cells[2].PlainText(), std::nullopt);
+    // Texts of other forms are taken, but not as plain, and the cells' text is then checked again.
+    for (const char* is : {"<r><t>a</t></r>", "<t>a&amp;b</t>", "<t>a</t><t>b</t>", "<t a=\"1\">x</t>", " <t>a</t>"}) {
+        const std::optional<PlainSheet> other = ScanPlainSheet(std::string("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>") +
+                                                               is + "</is></c></row></sheetData>");
+        ASSERT_TRUE(other.has_value()) << is;
+        EXPECT_FALSE(other->wellFormed) << is;
+        EXPECT_EQ(other->cells.at(0).PlainText(), std::nullopt) << is;
+    }
+    // A second sheetData, after the cells or within a text that is not plain, is no plain form.
+    EXPECT_FALSE(ScanPlainSheet("<sheetData/><sheetData/>").has_value());
+    EXPECT_FALSE(ScanPlainSheet("<sheetData></sheetData><x/><sheetData></sheetData>").has_value());
+    EXPECT_FALSE(ScanPlainSheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t><sheetData/></is></c>"
+                                "</row></sheetData>")
+                     .has_value());
+}
 
 TEST(XlsxPlainSheet, OtherFormsAreLeftToTheLibrary) {
     const char* const others[] = {

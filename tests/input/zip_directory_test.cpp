@@ -89,3 +89,39 @@ TEST(ZipDirectory, XmlPartsMustBeWellFormed) {
 
 }  // namespace
 }  // namespace serix
+
+namespace serix {
+namespace {
+
+// Content known to be well formed is passed over only where the check meets it as an element's
+// content; anywhere else it is read as any other text.
+TEST(ZipDirectory, KnownContentIsPassedOverOnlyAsAnElementsContent) {
+    const std::string head = "<a><b>", known = "<r><c>1</c></r>", tail = "</b></a>";
+    const std::string xml = head + known + tail;
+    const std::size_t begin = head.size(), end = head.size() + known.size();
+    EXPECT_TRUE(IsWellFormedXml(xml, begin, end));
+    // Faults outside the known content are found as before.
+    EXPECT_FALSE(IsWellFormedXml(head + known + "</a></b>", begin, end));
+    EXPECT_FALSE(IsWellFormedXml("<a><b>" + known + "</b>", begin, end));
+    // Met elsewhere than as an element's content (inside a comment, an attribute value), the text
+    // is read for what it is.
+    const std::string inComment = "<a><!--<b>" + known + "-->" + "</a>";
+    EXPECT_TRUE(IsWellFormedXml(inComment, 10, 10 + known.size()));
+    const std::string inAttribute = "<a x=\"<r>\"><b/></a>";
+    EXPECT_FALSE(IsWellFormedXml(inAttribute, 6, 9));
+    const std::string broken = "<a><b>" + std::string("<r><c>1</r>") + tail;
+    EXPECT_FALSE(IsWellFormedXml(broken, 0, 3));   // not met as content: read in full
+    EXPECT_TRUE(IsWellFormedXml(broken, 6, 6 + 11));  // met as content: passed over
+    // Too deep for the known content's four levels to fit under the deepest nesting allowed.
+    for (const auto& [depth, passedOver] : {std::pair(995, true), std::pair(996, false)}) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += "<d>";
+            close += "</d>";
+        }
+        EXPECT_EQ(IsWellFormedXml(open + "<x>" + close, open.size(), open.size() + 3), passedOver) << depth;
+    }
+}
+
+}  // namespace
+}  // namespace serix

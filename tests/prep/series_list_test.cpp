@@ -280,6 +280,38 @@ TEST(SortObservations, MatchesTheSelectionSortOnShuffledTables) {
     }
 }
 
+// Wide keys (few ties, as daily records of many series have), runs already in order and runs in
+// reverse, each against the literal loop.
+TEST(SortObservations, MatchesTheSelectionSortOnWideAndPartlyOrderedKeys) {
+    std::mt19937 gen(91);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 1 + static_cast<int>(gen() % 600);
+        const int shape = trial % 3;  // 0: random wide keys, 1: ascending with ties, 2: ascending runs reversed
+        RunState fast;
+        std::vector<Record> records;
+        for (int i = 1; i <= n; ++i)
+            records.push_back({"r" + std::to_string(i), 0.0f, static_cast<float>(i), i});
+        LoadRecords(fast, records);
+        fast.Obs.ObsSeries.Redim(n);
+        fast.Obs.ObsKey.Redim(n);
+        std::int64_t rising = 0;
+        for (int i = 1; i <= n; ++i) {
+            rising += static_cast<std::int64_t>(gen() % 3);
+            std::int64_t key = 0;
+            if (shape == 0) key = static_cast<std::int64_t>(gen() % static_cast<unsigned>(4 * n));
+            if (shape == 1) key = rising;
+            if (shape == 2) key = (i / 37) * 1000 - (i % 37) + static_cast<std::int64_t>(gen() % 2);
+            fast.Obs.ObsKey(i) = key;
+            fast.Obs.ObsSeries(i) = 1;
+        }
+        RunState literal;
+        literal.Obs = fast.Obs;
+        SortObservations(fast, n);
+        ReferenceSelectionSort(literal.Obs, n);
+        ASSERT_EQ(Rows(fast.Obs, n), Rows(literal.Obs, n)) << "trial " << trial << ", n " << n;
+    }
+}
+
 TEST(BuildSeriesList, ShuffledInputEndsAsNumberingAndSelectionSortWould) {
     std::mt19937 gen(7);
     const std::vector<std::string> names = {"Approve", "approve", "Economy", "Trust", "Trust\x01" "b"};

@@ -63,5 +63,40 @@ TEST(ResultBand, PeriodsTheResultReadNothingInAreWidenedWholeOrInParts) {
     }
 }
 
+// A state-space result's band: its replicates keep the result's model of the readings, in the
+// whole band and in a band formed in parts alike.
+TEST(ResultBand, AStateSpaceResultsReplicatesKeepItsModelWholeOrInParts) {
+    testing::TempDir dir;
+    RunState st;
+    const testing::SyntheticSurvey survey = testing::MakeSyntheticSurvey({16, 18, 3, 7, 10, 0.2, 1000, 5, 5});
+    const std::shared_ptr<const PreparedSeries> prepared = testing::AnalyzeSurvey(st, survey, dir, true, 1, true, true);
+    const AnalysisResult result = CollectResult(st);
+    ASSERT_EQ(result.DimensionInfo.size(), 1u);
+    ASSERT_FALSE(result.DimensionInfo[0].Readings.Model.empty());
+
+    const AnalysisOptions options = OptionsFromTexts(
+        {{"band", {"24"}}, {"threads", {"2"}}, {"seed", {"3"}}, {"smoother", {"state-space"}}}, FrontEnd::Binding);
+    BandOptions o = BandOptionsOf(options);
+    const BandResult band = ComputeResultBand(result, *prepared, o);
+    o.ItemsRead = {result.Series[0].Items};
+    o.HeldModels = {result.DimensionInfo[0].Readings};
+    const BandResult held = ComputeBand(*prepared, st.Est.FinalSeries, o);
+    const BandRequest request;
+    std::vector<ReplicateSeries> parts;
+    for (auto [first, last] : {std::pair{10, 24}, std::pair{0, 10}}) {
+        std::optional<std::vector<ReplicateSeries>> p = RunBandPart(result, *prepared, options, request, first, last);
+        ASSERT_TRUE(p);
+        parts.insert(parts.end(), p->begin(), p->end());
+    }
+    const BandResult merged = MergeResultBand(result, parts, options, request);
+    ASSERT_EQ(band.Lower.Cols(), held.Lower.Cols());
+    for (int t = 1; t <= band.Lower.Cols(); ++t) {
+        EXPECT_EQ(band.Lower(1, t), held.Lower(1, t)) << t;
+        EXPECT_EQ(band.Upper(1, t), held.Upper(1, t)) << t;
+        EXPECT_EQ(merged.Lower(1, t), band.Lower(1, t)) << t;
+        EXPECT_EQ(merged.Upper(1, t), band.Upper(1, t)) << t;
+    }
+}
+
 }  // namespace
 }  // namespace serix

@@ -133,11 +133,17 @@ TEST(Band, IdenticalForAnyNumberOfThreadsWithTheStateSpaceSmoother) {
     const std::shared_ptr<const PreparedSeries> prepared =
         AnalyzeSurvey(st, MakeSyntheticSurvey(SmallSpec(5)), dir, true, 2, true, true);
     ASSERT_TRUE(st.Settings.StateSpaceSmoothing);
-    const BandResult one = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, 1));
+    // As a result's band has them: the replicates keep the run's model of the readings.
+    const auto held = [&](int threads) {
+        BandOptions o = Options(24, threads);
+        for (const DimensionRecord& d : st.Est.Dimensions) o.HeldModels.push_back(d.Readings);
+        return o;
+    };
+    const BandResult one = ComputeBand(*prepared, st.Est.FinalSeries, held(1));
     ASSERT_EQ(one.Lower.Rows(), 2);
     EXPECT_EQ(one.Failed, 0);
     for (int threads : {4, 3}) {
-        const BandResult many = ComputeBand(*prepared, st.Est.FinalSeries, Options(24, threads));
+        const BandResult many = ComputeBand(*prepared, st.Est.FinalSeries, held(threads));
         EXPECT_EQ(Bits(many.Lower), Bits(one.Lower)) << threads;
         EXPECT_EQ(Bits(many.Upper), Bits(one.Upper)) << threads;
     }

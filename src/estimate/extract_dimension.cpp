@@ -27,6 +27,8 @@ bool InSafeRange(float x) { return std::fabs(x) >= 0x1p-40f && std::fabs(x) <= 0
 // The sum of a period's pair estimates, added term by term in ascending s. Its terms are formed
 // first (independent divisions) and the additions, one long chain of dependent operations, are
 // then spread over the next period's pairs, so that the processor runs the two side by side.
+// A term may be +0 for a period that does not count: the sum starts at +0 and so is never -0,
+// and adding +0 leaves its bits as they are.
 struct PendingSum {
     const float* terms = nullptr;
     int next = 0, end = 0;  // terms next..end-1 are still to be added
@@ -62,15 +64,15 @@ int CollectPairs(std::uint64_t* met, int firstWord, int lastWord, PairSum* sums,
     return k;
 }
 
-// The terms of period t's sum when most periods of lowest..highest were met: the range is walked
-// four periods at a time, and the terms of the periods that count are packed in ascending s (a
-// period that does not count would only add +0 to the sum); the sums are cleared on the way.
+// The terms of period t's sum when most periods of lowest..highest were met: one for every period
+// of the range, +0 for one that does not count, four at a time; the sums are cleared on the way.
 // Returns the number of periods that count (k).
 int WalkPairs(int lowest, int highest, PairSum* sums, float* terms) {
     const Floats4 one = {1.0f, 1.0f, 1.0f, 1.0f};
-    int k = 0;
+    Ints4 counted = {0, 0, 0, 0};
     int s = lowest;
-    for (; s + 4 <= highest + 1; s += 4) {
+    float* term = terms;
+    for (; s + 4 <= highest + 1; s += 4, term += 4) {
         Floats4 low, high;
         std::memcpy(&low, sums + s, sizeof low);
         std::memcpy(&high, sums + s + 2, sizeof high);
@@ -79,18 +81,16 @@ int WalkPairs(int lowest, int highest, PairSum* sums, float* terms) {
         const Ints4 counts = weight != 0.0f;  // all bits set where the period counts
         const Floats4 divisor = reinterpret_cast<Floats4>((reinterpret_cast<Ints4>(weight) & counts) |
                                                           (reinterpret_cast<Ints4>(one) & ~counts));
-        const Floats4 q = total / divisor;
-        // Each lane is written where the next term goes and kept only if its period counts.
-        for (int lane = 0; lane < 4; ++lane) {
-            terms[k] = q[lane];
-            k -= counts[lane];
-        }
+        const Floats4 q = reinterpret_cast<Floats4>(reinterpret_cast<Ints4>(total / divisor) & counts);
+        std::memcpy(term, &q, sizeof q);
+        counted -= counts;
         std::memset(static_cast<void*>(sums + s), 0, 4 * sizeof(PairSum));
     }
-    for (; s <= highest; ++s) {
+    int k = counted[0] + counted[1] + counted[2] + counted[3];
+    for (; s <= highest; ++s, ++term) {
         PairSum& p = sums[s];
         const bool counts = p.Weight != 0.0f;
-        terms[k] = counts ? p.Total / p.Weight : 0.0f;
+        *term = counts ? p.Total / p.Weight : 0.0f;
         k += counts ? 1 : 0;
         p = PairSum{};
     }
@@ -283,12 +283,14 @@ void SparsePass(RunState& st, int col) {
             else
                 AddPair<true>(v, v.held, seriesPeriods, seriesValues, latent, sums, met);
         }
-        int k = 0;
-        if (walk)
+        int count = 0, k = 0;
+        if (walk) {
             k = WalkPairs(lowest, highest, sums, terms);
-        else if (n > 0)
-            k = CollectPairs(met, lowest >> 6, highest >> 6, sums, terms);
-        pending = PendingSum{terms, 0, k, 0.0f, k, t};
+            count = highest - lowest + 1;
+        } else if (n > 0) {
+            k = count = CollectPairs(met, lowest >> 6, highest >> 6, sums, terms);
+        }
+        pending = PendingSum{terms, 0, count, 0.0f, k, t};
     }
     finish();
 }

@@ -54,7 +54,7 @@ def _replicates_per_task(client: Any, analyses: int, band: int) -> int:
     """Replicates a task when none are asked for: a band is split only where the analyses alone
     would leave workers idle, into as many parts as make about two tasks a worker thread; each
     part of a band reads and prepares its analysis again, so many analyses run one task each."""
-    threads = max(1, sum(client.nthreads().values()))
+    threads = max(1, sum(int(n) for n in client.nthreads().values()))
     parts = max(1, -(-2 * threads // max(1, analyses)))
     return max(1, -(-band // parts))
 

@@ -74,7 +74,8 @@ def main():
     parser.add_argument("--workers", type=int, default=4)
     parser.add_argument("--band", type=int, default=200)
     parser.add_argument("--repeat", type=int, default=7)
-    parser.add_argument("--per-task", type=int, default=100, help="replicates per task")
+    parser.add_argument("--per-task", type=int, default=None,
+                        help="replicates per task (default: analyze_many's own choice)")
     parser.add_argument("--floor", action="store_true", help="also time WORKERS plain processes")
     args = parser.parse_args()
     from distributed import Client
@@ -103,7 +104,8 @@ def main():
 
     ideal = args.workers
     loop, spread = median(lambda l, s, p: l), median(lambda l, s, p: s)
-    print(f"{len(jobs)} analyses, band {args.band}, threads=1, {args.per_task} replicates a task, machine's "
+    per_task = args.per_task or "analyze_many's choice of"
+    print(f"{len(jobs)} analyses, band {args.band}, threads=1, {per_task} replicates a task, machine's "
           f"load {load:.1f} on {os.cpu_count()} cores: median loop {loop:.3f} s, {args.workers} workers "
           f"{spread:.3f} s (speed-up {loop / spread:.2f}x); cluster / (loop / {ideal}), median of "
           f"{args.repeat} rounds: {median(lambda l, s, p: s / (l / ideal)):.2f}")

@@ -5,9 +5,10 @@
 The example survey (approval.txt) has 36 items. This script makes 24 topics of 12 items each
 (topic k, from 0, takes 12 consecutive items from the (1.5 k)th on, rounded down and counting
 round from item36 to item01, so that together they cover every item) and estimates each with
-a band of 200 replicates. serix.analyze_many runs one task per analysis and splits each band into
-tasks of 100 replicates, merged with the percentiles in one last task per topic: the results are
-those of a plain loop to the last bit, whatever worker ran what.
+a band of 200 replicates. serix.analyze_many runs one task per analysis; with fewer analyses than
+twice the workers' threads it splits each band into tasks of its replicates, merged with the
+percentiles in one last task per topic. The results are those of a plain loop to the last bit,
+whatever worker ran what.
 
 A single analysis takes milliseconds, a cluster's start-up seconds: distribute many analyses with
 bands, not a few plain ones. On one machine the band's own threads (threads=0) already use every

@@ -50,8 +50,20 @@ def _submit(client: Any, data: Any, options: Dict[str, Any], per_task: int, prio
     return client.submit(merge_band, data, options, parts, (starts[-1], band), pure=False, priority=priority)
 
 
-def _on_cluster(client: Any, data: List[Any], options: Dict[str, Any], per_task: int) -> List[Result]:
+def _replicates_per_task(client: Any, analyses: int, band: int) -> int:
+    """Replicates a task when none are asked for: a band is split only where the analyses alone
+    would leave workers idle, into as many parts as make about two tasks a worker thread; each
+    part of a band reads and prepares its analysis again, so many analyses run one task each."""
+    threads = max(1, sum(int(n) for n in client.nthreads().values()))
+    parts = max(1, -(-2 * threads // max(1, analyses)))
+    return max(1, -(-band // parts))
+
+
+def _on_cluster(client: Any, data: List[Any], options: Dict[str, Any], per_task: Optional[int]) -> List[Result]:
     from distributed import as_completed
+
+    if per_task is None:
+        per_task = _replicates_per_task(client, len(data), int(options.get("band") or 0))
 
     # Small frames go inside their tasks: a scatter is a round trip to the workers before the first
     # task can start, and a scattered frame pins its analysis to the worker holding it, where a
@@ -74,17 +86,19 @@ def _on_cluster(client: Any, data: List[Any], options: Dict[str, Any], per_task:
     return results
 
 
-def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_task: int = 100,
+def analyze_many(jobs: Jobs, client: Optional[Any] = None, *, replicates_per_task: Optional[int] = None,
                  **options: Any) -> Union[List[Result], Dict[Hashable, Result]]:
     """Analyses of many data sets with the same options (those of analyze).
 
     jobs: a list of data frames or file paths, or a mapping from names to them; the results come
     as a list in the same order, or a dict with the same keys. client: a distributed.Client, to
-    run one task per analysis and one per `replicates_per_task` replicates of its band; without
-    it the analyses run one after another here. Either way the results are the same. output is
+    run one task per analysis and one per `replicates_per_task` replicates of its band (by
+    default a band is split only when there are fewer analyses than twice the cluster's worker
+    threads, into parts that make about that many tasks); without it the analyses run one after
+    another here. Either way the results are the same. output is
     refused: the analyses would write over each other's files.
     """
-    if replicates_per_task < 1:
+    if replicates_per_task is not None and replicates_per_task < 1:
         raise ValueError("replicates_per_task is at least 1")
     if options.get("output") is not None:
         # One root for every analysis (and every task of a band) would have them overwrite each

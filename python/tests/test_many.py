@@ -61,6 +61,25 @@ def test_the_loop_keeps_the_jobs_order_and_names(jobs, example):
     assert not list(example.parent.glob("both*"))
 
 
+class _Threads:
+    def __init__(self, threads):
+        self.threads = threads
+
+    def nthreads(self):
+        return {f"worker {i}": 1 for i in range(self.threads)}
+
+
+@pytest.mark.parametrize("threads, analyses, band, per_task", [
+    (4, 24, 200, 200),   # many analyses: one task each, no band read and prepared again
+    (4, 8, 50, 50),      # as many analyses as two tasks a thread
+    (4, 3, 200, 67),     # fewer: each band in three parts
+    (4, 1, 1000, 125),   # one large band over every thread, two parts each
+    (1, 1, 1, 1),
+])
+def test_the_default_split_leaves_no_worker_idle(threads, analyses, band, per_task):
+    assert serix._many._replicates_per_task(_Threads(threads), analyses, band) == per_task
+
+
 def test_eight_analyses_with_bands_on_four_workers_are_the_loop(jobs, monkeypatch):
     distributed = pytest.importorskip("distributed")
     options = {"aggregation": "monthly", "band": 50, "threads": 1, "seed": 3}
@@ -74,6 +93,7 @@ def test_eight_analyses_with_bands_on_four_workers_are_the_loop(jobs, monkeypatc
         monkeypatch.setattr(serix._many, "_LARGE_FRAME", 0)
         again = serix.analyze_many(jobs, client, replicates_per_task=25, **options)
         whole = serix.analyze_many(jobs, client, replicates_per_task=50, **options)
+        chosen = serix.analyze_many(jobs, client, **options)
         failure = client.submit(serix.analyze, jobs["topic 1"], aggregation="no such")
         with pytest.raises(serix.Error):
             failure.result()
@@ -84,4 +104,5 @@ def test_eight_analyses_with_bands_on_four_workers_are_the_loop(jobs, monkeypatc
         _same(spread[name], loop[name])
         _same(again[name], loop[name])
         _same(whole[name], loop[name])
+        _same(chosen[name], loop[name])
         assert spread[name].series["lower"].notna().all()

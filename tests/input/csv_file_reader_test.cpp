@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV files read in blocks: the same records, notes, prompts and failures as the table read whole,
 // whatever the block size, with rows, quoted fields and line ends split across blocks.
 #include <gtest/gtest.h>

@@ -356,19 +356,22 @@ std::vector<InlineStringCell> PlainInlineStrings(const std::vector<PlainCell>& c
     return texts;
 }
 
+// The calls the library makes for a plain cell: its value, then its format.
+void TakeCellValue(Sheet& sheet, const PlainCell& c) {
+    if (!c.value.empty()) {
+        if (c.type == PlainCell::Type::Number)
+            sheet.set_value(c.row, c.column, orcus::to_double(c.value));
+        else if (c.type == PlainCell::Type::SharedString)
+            sheet.set_string(c.row, c.column, static_cast<std::size_t>(orcus::to_long(c.value)));
+        else if (c.type == PlainCell::Type::Bool)
+            sheet.set_bool(c.row, c.column, orcus::to_long(c.value) != 0);
+    }
+    if (c.format != 0) sheet.set_format(c.row, c.column, c.format);
+}
+
 // The calls the library makes for each of these cells, in their order.
 void TakePlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) {
-    for (const PlainCell& c : cells) {
-        if (!c.value.empty()) {
-            if (c.type == PlainCell::Type::Number)
-                sheet.set_value(c.row, c.column, orcus::to_double(c.value));
-            else if (c.type == PlainCell::Type::SharedString)
-                sheet.set_string(c.row, c.column, static_cast<std::size_t>(orcus::to_long(c.value)));
-            else if (c.type == PlainCell::Type::Bool)
-                sheet.set_bool(c.row, c.column, orcus::to_long(c.value) != 0);
-        }
-        if (c.format != 0) sheet.set_format(c.row, c.column, c.format);
-    }
+    for (const PlainCell& c : cells) TakeCellValue(sheet, c);
 }
 
 // Whether the cells stand in ascending order (row by row, column by column, each once). Their
@@ -386,15 +389,7 @@ void TakeAscendingPlainCells(Sheet& sheet, const std::vector<PlainCell>& cells) 
             sheet.Seed(c.row, c.column, TableCell::Of(c.plainTextAt != 0 ? std::string(*c.PlainText()) : XlsxRunTexts(c.inlineText)));
         else if (c.hasBody && c.type == PlainCell::Type::String && c.hasValue)
             sheet.Seed(c.row, c.column, TableCell::Of(XmlUnescaped(c.value)));
-        if (!c.value.empty()) {
-            if (c.type == PlainCell::Type::Number)
-                sheet.set_value(c.row, c.column, orcus::to_double(c.value));
-            else if (c.type == PlainCell::Type::SharedString)
-                sheet.set_string(c.row, c.column, static_cast<std::size_t>(orcus::to_long(c.value)));
-            else if (c.type == PlainCell::Type::Bool)
-                sheet.set_bool(c.row, c.column, orcus::to_long(c.value) != 0);
-        }
-        if (c.format != 0) sheet.set_format(c.row, c.column, c.format);
+        TakeCellValue(sheet, c);
     }
 }
 

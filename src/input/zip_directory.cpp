@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "input/zip_layout.h"
+
 namespace serix {
 
 namespace {
 
-std::uint32_t Le(std::string_view b, std::size_t at, int width) {
-    std::uint32_t v = 0;
-    for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-constexpr std::size_t kEndRecord = 22;       // end of central directory, without its comment
-constexpr std::size_t kEntryHeader = 46;     // central directory entry, without its name and fields
-constexpr std::size_t kLocalHeader = 30;     // local file header, without its name and field
+using namespace zip_layout;
 constexpr std::uint32_t kZip64Mark = 0xffffffffu;
 
 }  // namespace

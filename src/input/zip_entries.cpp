@@ -5,21 +5,14 @@
 
 #include <cstdint>
 
+#include "input/zip_layout.h"
 #include "platform/huge_pages.h"
 
 namespace serix {
 
 namespace {
 
-std::uint32_t Le(std::string_view b, std::size_t at, int width) {
-    std::uint32_t v = 0;
-    for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-constexpr std::size_t kEndRecord = 22;
-constexpr std::size_t kEntryHeader = 46;
-constexpr std::size_t kLocalHeader = 30;
+using namespace zip_layout;
 
 // Raw deflate data of `packed` bytes into exactly `size` bytes, or nothing.
 std::optional<std::string> Inflated(const unsigned char* packed, std::size_t packedSize, std::size_t size) {

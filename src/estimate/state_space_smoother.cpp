@@ -384,17 +384,23 @@ bool Fittable(const double* y, const double* n, int np) {
     return spread > 0.0 && std::isfinite(spread);
 }
 
-}  // namespace
-
-StateSpaceFit FitLocalLevel(const double* y, const double* n, int np, double* work, double scale) {
+// The model's ratio by golden section over ln ratio in [ln kMinRatio, ln kMaxRatio], phi held.
+StateSpaceFit FitRatio(const double* y, const double* n, int np, double* work, double scale, StateSpaceModel model,
+                       double phi) {
     StateSpaceFit fit;
     if (!Fittable(y, n, np)) return fit;
     double lik = kNotFinite;
     const double lr = GoldenMax(
-        [&](double x) { return StateSpaceLogLik(y, n, np, StateSpaceModel::LocalLevel, 1.0, std::exp(x), work, scale); },
+        [&](double x) { return StateSpaceLogLik(y, n, np, model, phi, std::exp(x), work, scale); },
         std::log(kMinRatio), std::log(kMaxRatio), lik);
-    if (std::isfinite(lik)) fit = {true, StateSpaceModel::LocalLevel, 1.0, std::exp(lr), lik};
+    if (std::isfinite(lik)) fit = {true, model, phi, std::exp(lr), lik};
     return fit;
+}
+
+}  // namespace
+
+StateSpaceFit FitLocalLevel(const double* y, const double* n, int np, double* work, double scale) {
+    return FitRatio(y, n, np, work, scale, StateSpaceModel::LocalLevel, 1.0);
 }
 
 StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* work, double scale,
@@ -453,15 +459,7 @@ StateSpaceFit FitStateSpace(const double* y, const double* n, int np, double* wo
 
 StateSpaceFit FitHeldModel(const double* y, const double* n, int np, double* work, double scale,
                            StateSpaceModel model, double phi) {
-    if (model == StateSpaceModel::LocalLevel) return FitLocalLevel(y, n, np, work, scale);
-    StateSpaceFit fit;
-    if (!Fittable(y, n, np)) return fit;
-    double lik = kNotFinite;
-    const double lr = GoldenMax(
-        [&](double x) { return StateSpaceLogLik(y, n, np, StateSpaceModel::AutoRegressive, phi, std::exp(x), work, scale); },
-        std::log(kMinRatio), std::log(kMaxRatio), lik);
-    if (std::isfinite(lik)) fit = {true, StateSpaceModel::AutoRegressive, phi, std::exp(lr), lik};
-    return fit;
+    return FitRatio(y, n, np, work, scale, model, model == StateSpaceModel::LocalLevel ? 1.0 : phi);
 }
 
 void SmoothStateSpace(const double* y, const double* n, int np, const StateSpaceFit& fit, double* work, double* out) {
